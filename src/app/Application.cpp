@@ -1,0 +1,65 @@
+#include "Application.h"
+
+#include "capture/DateStamp.h"
+#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/EditWindow.h"
+#include "mainwindow/Twips.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+namespace rovan {
+
+// A copy of the program that is already running keeps the date and time in
+// its caption; finding it brings it forward.
+static bool activateRunningCopy(WindowSystem &windows)
+{
+    for (const QString &caption : runningCopyCaptions(QDateTime::currentDateTime())) {
+        if (const WindowId window = windows.findTopLevelWindow(caption)) {
+            windows.showNormalAndActivate(window);
+            return true;
+        }
+    }
+    return false;
+}
+
+int runApplication(int argc, char **argv, const StartupHooks &hooks)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("rovan-clipboard"));
+    const std::unique_ptr<Platform> platform = createPlatform();
+
+    AppContext context;
+    prepareStore(context, *platform->system, platform->screen->screenSizeTwips());
+    const SettingsRecord &settings = context.settings.record();
+
+    ColumnModel model;
+    LibraryState libraries;
+    ColumnLoader loader(context, libraries, model);
+    EditWindow edit(model);
+    loader.applyColumnColours();
+
+    if (activateRunningCopy(*platform->windows))
+        return 0;
+    edit.setWindowTitle(mainCaption(QDateTime::currentDateTime()));
+
+    loadBulkKeys(context);
+    edit.setBoldNames(settings.boldNames == 1);
+    if (platform->screen->twipsPerPixel() == kTwipsPerPixel)
+        edit.applySmallFontLayout();
+    edit.move(px(settings.windowLeft), px(settings.windowTop));
+    if (settings.startMinimized == 1)
+        edit.setWindowState(Qt::WindowMinimized);
+    edit.show();
+
+    loader.loadAllColumns();
+    context.values.launchWaitMs = calibrateLaunchWait(*platform->system);
+    loader.refreshNameDisplays();
+
+    if (hooks.onReady)
+        hooks.onReady(edit);
+    return app.exec();
+}
+
+} // namespace rovan

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+namespace rovan {
+
+class EditWindow;
+
+// Observers of start-up, for benchmarks that time it.
+struct StartupHooks {
+    // Called once the main window is shown and every column is filled.
+    std::function<void(EditWindow &)> onReady;
+};
+
+// Starts the program and runs it until the main window closes. Returns the
+// process exit status.
+int runApplication(int argc, char **argv, const StartupHooks &hooks = {});
+
+} // namespace rovan

@@ -1,0 +1,37 @@
+#include "GroupLoading.h"
+
+#include "store/StoreFile.h"
+
+#include <QFileInfo>
+
+namespace rovan {
+
+ColumnKind columnKindOf(GroupColumn column)
+{
+    return column == GroupColumn::Right ? ColumnKind::Group : ColumnKind::Centre;
+}
+
+void clearForRefill(ColumnModel &model, ColumnKind kind)
+{
+    model.clearColumn(kind);
+    // The saved colour belongs to the old clip of that slot: never paint it back.
+    if (model.hover.kind == qint16(kind))
+        model.hover.kind = 0;
+}
+
+void loadGroupColumn(ColumnModel &model, LibraryState &libraries, GroupColumn column)
+{
+    const ColumnKind kind = columnKindOf(column);
+    GroupColumnState &state = libraries.column(column);
+    clearForRefill(model, kind);
+    makeFolder(state.libraryFolder);
+    state.group = readLastGroup(state.libraryFolder, column);
+    state.groupName = lookUpGroupName(state.libraryFolder, state.group);
+    for (int s = 0; s < kSlotsPerColumn; ++s) {
+        const QString path = state.libraryFolder + ClipFiles::groupDescription(state.group, s);
+        if (QFileInfo::exists(path))
+            model.setSlot(kind, s, readSlot(path));
+    }
+}
+
+} // namespace rovan

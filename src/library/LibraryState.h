@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/Catalogue.h"
+
+#include <QString>
+
+namespace rovan {
+
+// What one group column shows: its library and group, the library folder,
+// and the names with highlights held by the hidden name labels
+// (GroupName/LibName for the right column, GroupName2/LibName2 for the centre).
+struct GroupColumnState {
+    int library = 0;
+    int group = 0;
+    QString libraryFolder; // with trailing "/"
+    NameLabel groupName;
+    NameLabel libName;
+};
+
+struct LibraryState {
+    GroupColumnState right;
+    GroupColumnState centre;
+    bool controlColumnIsCentre = false; // which column the group controls work on
+    bool twoGroups = false;             // the centre column shows a second group
+
+    GroupColumnState &column(GroupColumn c) { return c == GroupColumn::Right ? right : centre; }
+    const GroupColumnState &controlColumn() const
+    {
+        return controlColumnIsCentre ? centre : right;
+    }
+};
+
+} // namespace rovan

@@ -1,0 +1,188 @@
+#include "EditWindow.h"
+
+#include "StoredColour.h"
+#include "Twips.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace rovan {
+
+namespace {
+
+constexpr int kFrameWidth = 2712;
+constexpr int kFrameHeight = 8100;
+constexpr int kClipboardLeft = 0;
+constexpr int kPaletteLeft = 2736;
+constexpr int kLibraryLeft = 5472;
+constexpr int kParkedTop = 12000;
+constexpr int kInnerLeft = 36;
+constexpr int kInnerWidth = 2568;
+constexpr int kHeaderTop = 36;
+constexpr int kTallHeader = 336;
+constexpr int kShortHeader = 324;
+constexpr int kSlotTop = 432;
+constexpr int kSlotPitch = 252;
+constexpr int kSlotHeight = 240;
+constexpr int kSmallFontSlotHeight = 250;
+constexpr int kPanelLeft = 8256;
+constexpr int kNamePanelTop = 5520;
+constexpr int kNamePanelWidth = 3540;
+constexpr int kNamePanelHeight = 1500;
+
+void paintLabel(QLabel *label, quint32 back, bool bold = false, bool italic = false)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, storedColour(back, palette));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setBold(bold);
+    font.setItalic(italic);
+    label->setFont(font);
+}
+
+QLabel *borderedLabel(QWidget *parent, const char *name, const QRect &rect)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFrameShape(QFrame::Box);
+    label->setLineWidth(1);
+    label->setAutoFillBackground(true);
+    label->setGeometry(rect);
+    paintLabel(label, kWhite);
+    return label;
+}
+
+} // namespace
+
+EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_model(model)
+{
+    setObjectName(QStringLiteral("Edit"));
+    setFixedSize(px(kWidthTwips), px(kHeightTwips));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+
+    buildColumn(ColumnKind::Clipboard, "ClipboardFrame", "AllClips", "ClipFrame", kClipboardLeft, 0,
+                kTallHeader);
+    buildColumn(ColumnKind::Palette4, "Palette4Frame", "AllP4s", "P4Frame", kClipboardLeft,
+                kParkedTop, kTallHeader);
+    buildColumn(ColumnKind::Centre, "PaletteFrame", "Allpals", "PalFrame", kPaletteLeft, 0,
+                kShortHeader);
+    buildColumn(ColumnKind::Group, "LibraryFrame", "AllLibs", "LibFrame", kLibraryLeft, 0,
+                kShortHeader);
+    buildNamePanel();
+
+    connect(&m_model, &ColumnModel::slotChanged, this, &EditWindow::showSlot);
+    connect(&m_model, &ColumnModel::headerChanged, this, &EditWindow::showHeader);
+    connect(&m_model, &ColumnModel::frameChanged, this, &EditWindow::showFrame);
+    connect(&m_model, &ColumnModel::nameDisplaysChanged, this, &EditWindow::showNameDisplays);
+}
+
+void EditWindow::buildColumn(ColumnKind kind, const char *frameName, const char *headerName,
+                             const char *slotName, int left, int top, int headerHeight)
+{
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QLatin1String(frameName));
+    frame->setAutoFillBackground(true);
+    frame->setGeometry(twipsRect(left, top, kFrameWidth, kFrameHeight));
+    m_frames[index(kind)] = frame;
+
+    QLabel *header =
+        borderedLabel(frame, headerName, twipsRect(kInnerLeft, kHeaderTop, kInnerWidth, headerHeight));
+    header->setAlignment(Qt::AlignCenter);
+    header->setCursor(Qt::PointingHandCursor);
+    m_headers[index(kind)] = header;
+
+    for (int s = 0; s < kSlotsPerColumn; ++s) {
+        QLabel *label = borderedLabel(
+            frame, slotName, twipsRect(kInnerLeft, kSlotTop + kSlotPitch * s, kInnerWidth, kSlotHeight));
+        label->setProperty("slot", s);
+        label->setIndent(2);
+        m_slots[index(kind)][s] = label;
+    }
+    showFrame(int(kind));
+    showHeader(int(kind));
+}
+
+void EditWindow::buildNamePanel()
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Picture2"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setGeometry(twipsRect(kPanelLeft, kNamePanelTop, kNamePanelWidth, kNamePanelHeight));
+    const int labelWidth = kNamePanelWidth - 2 * 60;
+    m_showGroupName = borderedLabel(panel, "ShowGroupName", twipsRect(60, 60, labelWidth, 300));
+    m_showLibName = borderedLabel(panel, "ShowLibName", twipsRect(60, 420, labelWidth, 300));
+    m_showFolder = new QLabel(panel);
+    m_showFolder->setObjectName(QStringLiteral("ShowFolder"));
+    m_showFolder->setGeometry(twipsRect(60, 780, labelWidth, 300));
+    for (QLabel *label : {m_showGroupName, m_showLibName}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void EditWindow::setBoldNames(bool bold)
+{
+    for (auto &column : m_slots) {
+        for (QLabel *label : column) {
+            QFont font = label->font();
+            font.setBold(bold);
+            label->setFont(font);
+        }
+    }
+}
+
+void EditWindow::applySmallFontLayout()
+{
+    for (ColumnKind kind : {ColumnKind::Clipboard, ColumnKind::Centre, ColumnKind::Group}) {
+        for (QLabel *label : m_slots[index(kind)])
+            label->resize(label->width(), px(kSmallFontSlotHeight));
+    }
+}
+
+void EditWindow::showSlot(int kind, int slot)
+{
+    const SlotView &view = m_model.slot(ColumnKind(kind), slot);
+    QLabel *label = m_slots[kind - 1][slot];
+    label->setText(view.caption);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, storedColour(view.backColour, palette));
+    label->setPalette(palette);
+}
+
+void EditWindow::showHeader(int kind)
+{
+    const HeaderView &view = m_model.header(ColumnKind(kind));
+    QLabel *label = m_headers[kind - 1];
+    label->setText(view.caption);
+    paintLabel(label, view.backColour, view.bold, view.italic);
+}
+
+void EditWindow::showFrame(int kind)
+{
+    QFrame *frame = m_frames[kind - 1];
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, storedColour(m_model.frameColour(ColumnKind(kind)), palette));
+    frame->setPalette(palette);
+}
+
+void EditWindow::showNameDisplays()
+{
+    const NameLabel &group = m_model.shownGroupName();
+    const NameLabel &library = m_model.shownLibraryName();
+    m_showGroupName->setText(group.caption);
+    paintLabel(m_showGroupName, group.highlight.backColour, group.highlight.bold != 0,
+               group.highlight.italic != 0);
+    m_showLibName->setText(library.caption);
+    paintLabel(m_showLibName, library.highlight.backColour, library.highlight.bold != 0,
+               library.highlight.italic != 0);
+    m_showFolder->setText(m_model.shownFolder());
+}
+
+} // namespace rovan

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "AttentionSound.h"
+#include "ScreenInfo.h"
+#include "SystemInfo.h"
+#include "WindowSystem.h"
+
+#include <memory>
+
+namespace rovan {
+
+// The platform services the program uses, one interface each.
+struct Platform {
+    std::unique_ptr<SystemInfo> system;
+    std::unique_ptr<ScreenInfo> screen;
+    std::unique_ptr<WindowSystem> windows;
+    std::unique_ptr<AttentionSound> sound;
+};
+
+// The services of the running desktop: the X11 implementation under an X
+// server, otherwise stand-ins that do nothing (with one message saying so).
+// Needs a QGuiApplication.
+std::unique_ptr<Platform> createPlatform();
+
+} // namespace rovan

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace rovan {
+
+// Identifies a top-level window of any program; 0 is no window.
+using WindowId = quint64;
+
+// Top-level windows of all programs on the desktop.
+class WindowSystem
+{
+public:
+    WindowSystem() = default;
+    virtual ~WindowSystem() = default;
+    WindowSystem(const WindowSystem &) = delete;
+    WindowSystem &operator=(const WindowSystem &) = delete;
+
+    // A top-level window whose title is exactly the given text, or 0.
+    virtual WindowId findTopLevelWindow(const QString &title) = 0;
+    // Restores the window from minimized or hidden, brings it to the front and
+    // gives it the focus. True when it became the active window within a
+    // short bound.
+    virtual bool showNormalAndActivate(WindowId window) = 0;
+};
+
+} // namespace rovan

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+// Inspectable stand-ins for the platform services, for tests: a test sets
+// what the system reports and reads back what the program asked for.
+namespace rovan {
+
+class FakeSystemInfo : public SystemInfo
+{
+public:
+    QString folder;
+    OsVersion version;
+    QList<quint32> ticks; // handed out in turn; the last one repeats
+    mutable int tickReads = 0;
+
+    QString executableFolder() const override { return folder; }
+    OsVersion osVersion() const override { return version; }
+    quint32 tickCount() const override
+    {
+        if (ticks.isEmpty())
+            return 0;
+        const int index = qMin(tickReads++, int(ticks.size()) - 1);
+        return ticks.at(index);
+    }
+};
+
+class FakeScreenInfo : public ScreenInfo
+{
+public:
+    QSize sizeTwips{1920 * kTwipsPerPixel, 1080 * kTwipsPerPixel};
+    int twips = kTwipsPerPixel;
+
+    QSize screenSizeTwips() const override { return sizeTwips; }
+    int twipsPerPixel() const override { return twips; }
+};
+
+class FakeWindowSystem : public WindowSystem
+{
+public:
+    QMap<QString, WindowId> windowsByTitle;
+    QList<WindowId> activated;
+
+    WindowId findTopLevelWindow(const QString &title) override
+    {
+        return windowsByTitle.value(title, 0);
+    }
+    bool showNormalAndActivate(WindowId window) override
+    {
+        activated.append(window);
+        return window != 0;
+    }
+};
+
+class FakeAttentionSound : public AttentionSound
+{
+public:
+    int plays = 0;
+    void play() override { ++plays; }
+};
+
+// A platform of fakes with typed access to each.
+struct FakePlatform {
+    FakeSystemInfo *system;
+    FakeScreenInfo *screen;
+    FakeWindowSystem *windows;
+    FakeAttentionSound *sound;
+    std::unique_ptr<Platform> platform;
+
+    FakePlatform() : platform(std::make_unique<Platform>())
+    {
+        platform->system = std::unique_ptr<SystemInfo>(system = new FakeSystemInfo);
+        platform->screen = std::unique_ptr<ScreenInfo>(screen = new FakeScreenInfo);
+        platform->windows = std::unique_ptr<WindowSystem>(windows = new FakeWindowSystem);
+        platform->sound = std::unique_ptr<AttentionSound>(sound = new FakeAttentionSound);
+    }
+};
+
+} // namespace rovan

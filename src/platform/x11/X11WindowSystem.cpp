@@ -1,0 +1,96 @@
+#include "X11WindowSystem.h"
+
+#include <QThread>
+
+// X headers last: they define macros (Status, Bool) that clash with Qt's.
+#include "X11Property.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace rovan {
+
+using namespace x11;
+
+static constexpr int kActivationPolls = 40;
+static constexpr int kActivationPollMs = 25;
+static constexpr long kSourcePager = 2; // _NET_ACTIVE_WINDOW source: a pager/tool
+
+X11WindowSystem::X11WindowSystem(Display *display) : m_display(display) {}
+
+static QString windowTitle(Display *display, Window window)
+{
+    const QByteArray netName = textProperty(display, window, atom(display, "_NET_WM_NAME"),
+                                            atom(display, "UTF8_STRING"));
+    if (!netName.isEmpty())
+        return QString::fromUtf8(netName);
+    return QString::fromLatin1(textProperty(display, window, XA_WM_NAME, XA_STRING));
+}
+
+// Without a window manager's client list: the root's children and, for
+// reparenting managers that do not keep the list, their children.
+static Window findInTree(Display *display, Window parent, const QString &title, int depth)
+{
+    Window root = 0;
+    Window parentOut = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        if (windowTitle(display, children[i]) == title)
+            found = children[i];
+        else if (depth > 0)
+            found = findInTree(display, children[i], title, depth - 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+WindowId X11WindowSystem::findTopLevelWindow(const QString &title)
+{
+    const Window root = DefaultRootWindow(m_display);
+    const auto clients =
+        longProperty(m_display, root, atom(m_display, "_NET_CLIENT_LIST"), XA_WINDOW);
+    for (unsigned long window : clients) {
+        if (windowTitle(m_display, window) == title)
+            return window;
+    }
+    return findInTree(m_display, root, title, 1);
+}
+
+WindowId X11WindowSystem::activeWindow()
+{
+    const auto active = longProperty(m_display, DefaultRootWindow(m_display),
+                                     atom(m_display, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    return active.isEmpty() ? 0 : active.first();
+}
+
+bool X11WindowSystem::showNormalAndActivate(WindowId window)
+{
+    if (!window)
+        return false;
+    const Window root = DefaultRootWindow(m_display);
+    XMapWindow(m_display, window);
+
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom(m_display, "_NET_ACTIVE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = kSourcePager;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(m_display, False);
+
+    for (int i = 0; i < kActivationPolls; ++i) {
+        if (activeWindow() == window)
+            return true;
+        QThread::msleep(kActivationPollMs);
+    }
+    return false;
+}
+
+} // namespace rovan

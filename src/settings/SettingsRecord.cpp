@@ -1,0 +1,141 @@
+#include "SettingsRecord.h"
+
+#include "store/BinaryIo.h"
+#include "store/StoreFile.h"
+#include "store/StoreText.h"
+
+namespace rovan {
+
+namespace {
+
+struct Int16Field {
+    int offset;
+    qint16 SettingsRecord::*field;
+};
+
+struct TextField {
+    int offset;
+    int width;
+    QString SettingsRecord::*field;
+};
+
+struct RangeCheck {
+    qint16 SettingsRecord::*field;
+    qint16 min;
+    qint16 max;
+    qint16 replacement;
+};
+
+using R = SettingsRecord;
+
+const Int16Field kInt16Fields[] = {
+    {0, &R::currentLibrary},       {2, &R::reserved2},         {12, &R::browseSpeed},
+    {270, &R::minimizeAfterPaste}, {272, &R::pasteMethod},     {274, &R::edgeTop},
+    {276, &R::edgeBottom},         {278, &R::edgeLeft},        {280, &R::edgeRight},
+    {282, &R::boldNames},          {284, &R::noReminder},      {286, &R::startMinimizedSet},
+    {288, &R::startMinimized},     {290, &R::reserved290},     {292, &R::quickHelpOff},
+    {294, &R::secondLibrary},      {296, &R::reserved296},     {370, &R::onTopExplained},
+    {372, &R::pictureCounter},     {374, &R::activationKey},   {376, &R::reserved376},
+    {378, &R::hideStripButtons},   {380, &R::fileClips},       {382, &R::currentPalette},
+    {384, &R::minimizeToTray},     {386, &R::colouredColumns}, {388, &R::pasteMode},
+    {390, &R::clipboardOrder},     {392, &R::editorLargeFont}, {394, &R::modemPort},
+};
+
+const TextField kTextFields[] = {
+    {14, kDataFolderWidth, &R::dataFolder}, {298, kProgNameWidth, &R::progName1},
+    {313, kProgNameWidth, &R::progName2},   {328, kProgNameWidth, &R::progName3},
+    {343, kProgNameWidth, &R::progName4},   {358, kProgTypeWidth, &R::progType1},
+    {361, kProgTypeWidth, &R::progType2},   {364, kProgTypeWidth, &R::progType3},
+    {367, kProgTypeWidth, &R::progType4},
+};
+
+constexpr int kWindowTopOffset = 4;
+constexpr int kWindowLeftOffset = 8;
+
+const RangeCheck kRangeChecks[] = {
+    {&R::browseSpeed, 0, 2, 1},      {&R::minimizeAfterPaste, 0, 1, 0},
+    {&R::pasteMethod, 0, 1, 0},      {&R::edgeTop, 0, 1, 0},
+    {&R::edgeBottom, 0, 1, 0},       {&R::edgeLeft, 0, 1, 0},
+    {&R::edgeRight, 0, 1, 0},        {&R::boldNames, 0, 1, 0},
+    {&R::noReminder, 0, 1, 0},       {&R::startMinimized, 0, 1, 0},
+    {&R::reserved290, 3, 9, 5},      {&R::quickHelpOff, 0, 1, 0},
+    {&R::onTopExplained, 0, 1, 0},   {&R::pictureCounter, 0, 100, 0},
+    {&R::activationKey, 1, 12, 1},   {&R::hideStripButtons, 0, 1, 0},
+    {&R::fileClips, 0, 1, 0},        {&R::currentPalette, 0, 2, 0},
+    {&R::colouredColumns, 0, 1, 0},  {&R::pasteMode, 0, 1, 0},
+    {&R::clipboardOrder, 0, 1, 0},   {&R::editorLargeFont, 0, 1, 0},
+    {&R::modemPort, 0, 7, 0},
+};
+
+} // namespace
+
+QByteArray SettingsRecord::toBytes() const
+{
+    QByteArray bytes(kSettingsSize, '\0');
+    for (const auto &f : kInt16Fields)
+        putInt16(bytes, f.offset, this->*f.field);
+    putLong(bytes, kWindowTopOffset, windowTop);
+    putLong(bytes, kWindowLeftOffset, windowLeft);
+    for (const auto &f : kTextFields)
+        bytes.replace(f.offset, f.width, StoreText::fixedField(this->*f.field, f.width));
+    return bytes;
+}
+
+SettingsRecord SettingsRecord::fromBytes(const QByteArray &source)
+{
+    QByteArray bytes = source.left(kSettingsSize);
+    bytes.append(kSettingsSize - bytes.size(), '\0');
+    SettingsRecord record;
+    for (const auto &f : kInt16Fields)
+        record.*f.field = int16At(bytes, f.offset);
+    record.windowTop = longAt(bytes, kWindowTopOffset);
+    record.windowLeft = longAt(bytes, kWindowLeftOffset);
+    for (const auto &f : kTextFields)
+        record.*f.field =
+            StoreText::trimTrailingSpaces(StoreText::decode(bytes.mid(f.offset, f.width)));
+    return record;
+}
+
+void SettingsRecord::applyRangeChecks()
+{
+    for (const auto &check : kRangeChecks) {
+        qint16 &value = this->*check.field;
+        if (value < check.min || value > check.max)
+            value = check.replacement;
+    }
+}
+
+void SettingsFile::load(QSize screenTwips)
+{
+    QFile file(m_path);
+    if (openStoreFile(file) && file.size() > 0)
+        m_record = SettingsRecord::fromBytes(file.read(kSettingsSize));
+    else
+        m_record = SettingsRecord();
+    file.close();
+    save();
+
+    m_record.applyRangeChecks();
+
+    if (!m_record.dataFolder.contains(QLatin1Char('/')) &&
+        m_record.dataFolder != QLatin1String("Default Folder"))
+        m_record.dataFolder = QStringLiteral("Default Folder");
+
+    if (m_record.windowTop > screenTwips.height() - kWindowEdgeMarginTwips ||
+        m_record.windowLeft > screenTwips.width() - kWindowEdgeMarginTwips) {
+        m_record.windowTop = 0;
+        m_record.windowLeft = 0;
+        save();
+    }
+    m_record.windowTop = qMax(m_record.windowTop, 0);
+    m_record.windowLeft = qMax(m_record.windowLeft, 0);
+}
+
+bool SettingsFile::save()
+{
+    // Bytes beyond the record (none are written by this program) are kept.
+    const QByteArray existing = readWholeFile(m_path);
+    return replaceFileContent(m_path, m_record.toBytes() + existing.mid(kSettingsSize));
+}
+
+} // namespace rovan

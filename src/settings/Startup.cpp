@@ -1,0 +1,98 @@
+#include "Startup.h"
+
+#include "store/BinaryIo.h"
+#include "store/Catalogue.h"
+#include "store/StoreFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace rovan {
+
+QString osCodeFor(const OsVersion &version)
+{
+    switch (version.platformId) {
+    case 0:
+        return QStringLiteral("SS");
+    case 1:
+        if (version.major == 5)
+            return QStringLiteral("ME");
+        if (version.major == 4)
+            return version.minor != 0 ? QStringLiteral("98") : QStringLiteral("95");
+        return {};
+    case 2:
+        if (version.major < 5)
+            return QStringLiteral("NT");
+        if (version.major == 5)
+            return version.minor != 0 ? QStringLiteral("XP") : QStringLiteral("20");
+        return {};
+    default:
+        return {};
+    }
+}
+
+QString programFolderFor(const QString &executableFolder)
+{
+    if (QFileInfo(executableFolder).isWritable())
+        return withTrailingSlash(executableFolder);
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/rovan-clipboard/");
+    makeFolder(folder);
+    return folder;
+}
+
+static void createClipsMarker(const QString &programFolder)
+{
+    const QString path = programFolder + QLatin1String(kClipsMarkerFileName);
+    if (QFileInfo::exists(path))
+        return;
+    QByteArray bytes;
+    appendInt16(bytes, kClipsMarkerValue);
+    replaceFileContent(path, bytes);
+}
+
+void prepareStore(AppContext &context, const SystemInfo &system, QSize screenTwips)
+{
+    context.values = ProgramValues();
+    context.folders.programFolder = programFolderFor(system.executableFolder());
+    context.folders.dataFolder = context.folders.defaultDataFolder();
+    context.values.osCode = osCodeFor(system.osVersion());
+
+    context.settings.setPath(context.folders.programFolder + QLatin1String(kSettingsFileName));
+    context.settings.load(screenTwips);
+
+    createClipsMarker(context.folders.programFolder);
+
+    resolveDataFolders(context.folders, context.settings.record().dataFolder);
+    convertOldClipNames(context.folders.clipsFolder);
+    convertOldCatalogues(context.folders.dataFolder);
+}
+
+void loadBulkKeys(AppContext &context)
+{
+    context.bulk = loadBulkSettings(context.folders.programFolder + QLatin1String(kBulkFileName));
+}
+
+int calibrateLaunchWait(const SystemInfo &system)
+{
+    constexpr int kCount = 1000001;
+    quint32 start = 0;
+    quint32 end = 0;
+    do {
+        start = system.tickCount();
+        // volatile keeps the compiler from removing the empty loop.
+        for (volatile int i = 1; i <= kCount;)
+            i = i + 1;
+        end = system.tickCount();
+    } while (end < start); // the counter wrapped: measure again
+    const quint32 elapsed = end - start;
+    if (elapsed < 70)
+        return 1000;
+    if (elapsed < 140)
+        return 1600;
+    return 3200;
+}
+
+} // namespace rovan

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "paste/BulkSettings.h"
+#include "platform/SystemInfo.h"
+#include "settings/SettingsRecord.h"
+#include "store/StoreFolders.h"
+
+#include <QSize>
+
+namespace rovan {
+
+inline constexpr auto kClipsMarkerFileName = "Clips.dat";
+inline constexpr qint16 kClipsMarkerValue = 2;
+
+// Program-wide values set at start-up and read by the rest of the program.
+struct ProgramValues {
+    int helpPage = 1;
+    int copyStopSlot = 100;
+    QChar pasteOrFill = QLatin1Char('P');
+    QString osCode;
+    int launchWaitMs = 3200;
+};
+
+// The state start-up builds: folders, settings and bulk-paste keys.
+struct AppContext {
+    StoreFolders folders;
+    SettingsFile settings;
+    BulkSettings bulk;
+    ProgramValues values;
+};
+
+// OS code of a system version: "SS", "95", "98", "ME", "NT", "20", "XP", or empty.
+QString osCodeFor(const OsVersion &version);
+
+// The program folder: the executable's folder when it is writable (a portable
+// folder); otherwise a per-user folder stands in for it, created here.
+QString programFolderFor(const QString &executableFolder);
+
+// Start-up up to the second-copy check: initial values, program and data
+// folders, OS code, settings, "Clips.dat", old-name and catalogue conversions.
+void prepareStore(AppContext &context, const SystemInfo &system, QSize screenTwips);
+
+// Loads "Bulk.dat", writing its defaults when it is empty.
+void loadBulkKeys(AppContext &context);
+
+// How long to wait for a started program, from how fast this machine counts
+// to a million: 1000, 1600 or 3200 ms.
+int calibrateLaunchWait(const SystemInfo &system);
+
+} // namespace rovan

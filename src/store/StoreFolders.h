@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+namespace rovan {
+
+// The folder paths of the store, each held with a trailing "/".
+struct StoreFolders {
+    QString programFolder;
+    QString dataFolder;
+    QString clipsFolder;
+
+    QString defaultDataFolder() const { return programFolder + QStringLiteral("Data/"); }
+    QString libraryFolder(int library) const
+    {
+        return dataFolder + QStringLiteral("Lib") + QString::number(library) + QLatin1Char('/');
+    }
+    QString helpFolder() const { return programFolder + QStringLiteral("Help/"); }
+};
+
+inline constexpr int kSlotsPerColumn = 30;
+inline constexpr int kGroupsPerLibrary = 100;
+inline constexpr int kLibraries = 100;
+inline constexpr int kPalette4Digit = 4;
+inline constexpr auto kDefaultFolderText = "Default Folder";
+
+// Appends "/" unless the path already ends with one.
+QString withTrailingSlash(const QString &path);
+
+// Data folder for the settings' data-folder text: the default folder for
+// "Default Folder", otherwise the text itself as a folder.
+QString dataFolderFor(const QString &programFolder, const QString &dataFolderText);
+
+// Sets the data folder and the clipboard folder and creates both, ignoring failures.
+void resolveDataFolders(StoreFolders &folders, const QString &dataFolderText);
+
+// File names of the clip pairs, by the column that holds them.
+namespace ClipFiles {
+QString clipboardData(int slot);
+QString clipboardDescription(int slot);
+QString paletteData(int digit, int slot);
+QString paletteDescription(int digit, int slot);
+QString groupData(int group, int slot);
+QString groupDescription(int group, int slot);
+} // namespace ClipFiles
+
+// Renames files of the older two-palette layout: "Key*" files become
+// palette 2 ("1Pal..."), then "Pal*" files become palette 1 ("0Pal...").
+// A file whose new name is taken is left as it is.
+void convertOldClipNames(const QString &clipsFolder);
+
+// The last used slot of the clipboard column from the "Clip*.img" files
+// present: their count minus one, raised to the largest slot number found;
+// -1 for an empty column. Files whose slot lies outside 0..29 are ignored.
+int findLastUsedSlot(const QString &clipsFolder);
+
+// True when the library folder holds any file of group g ("Group" + g + ".*").
+bool groupInUse(const QString &libraryFolder, int group);
+
+} // namespace rovan

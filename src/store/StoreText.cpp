@@ -1,0 +1,66 @@
+#include "StoreText.h"
+
+#include <QStringDecoder>
+
+namespace rovan::StoreText {
+
+// windows-1252 differs from Latin-1 only in 0x80..0x9F; the five unassigned
+// codes map to the C1 controls as Windows itself does.
+static const char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+static QString decodeCp1252(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        text.append(byte >= 0x80 && byte < 0xA0 ? QChar(kCp1252High[byte - 0x80]) : QChar(byte));
+    }
+    return text;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    // Stateful decoding keeps an incomplete trailing sequence in the decoder's
+    // state instead of reporting it, which drops it from the result.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return decodeCp1252(bytes);
+    return text;
+}
+
+QByteArray encode(const QString &text)
+{
+    return text.toUtf8();
+}
+
+QByteArray fixedField(const QString &text, int width)
+{
+    QByteArray out;
+    out.reserve(width);
+    // Append whole characters (surrogate pairs kept together) while they fit.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray piece = text.mid(i, len).toUtf8();
+        if (out.size() + piece.size() > width)
+            break;
+        out.append(piece);
+        i += len;
+    }
+    out.append(width - out.size(), ' ');
+    return out;
+}
+
+QString trimTrailingSpaces(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+} // namespace rovan::StoreText

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text in store files is UTF-8. Files written by older versions hold
+// single-byte windows-1252 text, so bytes that are not valid UTF-8 are read
+// as windows-1252 and older data folders still show their names.
+namespace rovan::StoreText {
+
+// Decodes store bytes. An incomplete UTF-8 sequence at the very end (a
+// fixed-width field cut inside a character) is dropped.
+QString decode(const QByteArray &bytes);
+
+// Encodes text for the store.
+QByteArray encode(const QString &text);
+
+// Encodes text into a fixed-width field: cut at a character boundary so it
+// fits in width bytes, then padded with spaces to exactly width bytes.
+QByteArray fixedField(const QString &text, int width);
+
+// Removes trailing spaces (only spaces, as the fixed-width fields pad with them).
+QString trimTrailingSpaces(const QString &text);
+
+} // namespace rovan::StoreText
