@@ -90,9 +90,13 @@ SettingsRecord SettingsRecord::fromBytes(const QByteArray &source)
         record.*f.field = int16At(bytes, f.offset);
     record.windowTop = longAt(bytes, kWindowTopOffset);
     record.windowLeft = longAt(bytes, kWindowLeftOffset);
-    for (const auto &f : kTextFields)
-        record.*f.field =
-            StoreText::trimTrailingSpaces(StoreText::decode(bytes.mid(f.offset, f.width)));
+    for (const auto &f : kTextFields) {
+        // Zero bytes only come from a file cut short; they end the text like padding.
+        QByteArray text = bytes.mid(f.offset, f.width);
+        while (text.endsWith('\0'))
+            text.chop(1);
+        record.*f.field = StoreText::trimTrailingSpaces(StoreText::decode(text));
+    }
     return record;
 }
 

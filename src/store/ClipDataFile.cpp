@@ -180,7 +180,8 @@ QByteArray readTextForEditing(const QString &path)
             return file.read(boundedSize(file, readLong(file)));
         for (qint32 i = 0; i < second && !file.atEnd(); ++i) {
             const qint32 format = readLong(file);
-            file.seek(file.pos() + boundedSize(file, readLong(file)));
+            const qint32 nameLength = readLong(file);
+            file.seek(file.pos() + boundedSize(file, nameLength));
             const qint64 size = boundedSize(file, readLong(file));
             if (format == kFormatText)
                 return file.read(size);

@@ -1,0 +1,89 @@
+#include "mainwindow/EditWindow.h"
+#include "mainwindow/Twips.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+
+using namespace rovan;
+
+class TestEditWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void designGeometry()
+    {
+        ColumnModel model;
+        EditWindow edit(model);
+        QCOMPARE(edit.size(), QSize(px(11940), px(8136)));
+        QCOMPARE(edit.columnFrame(ColumnKind::Clipboard)->geometry(), twipsRect(0, 0, 2712, 8100));
+        QCOMPARE(edit.columnFrame(ColumnKind::Centre)->geometry(), twipsRect(2736, 0, 2712, 8100));
+        QCOMPARE(edit.columnFrame(ColumnKind::Group)->geometry(), twipsRect(5472, 0, 2712, 8100));
+        QCOMPARE(edit.columnFrame(ColumnKind::Palette4)->geometry().top(), px(12000));
+        QCOMPARE(edit.header(ColumnKind::Clipboard)->geometry(), twipsRect(36, 36, 2568, 336));
+        QCOMPARE(edit.header(ColumnKind::Group)->geometry(), twipsRect(36, 36, 2568, 324));
+        QCOMPARE(edit.slotLabel(ColumnKind::Group, 0)->geometry(), twipsRect(36, 432, 2568, 240));
+        QCOMPARE(edit.slotLabel(ColumnKind::Clipboard, 29)->geometry(), twipsRect(36, 7740, 2568, 240));
+        QCOMPARE(edit.header(ColumnKind::Clipboard)->text(), QStringLiteral("Clipboard"));
+        QCOMPARE(edit.header(ColumnKind::Palette4)->text(), QStringLiteral("Palette 4"));
+    }
+
+    void smallFontLayoutLeavesPalette4Alone()
+    {
+        ColumnModel model;
+        EditWindow edit(model);
+        edit.applySmallFontLayout();
+        for (ColumnKind kind : {ColumnKind::Clipboard, ColumnKind::Centre, ColumnKind::Group})
+            QCOMPARE(edit.slotLabel(kind, 5)->height(), px(250));
+        QCOMPARE(edit.slotLabel(ColumnKind::Palette4, 5)->height(), px(240));
+    }
+
+    void slotsFollowTheModel()
+    {
+        ColumnModel model;
+        EditWindow edit(model);
+        model.setSlot(ColumnKind::Centre, 4, {QStringLiteral("Pal clip"), 0x000000FF});
+        QLabel *label = edit.slotLabel(ColumnKind::Centre, 4);
+        QCOMPARE(label->text(), QStringLiteral("Pal clip"));
+        QCOMPARE(label->palette().color(QPalette::Window), QColor(255, 0, 0));
+        model.setHeader(ColumnKind::Group, {QStringLiteral("Letters"), 0x00C0FFC0, true, true});
+        QLabel *header = edit.header(ColumnKind::Group);
+        QCOMPARE(header->text(), QStringLiteral("Letters"));
+        QCOMPARE(header->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
+        QVERIFY(header->font().bold());
+        QVERIFY(header->font().italic());
+        model.setFrameColour(ColumnKind::Group, 0x00FF8080);
+        QCOMPARE(edit.columnFrame(ColumnKind::Group)->palette().color(QPalette::Window),
+                 QColor(0x80, 0x80, 0xFF));
+        model.setFrameColour(ColumnKind::Group, kButtonFace);
+        QCOMPARE(edit.columnFrame(ColumnKind::Group)->palette().color(QPalette::Window),
+                 edit.palette().color(QPalette::Button));
+    }
+
+    void nameDisplays()
+    {
+        ColumnModel model;
+        EditWindow edit(model);
+        model.setNameDisplays({QStringLiteral("Group A"), {1, 0, 0x0000FFFF}},
+                              {QStringLiteral("Lib B"), {}}, QStringLiteral("/Data/Lib3"));
+        QCOMPARE(edit.shownGroupName()->text(), QStringLiteral("Group A"));
+        QVERIFY(edit.shownGroupName()->font().bold());
+        QCOMPARE(edit.shownGroupName()->palette().color(QPalette::Window), QColor(255, 255, 0));
+        QCOMPARE(edit.shownLibraryName()->text(), QStringLiteral("Lib B"));
+        QCOMPARE(edit.shownFolder()->text(), QStringLiteral("/Data/Lib3"));
+    }
+
+    void boldNames()
+    {
+        ColumnModel model;
+        EditWindow edit(model);
+        edit.setBoldNames(true);
+        QVERIFY(edit.slotLabel(ColumnKind::Palette4, 29)->font().bold());
+        edit.setBoldNames(false);
+        QVERIFY(!edit.slotLabel(ColumnKind::Clipboard, 0)->font().bold());
+    }
+};
+
+QTEST_MAIN(TestEditWindow)
+#include "tst_editwindow.moc"

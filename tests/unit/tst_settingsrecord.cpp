@@ -1,0 +1,161 @@
+#include "settings/SettingsRecord.h"
+#include "store/BinaryIo.h"
+#include "store/StoreFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rovan;
+
+static const QSize kScreen(1920 * 15, 1080 * 15);
+
+class TestSettingsRecord : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString fileWith(const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("ClipZet.ini"));
+        QFile::remove(path);
+        if (!content.isNull())
+            replaceFileContent(path, content);
+        return path;
+    }
+
+private slots:
+    void firstStartDefaults()
+    {
+        SettingsFile settings(fileWith(QByteArray()));
+        settings.load(kScreen);
+        const QByteArray bytes = readWholeFile(settings.path());
+        QCOMPARE(bytes.size(), 396);
+        QCOMPARE(bytes.mid(14, 256), QByteArray("Default Folder") + QByteArray(242, ' '));
+        QCOMPARE(bytes.mid(298, 15), QByteArray("NotePad        "));
+        QCOMPARE(bytes.mid(313, 15), QByteArray("WordPad/Word   "));
+        QCOMPARE(bytes.mid(328, 15), QByteArray("Unallocated    "));
+        QCOMPARE(bytes.mid(358, 12), QByteArray("txtdoc      "));
+        QCOMPARE(int16At(bytes, 284), qint16(1));
+        QCOMPARE(int16At(bytes, 374), qint16(1));
+        QCOMPARE(int16At(bytes, 12), qint16(1));
+        QCOMPARE(int16At(bytes, 290), qint16(5));
+        QCOMPARE(bytes.left(12), QByteArray(12, '\0'));
+        QCOMPARE(bytes.mid(370, 4), QByteArray(4, '\0'));
+        QCOMPARE(bytes.mid(376, 20), QByteArray(20, '\0'));
+    }
+
+    void roundTrip()
+    {
+        SettingsRecord record;
+        record.windowTop = 1234567;
+        record.windowLeft = -5;
+        record.modemPort = 7;
+        record.progType3 = QStringLiteral("pdf");
+        record.dataFolder = QStringLiteral("/home/user/Clip_Data");
+        const QByteArray bytes = record.toBytes();
+        QCOMPARE(bytes.size(), 396);
+        QCOMPARE(longAt(bytes, 4), 1234567);
+        QCOMPARE(int16At(bytes, 394), qint16(7));
+        QCOMPARE(SettingsRecord::fromBytes(bytes), record);
+    }
+
+    void loadChecks_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("BrowseSpeed 3") << 12 << 3 << 1;
+        QTest::newRow("BrowseSpeed 2") << 12 << 2 << 2;
+        QTest::newRow("MinimizeAfterPaste -1") << 270 << -1 << 0;
+        QTest::newRow("PasteMethod 2") << 272 << 2 << 0;
+        QTest::newRow("EdgeRight 1") << 280 << 1 << 1;
+        QTest::newRow("NoReminder 2") << 284 << 2 << 0;
+        QTest::newRow("StartMinimizedSet unchecked") << 286 << 9 << 9;
+        QTest::newRow("reserved 290 below 3") << 290 << 2 << 5;
+        QTest::newRow("reserved 290 at 9") << 290 << 9 << 9;
+        QTest::newRow("PictureCounter 100") << 372 << 100 << 100;
+        QTest::newRow("PictureCounter 101") << 372 << 101 << 0;
+        QTest::newRow("ActivationKey 0") << 374 << 0 << 1;
+        QTest::newRow("ActivationKey 13") << 374 << 13 << 1;
+        QTest::newRow("ActivationKey 12") << 374 << 12 << 12;
+        QTest::newRow("CurrentPalette 5") << 382 << 5 << 0;
+        QTest::newRow("MinimizeToTray unchecked") << 384 << 4 << 4;
+        QTest::newRow("ClipboardOrder 1") << 390 << 1 << 1;
+        QTest::newRow("ModemPort 8") << 394 << 8 << 0;
+        QTest::newRow("CurrentLibrary unchecked here") << 0 << 150 << 150;
+    }
+    void loadChecks()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, stored);
+        QFETCH(int, loaded);
+        QByteArray bytes = SettingsRecord().toBytes();
+        putInt16(bytes, offset, qint16(stored));
+        SettingsFile settings(fileWith(bytes));
+        settings.load(kScreen);
+        QCOMPARE(int(int16At(settings.record().toBytes(), offset)), loaded);
+        // The correction stays in memory: the file keeps the stored value.
+        QCOMPARE(int(int16At(readWholeFile(settings.path()), offset)), stored);
+    }
+
+    void shortFileReadsAsFarAsItGoes()
+    {
+        QByteArray bytes = SettingsRecord().toBytes().left(300);
+        putInt16(bytes, 0, 42);
+        SettingsFile settings(fileWith(bytes));
+        settings.load(kScreen);
+        QCOMPARE(settings.record().currentLibrary, qint16(42));
+        QCOMPARE(settings.record().progName1, QStringLiteral("No")); // cut after byte 299
+        QCOMPARE(settings.record().activationKey, qint16(1));       // zero, then checked
+        QCOMPARE(readWholeFile(settings.path()).size(), 396);       // written back whole
+    }
+
+    void dataFolderRule_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("bare word") << "MyClips" << "Default Folder";
+        QTest::newRow("path") << "/home/u/Clip_Data" << "/home/u/Clip_Data";
+        QTest::newRow("default") << "Default Folder" << "Default Folder";
+        QTest::newRow("blank") << "" << "Default Folder";
+    }
+    void dataFolderRule()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, loaded);
+        SettingsRecord record;
+        record.dataFolder = stored;
+        SettingsFile settings(fileWith(record.toBytes()));
+        settings.load(kScreen);
+        QCOMPARE(settings.record().dataFolder, loaded);
+    }
+
+    void windowPositionFromWiderScreenResetsAndSaves()
+    {
+        SettingsRecord record;
+        record.windowTop = 600;
+        record.windowLeft = kScreen.width() - 999;
+        SettingsFile settings(fileWith(record.toBytes()));
+        settings.load(kScreen);
+        QCOMPARE(settings.record().windowTop, 0);
+        QCOMPARE(settings.record().windowLeft, 0);
+        const QByteArray saved = readWholeFile(settings.path());
+        QCOMPARE(longAt(saved, 4), 0);
+        QCOMPARE(longAt(saved, 8), 0);
+    }
+
+    void negativeWindowTopBecomesZeroWithoutSaving()
+    {
+        SettingsRecord record;
+        record.windowTop = -300;
+        record.windowLeft = 450;
+        SettingsFile settings(fileWith(record.toBytes()));
+        settings.load(kScreen);
+        QCOMPARE(settings.record().windowTop, 0);
+        QCOMPARE(settings.record().windowLeft, 450);
+        QCOMPARE(longAt(readWholeFile(settings.path()), 4), -300);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsRecord)
+#include "tst_settingsrecord.moc"

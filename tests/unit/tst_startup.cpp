@@ -1,0 +1,211 @@
+#include "mainwindow/ColumnLoader.h"
+#include "platform/fake/FakePlatform.h"
+#include "settings/Startup.h"
+#include "store/BinaryIo.h"
+#include "store/StoreFile.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rovan;
+
+// Every file and folder under a folder, with the size of each file.
+static QMap<QString, qint64> tree(const QString &root)
+{
+    QMap<QString, qint64> entries;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString relative = QDir(root).relativeFilePath(it.filePath());
+        entries.insert(relative, it.fileInfo().isDir() ? -1 : it.fileInfo().size());
+    }
+    return entries;
+}
+
+static QByteArray description(const QByteArray &name, quint32 colour, const QByteArray &head = "preview")
+{
+    QByteArray bytes = head + name.leftJustified(46, ' ');
+    appendLong(bytes, qint32(colour));
+    return bytes;
+}
+
+struct Started {
+    FakePlatform fake;
+    AppContext context;
+    LibraryState libraries;
+    ColumnModel model;
+    std::unique_ptr<ColumnLoader> loader;
+
+    explicit Started(const QString &folder)
+    {
+        fake.system->folder = folder + "/";
+        prepareStore(context, *fake.system, fake.screen->sizeTwips);
+        loadBulkKeys(context);
+        loader = std::make_unique<ColumnLoader>(context, libraries, model);
+        loader->applyColumnColours();
+        loader->loadAllColumns();
+        loader->refreshNameDisplays();
+    }
+};
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartFileSet()
+    {
+        QTemporaryDir dir;
+        Started started(dir.path());
+        const QMap<QString, qint64> expected = {
+            {"ClipZet.ini", 396},       {"Clips.dat", 2},          {"Bulk.dat", 19},
+            {"Data", -1},               {"Data/Clips", -1},        {"Data/LibNames.dat", 6600},
+            {"Data/LastLib.dat", 2},    {"Data/LastLib2.dat", 2},  {"Data/Lib0", -1},
+            {"Data/Lib0/GroupNames.dat", 6600}, {"Data/Lib0/LastGroup.dat", 2},
+        };
+        QCOMPARE(tree(dir.path()), expected);
+        QCOMPARE(readWholeFile(dir.filePath("Clips.dat")), QByteArray("\x02\x00", 2));
+        for (int s = 0; s < kSlotsPerColumn; ++s) {
+            for (ColumnKind kind : {ColumnKind::Clipboard, ColumnKind::Centre, ColumnKind::Group,
+                                    ColumnKind::Palette4})
+                QCOMPARE(started.model.slot(kind, s), SlotView());
+        }
+        QCOMPARE(started.model.lastUsedSlot, -1);
+        QCOMPARE(started.model.header(ColumnKind::Centre).caption, QStringLiteral("Palette 1"));
+        QCOMPARE(started.model.header(ColumnKind::Group).caption, QStringLiteral("Untitled"));
+        QCOMPARE(started.model.shownLibraryName().caption, QStringLiteral("Untitled"));
+        QCOMPARE(started.model.shownFolder(), QStringLiteral("/Data/Lib0"));
+    }
+
+    void clipsDatIsNeverRewritten()
+    {
+        QTemporaryDir dir;
+        QVERIFY(replaceFileContent(dir.filePath("Clips.dat"), QByteArray("\x07\x00", 2)));
+        Started started(dir.path());
+        QCOMPARE(readWholeFile(dir.filePath("Clips.dat")), QByteArray("\x07\x00", 2));
+    }
+
+    void columnsFilledFromDisk()
+    {
+        QTemporaryDir dir;
+        const QString clips = dir.filePath("Data/Clips/");
+        const QString lib2 = dir.filePath("Data/Lib2/");
+        QDir().mkpath(clips);
+        QDir().mkpath(lib2);
+        QVERIFY(replaceFileContent(clips + "Clip0.img", "x"));
+        QVERIFY(replaceFileContent(clips + "Clip0.tmb", description("First", 0x000000FF)));
+        QVERIFY(replaceFileContent(clips + "Clip2.img", "x"));
+        QVERIFY(replaceFileContent(clips + "Clip2.tmb", description("Third", 0x00123456)));
+        QVERIFY(replaceFileContent(clips + "1Pal4.tmb", description("Second palette", kWhite)));
+        QVERIFY(replaceFileContent(clips + "0Pal1.tmb", description("     ", 0x0000FF00)));
+        QVERIFY(replaceFileContent(clips + "0Pal2.tmb", description("Palette clip", 0x0000FF00)));
+        QVERIFY(replaceFileContent(clips + "4Pal29.tmb", description("Bottom", 0x00FF0000)));
+        QVERIFY(replaceFileContent(lib2 + "Thumb7.3", description("Grouped", 0x00808080)));
+        QVERIFY(replaceFileContent(dir.filePath("Data/LastLib.dat"), QByteArray("\x02\x00", 2)));
+        QVERIFY(replaceFileContent(lib2 + "LastGroup.dat", QByteArray("\x07\x00", 2)));
+        SettingsRecord settings;
+        settings.colouredColumns = 1;
+        QVERIFY(replaceFileContent(dir.filePath("ClipZet.ini"), settings.toBytes()));
+
+        Started started(dir.path());
+        const ColumnModel &model = started.model;
+        QCOMPARE(model.lastUsedSlot, 2);
+        QCOMPARE(model.slot(ColumnKind::Clipboard, 0), (SlotView{"First", 0x000000FF}));
+        QCOMPARE(model.slot(ColumnKind::Clipboard, 1), SlotView());
+        QCOMPARE(model.slot(ColumnKind::Clipboard, 2), (SlotView{"Third", kWhite}));
+        QVERIFY(model.slotHoldsClip(ColumnKind::Clipboard, 1));
+        QVERIFY(!model.slotHoldsClip(ColumnKind::Clipboard, 3));
+        // A name of spaces only: an empty slot, also for clicks.
+        QCOMPARE(model.slot(ColumnKind::Centre, 1).caption, QString());
+        QVERIFY(!model.slotHoldsClip(ColumnKind::Centre, 1));
+        QCOMPARE(model.slot(ColumnKind::Centre, 2), (SlotView{"Palette clip", 0x0000FF00}));
+        QCOMPARE(model.slot(ColumnKind::Centre, 4), SlotView()); // palette 2 is not shown
+        QCOMPARE(model.slot(ColumnKind::Palette4, 29), (SlotView{"Bottom", 0x00FF0000}));
+        QCOMPARE(started.libraries.right.library, 2);
+        QCOMPARE(started.libraries.right.group, 7);
+        QCOMPARE(model.slot(ColumnKind::Group, 3), (SlotView{"Grouped", 0x00808080}));
+        QCOMPARE(model.shownFolder(), QStringLiteral("/Data/Lib2"));
+        // Coloured columns: palette 1 colours, grey clipboard frame, red pasting keys.
+        QCOMPARE(model.frameColour(ColumnKind::Centre), 0x008080FFu);
+        QCOMPARE(model.header(ColumnKind::Centre).backColour, 0x00C0C0FFu);
+        QCOMPARE(model.frameColour(ColumnKind::Clipboard), 0x00C0C0C0u);
+        QCOMPARE(model.frameColour(ColumnKind::Group), 0x00FF8080u);
+        QCOMPARE(model.pastingKeyColour(), 0x008080FFu);
+    }
+
+    void paletteTwoWithPlainColumns()
+    {
+        QTemporaryDir dir;
+        SettingsRecord settings;
+        settings.currentPalette = 1;
+        QVERIFY(replaceFileContent(dir.filePath("ClipZet.ini"), settings.toBytes()));
+        Started started(dir.path());
+        QCOMPARE(started.model.header(ColumnKind::Centre), (HeaderView{"Palette 2", kWhite}));
+        QCOMPARE(started.model.frameColour(ColumnKind::Centre), kButtonFace);
+    }
+
+    void unreachableDataFolderDoesNotStopStartup()
+    {
+        QTemporaryDir dir;
+        QVERIFY(replaceFileContent(dir.filePath("blocker"), "file"));
+        SettingsRecord settings;
+        settings.dataFolder = dir.filePath("blocker/Clip_Data");
+        QVERIFY(replaceFileContent(dir.filePath("ClipZet.ini"), settings.toBytes()));
+        Started started(dir.path());
+        QCOMPARE(started.context.folders.dataFolder, dir.path() + "/Data/");
+        QCOMPARE(started.libraries.right.libraryFolder, dir.path() + "/Data/Lib0/");
+        QCOMPARE(fileSize(dir.filePath("Data/Lib0/GroupNames.dat")), 6600);
+        // The user's choice is kept for the next start.
+        QCOMPARE(started.context.settings.record().dataFolder, settings.dataFolder);
+        QCOMPARE(SettingsRecord::fromBytes(readWholeFile(dir.filePath("ClipZet.ini"))).dataFolder,
+                 settings.dataFolder);
+    }
+
+    void osCode_data()
+    {
+        QTest::addColumn<int>("platformId");
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("Win32s") << 0 << 3 << 1 << "SS";
+        QTest::newRow("95") << 1 << 4 << 0 << "95";
+        QTest::newRow("98") << 1 << 4 << 10 << "98";
+        QTest::newRow("Me as 4.90") << 1 << 4 << 90 << "98";
+        QTest::newRow("platform 1 major 5") << 1 << 5 << 0 << "ME";
+        QTest::newRow("NT 4") << 2 << 4 << 0 << "NT";
+        QTest::newRow("2000") << 2 << 5 << 0 << "20";
+        QTest::newRow("XP") << 2 << 5 << 1 << "XP";
+        QTest::newRow("later NT") << 2 << 6 << 0 << "";
+        QTest::newRow("this platform") << -1 << 0 << 0 << "";
+    }
+    void osCode()
+    {
+        QFETCH(int, platformId);
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(QString, code);
+        QCOMPARE(osCodeFor({platformId, major, minor}), code);
+    }
+
+    void launchWait_data()
+    {
+        QTest::addColumn<QList<quint32>>("ticks");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("fast") << QList<quint32>{1000, 1069} << 1000;
+        QTest::newRow("medium") << QList<quint32>{1000, 1070} << 1600;
+        QTest::newRow("slow") << QList<quint32>{1000, 1140} << 3200;
+        QTest::newRow("counter wrapped, measured again")
+            << QList<quint32>{0xFFFFFFF0u, 20, 500, 530} << 1000;
+    }
+    void launchWait()
+    {
+        QFETCH(QList<quint32>, ticks);
+        QFETCH(int, wait);
+        FakeSystemInfo system;
+        system.ticks = ticks;
+        QCOMPARE(calibrateLaunchWait(system), wait);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
