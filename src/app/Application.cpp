@@ -1,9 +1,13 @@
 #include "Application.h"
 
+#include "MainCaptureHost.h"
+#include "capture/CapturePoller.h"
 #include "capture/DateStamp.h"
 #include "mainwindow/ColumnLoader.h"
 #include "mainwindow/EditWindow.h"
+#include "mainwindow/SlotActions.h"
 #include "mainwindow/Twips.h"
+#include "platform/FormatRegistry.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -42,7 +46,13 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
 
     if (activateRunningCopy(*platform->windows))
         return 0;
-    edit.setWindowTitle(mainCaption(QDateTime::currentDateTime()));
+    const QString caption = mainCaption(QDateTime::currentDateTime());
+    edit.setWindowTitle(caption);
+
+    // Whatever is on the clipboard at start was there before us: never captured.
+    platform->clipboard->registerFormat(QLatin1String(kMarkerFormatName));
+    platform->clipboard->registerFormat(QLatin1String(kHtmlFormatName));
+    platform->clipboard->addMarker();
 
     loadBulkKeys(context);
     edit.setBoldNames(settings.boldNames == 1);
@@ -55,7 +65,22 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
 
     loader.loadAllColumns();
     context.values.launchWaitMs = calibrateLaunchWait(*platform->system);
+    model.pastingKeys = {1, 1};
+    edit.pastingKeys().place();
     loader.refreshNameDisplays();
+
+    MainCaptureHost host(edit, settings);
+    CapturePoller poller(context, model, *platform, host);
+    poller.setCaption(caption);
+    QObject::connect(&edit, &EditWindow::captureToggleRequested, &poller, &CapturePoller::toggleCapture);
+    QObject::connect(&edit, &EditWindow::slotReleased, &edit,
+                     [&](ColumnKind kind, int slot, MouseButton button, Qt::KeyboardModifiers) {
+                         const QString path = clipDataPath(kind, slot, context.folders, libraries,
+                                                           settings.currentPalette);
+                         // Pasting and the clip editor take these requests once they exist.
+                         Q_UNUSED(decideSlotRelease(model, kind, slot, button, path));
+                     });
+    poller.start();
 
     if (hooks.onReady)
         hooks.onReady(edit);

@@ -80,6 +80,29 @@ void ColumnModel::setPastingKeyColour(quint32 colour)
     emit pastingKeyColourChanged();
 }
 
+void ColumnModel::restoreHoverHighlight()
+{
+    if (hover.kind < 1 || hover.kind > kColumnKinds || hover.slot < 0 || hover.slot >= kSlotsPerColumn)
+        return;
+    const auto kind = ColumnKind(hover.kind);
+    SlotView view = slot(kind, hover.slot);
+    view.backColour = hover.savedColour;
+    setSlot(kind, hover.slot, view);
+    emit hoverRestored(hover.kind, hover.slot);
+}
+
+void ColumnModel::hideActionButtons()
+{
+    emit actionButtonsHidden();
+}
+
+void ColumnModel::clearPreview()
+{
+    hideActionButtons();
+    previewed.slot = -1;
+    restoreHoverHighlight();
+}
+
 void ColumnModel::setNameDisplays(const NameLabel &group, const NameLabel &library,
                                   const QString &folder)
 {

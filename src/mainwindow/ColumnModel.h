@@ -84,12 +84,21 @@ public:
     const QString &shownFolder() const { return m_showFolder; }
     void setNameDisplays(const NameLabel &group, const NameLabel &library, const QString &folder);
 
+    // Paints the hover-highlighted slot back in its saved colour with black text.
+    void restoreHoverHighlight();
+    // Hides the viewer's action buttons.
+    void hideActionButtons();
+    // Action buttons hidden, previewed slot forgotten, hover highlight painted back.
+    void clearPreview();
+
     int lastUsedSlot = -1;
     PreviewedSlot previewed;
     HoverHighlight hover;
     PastingKeyColumn pastingKeys;
 
 signals:
+    void hoverRestored(int kind, int slot);
+    void actionButtonsHidden();
     void slotChanged(int kind, int slot);
     void headerChanged(int kind);
     void frameChanged(int kind);

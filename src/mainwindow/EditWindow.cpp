@@ -5,6 +5,9 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 
 namespace rovan {
 
@@ -29,6 +32,34 @@ constexpr int kPanelLeft = 8256;
 constexpr int kNamePanelTop = 5520;
 constexpr int kNamePanelWidth = 3540;
 constexpr int kNamePanelHeight = 1500;
+constexpr int kControlsTop = 2880;
+constexpr int kControlsHeight = 2520;
+constexpr int kFrownSize = 300;
+constexpr int kFrownLeft = 2280;
+constexpr quint32 kCaptureOffRed = 0x000000FF;
+const char *const kCaptureOnCaption = "Turn Clip Capture Off";
+const char *const kCaptureOffCaption = "Turn Clip Capture On";
+const char *const kFrownTip = " Clip capturing is turned off. Click to turn on. ";
+
+// A red sad face, the sign that capture is off.
+QPixmap redFrownPicture(int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(220, 0, 0));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    painter.setBrush(Qt::black);
+    const double eye = size / 10.0;
+    painter.drawEllipse(QPointF(size * 0.33, size * 0.38), eye, eye);
+    painter.drawEllipse(QPointF(size * 0.67, size * 0.38), eye, eye);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, qMax(1.0, size / 12.0)));
+    painter.drawArc(QRectF(size * 0.28, size * 0.62, size * 0.44, size * 0.3), 20 * 16, 140 * 16);
+    return picture;
+}
 
 void paintLabel(QLabel *label, quint32 back, bool bold = false, bool italic = false)
 {
@@ -59,7 +90,7 @@ QLabel *borderedLabel(QWidget *parent, const char *name, const QRect &rect)
 EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_model(model)
+      m_model(model), m_pastingKeys(model, m_slots)
 {
     setObjectName(QStringLiteral("Edit"));
     setFixedSize(px(kWidthTwips), px(kHeightTwips));
@@ -76,8 +107,19 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
     buildColumn(ColumnKind::Group, "LibraryFrame", "AllLibs", "LibFrame", kLibraryLeft, 0,
                 kShortHeader);
     buildNamePanel();
+    buildControlPanel();
+    buildRedFrowns();
+    m_pastingKeys.createFirstLabels();
 
     connect(&m_model, &ColumnModel::slotChanged, this, &EditWindow::showSlot);
+    connect(&m_model, &ColumnModel::pastingKeyColourChanged, this,
+            [this] { m_pastingKeys.setColour(m_model.pastingKeyColour()); });
+    connect(&m_model, &ColumnModel::hoverRestored, this, [this](int kind, int slot) {
+        QLabel *label = m_slots[kind - 1][slot];
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+    });
     connect(&m_model, &ColumnModel::headerChanged, this, &EditWindow::showHeader);
     connect(&m_model, &ColumnModel::frameChanged, this, &EditWindow::showFrame);
     connect(&m_model, &ColumnModel::nameDisplaysChanged, this, &EditWindow::showNameDisplays);
@@ -102,7 +144,9 @@ void EditWindow::buildColumn(ColumnKind kind, const char *frameName, const char 
         QLabel *label = borderedLabel(
             frame, slotName, twipsRect(kInnerLeft, kSlotTop + kSlotPitch * s, kInnerWidth, kSlotHeight));
         label->setProperty("slot", s);
+        label->setProperty("columnKind", int(kind));
         label->setIndent(2);
+        label->installEventFilter(this);
         m_slots[index(kind)][s] = label;
     }
     showFrame(int(kind));
@@ -127,6 +171,77 @@ void EditWindow::buildNamePanel()
     }
 }
 
+void EditWindow::buildControlPanel()
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("ControlsFrame"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(twipsRect(kPanelLeft, kControlsTop, kNamePanelWidth, kControlsHeight));
+    m_captureButton = new QPushButton(QLatin1String(kCaptureOnCaption), panel);
+    m_captureButton->setObjectName(QStringLiteral("CaptureBtn"));
+    m_captureButton->setGeometry(twipsRect(60, 60, kNamePanelWidth - 120, 360));
+    m_captureButton->setAutoFillBackground(true);
+    m_captureButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_captureButton, &QPushButton::released, this, &EditWindow::captureToggleRequested);
+}
+
+void EditWindow::buildRedFrowns()
+{
+    const QPixmap picture = redFrownPicture(px(kFrownSize));
+    const ColumnKind columns[] = {ColumnKind::Clipboard, ColumnKind::Palette4};
+    for (int i = 0; i < 2; ++i) {
+        auto *frown = new QLabel(m_frames[index(columns[i])]);
+        frown->setObjectName(QStringLiteral("RedFrown"));
+        frown->setPixmap(picture);
+        frown->setGeometry(twipsRect(kFrownLeft, 48, kFrownSize, kFrownSize));
+        frown->setToolTip(QLatin1String(kFrownTip));
+        frown->installEventFilter(this);
+        frown->hide();
+        m_redFrowns[i] = frown;
+    }
+}
+
+void EditWindow::showCaptureOff(bool off)
+{
+    m_captureButton->setText(QLatin1String(off ? kCaptureOffCaption : kCaptureOnCaption));
+    QPalette palette = m_captureButton->palette();
+    palette.setColor(QPalette::Button, off ? storedColour(kCaptureOffRed, palette)
+                                           : this->palette().color(QPalette::Button));
+    m_captureButton->setPalette(palette);
+    for (QLabel *frown : m_redFrowns) {
+        frown->setVisible(off);
+        frown->raise();
+    }
+}
+
+bool EditWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release)
+        return QWidget::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (watched->objectName() == QLatin1String("RedFrown")) {
+        if (release && mouse->button() == Qt::LeftButton)
+            emit captureToggleRequested();
+        return true;
+    }
+    const QVariant kind = watched->property("columnKind");
+    if (!kind.isValid())
+        return QWidget::eventFilter(watched, event);
+    const int slot = watched->property("slot").toInt();
+    if (press) {
+        emit slotPressed(ColumnKind(kind.toInt()), slot, mouse->position().toPoint());
+    } else {
+        const MouseButton button = mouse->button() == Qt::LeftButton    ? MouseButton::Left
+                                   : mouse->button() == Qt::RightButton ? MouseButton::Right
+                                                                        : MouseButton::Other;
+        emit slotReleased(ColumnKind(kind.toInt()), slot, button, mouse->modifiers());
+    }
+    return true;
+}
+
 void EditWindow::setBoldNames(bool bold)
 {
     for (auto &column : m_slots) {
@@ -140,6 +255,7 @@ void EditWindow::setBoldNames(bool bold)
 
 void EditWindow::applySmallFontLayout()
 {
+    m_pastingKeys.applySmallFontLayout();
     for (ColumnKind kind : {ColumnKind::Clipboard, ColumnKind::Centre, ColumnKind::Group}) {
         for (QLabel *label : m_slots[index(kind)])
             label->resize(label->width(), px(kSmallFontSlotHeight));

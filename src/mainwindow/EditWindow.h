@@ -1,6 +1,8 @@
 #pragma once
 
 #include "mainwindow/ColumnModel.h"
+#include "mainwindow/PastingKeyLabels.h"
+#include "mainwindow/SlotActions.h"
 
 #include <QWidget>
 
@@ -8,6 +10,7 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 
 namespace rovan {
 
@@ -29,6 +32,12 @@ public:
     QLabel *shownGroupName() const { return m_showGroupName; }
     QLabel *shownLibraryName() const { return m_showLibName; }
     QLabel *shownFolder() const { return m_showFolder; }
+    QPushButton *captureButton() const { return m_captureButton; }
+    QLabel *redFrown(int index) const { return m_redFrowns[index]; }
+    PastingKeyLabels &pastingKeys() { return m_pastingKeys; }
+
+    // The capture switch's look: a red button and the red faces while capture is off.
+    void showCaptureOff(bool off);
 
     // Clip names (and the viewer text) in bold or regular weight.
     void setBoldNames(bool bold);
@@ -36,8 +45,19 @@ public:
     // columns are 250 twips high instead of 240.
     void applySmallFontLayout();
 
+signals:
+    void slotPressed(ColumnKind kind, int slot, QPoint position);
+    void slotReleased(ColumnKind kind, int slot, MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The capture switch or one of the red faces was released.
+    void captureToggleRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     static int index(ColumnKind kind) { return int(kind) - 1; }
+    void buildControlPanel();
+    void buildRedFrowns();
     void buildColumn(ColumnKind kind, const char *frameName, const char *headerName,
                      const char *slotName, int left, int top, int headerHeight);
     void buildNamePanel();
@@ -53,6 +73,9 @@ private:
     QLabel *m_showGroupName = nullptr;
     QLabel *m_showLibName = nullptr;
     QLabel *m_showFolder = nullptr;
+    QPushButton *m_captureButton = nullptr;
+    std::array<QLabel *, 2> m_redFrowns{};
+    PastingKeyLabels m_pastingKeys;
 };
 
 } // namespace rovan

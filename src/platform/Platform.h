@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AttentionSound.h"
+#include "Clipboard.h"
+#include "ImageLibrary.h"
 #include "ScreenInfo.h"
 #include "SystemInfo.h"
 #include "WindowSystem.h"
@@ -15,6 +17,8 @@ struct Platform {
     std::unique_ptr<ScreenInfo> screen;
     std::unique_ptr<WindowSystem> windows;
     std::unique_ptr<AttentionSound> sound;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<ImageLibrary> images;
 };
 
 // The services of the running desktop: the X11 implementation under an X

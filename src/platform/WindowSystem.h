@@ -16,8 +16,11 @@ public:
     WindowSystem(const WindowSystem &) = delete;
     WindowSystem &operator=(const WindowSystem &) = delete;
 
-    // A top-level window whose title is exactly the given text, or 0.
-    virtual WindowId findTopLevelWindow(const QString &title) = 0;
+    // A top-level window whose title is exactly the given text, other than
+    // the one excluded, or 0.
+    virtual WindowId findTopLevelWindow(const QString &title, WindowId excluding = 0) = 0;
+    // The window the user works in now (the active window), or 0.
+    virtual WindowId foregroundWindow() = 0;
     // Restores the window from minimized or hidden, brings it to the front and
     // gives it the focus. True when it became the active window within a
     // short bound.

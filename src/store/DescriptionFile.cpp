@@ -72,18 +72,28 @@ QString capturePreviewText(const QString &text)
     return out;
 }
 
-bool writeDescription(const QString &path, const QByteArray &head, const QString &name)
+QByteArray description(const QByteArray &head, const QString &name)
 {
-    return replaceFileContent(path, head + StoreText::fixedField(name, kDefaultNameSize));
+    return head + StoreText::fixedField(name, kDefaultNameSize);
 }
 
-bool writeTextDescription(const QString &path, const QString &text)
+bool writeDescription(const QString &path, const QByteArray &head, const QString &name)
+{
+    return replaceFileContent(path, description(head, name));
+}
+
+QByteArray textDescription(const QString &text)
 {
     const QString preview = capturePreviewText(text);
     const QString name = defaultClipName(preview);
     if (name == programSpecificName())
-        return writeDescription(path, kUnableToDisplay, name);
-    return writeDescription(path, StoreText::encode(preview), name);
+        return description(kUnableToDisplay, name);
+    return description(StoreText::encode(preview), name);
+}
+
+bool writeTextDescription(const QString &path, const QString &text)
+{
+    return replaceFileContent(path, textDescription(text));
 }
 
 QByteArray nameAndColourTail(const QString &name, quint32 colour)

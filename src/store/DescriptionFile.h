@@ -58,9 +58,13 @@ QString defaultClipName(const QString &text);
 // characters, tabs as 6 spaces, other control characters except CR and LF removed.
 QString capturePreviewText(const QString &text);
 
-// Writes the description of a captured text clip: its preview and its default
-// name, or the placeholder head when the text gives no name.
+// The description of a captured text clip: its preview and its default name,
+// or the placeholder head when the text gives no name.
+QByteArray textDescription(const QString &text);
 bool writeTextDescription(const QString &path, const QString &text);
+
+// A description of a given head and a fixed name padded to 50 characters.
+QByteArray description(const QByteArray &head, const QString &name);
 
 // Writes the description of a picture or other clip: the given head (a JPEG
 // thumbnail or the placeholder) and a fixed name.

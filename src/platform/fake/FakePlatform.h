@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FormatRegistry.h"
 #include "platform/Platform.h"
 
 #include <QList>
@@ -42,13 +43,19 @@ public:
 class FakeWindowSystem : public WindowSystem
 {
 public:
-    QMap<QString, WindowId> windowsByTitle;
+    QMultiMap<QString, WindowId> windowsByTitle;
     QList<WindowId> activated;
+    WindowId foreground = 0;
 
-    WindowId findTopLevelWindow(const QString &title) override
+    WindowId findTopLevelWindow(const QString &title, WindowId excluding = 0) override
     {
-        return windowsByTitle.value(title, 0);
+        for (WindowId window : windowsByTitle.values(title)) {
+            if (window != excluding)
+                return window;
+        }
+        return 0;
     }
+    WindowId foregroundWindow() override { return foreground; }
     bool showNormalAndActivate(WindowId window) override
     {
         activated.append(window);
@@ -63,12 +70,41 @@ public:
     void play() override { ++plays; }
 };
 
+// A clipboard a test fills: set content, and see what the program marked.
+class FakeClipboard : public Clipboard
+{
+public:
+    FormatRegistry registry;
+    ClipboardContent content; // what is on the clipboard now (key.owner 0 = empty)
+    ClipboardKey seen;
+    int reads = 0;
+
+    // Puts new content on the clipboard, as another application copying.
+    void copy(const QList<ClipboardFormat> &formats)
+    {
+        content.key = {content.key.owner + 1, content.key.timestamp + 1};
+        content.formats = formats;
+        content.marked = false;
+        content.secret = false;
+    }
+    qint32 registerFormat(const QString &name) override { return registry.registerFormat(name); }
+    bool hasMarker() override { return content.key.owner == 0 || content.marked || content.key == seen; }
+    void addMarker() override { seen = content.key; }
+    void markSeen(const ClipboardKey &key) override { seen = key; }
+    ClipboardContent read() override
+    {
+        ++reads;
+        return content;
+    }
+};
+
 // A platform of fakes with typed access to each.
 struct FakePlatform {
     FakeSystemInfo *system;
     FakeScreenInfo *screen;
     FakeWindowSystem *windows;
     FakeAttentionSound *sound;
+    FakeClipboard *clipboard;
     std::unique_ptr<Platform> platform;
 
     FakePlatform() : platform(std::make_unique<Platform>())
@@ -77,6 +113,7 @@ struct FakePlatform {
         platform->screen = std::unique_ptr<ScreenInfo>(screen = new FakeScreenInfo);
         platform->windows = std::unique_ptr<WindowSystem>(windows = new FakeWindowSystem);
         platform->sound = std::unique_ptr<AttentionSound>(sound = new FakeAttentionSound);
+        platform->clipboard = std::unique_ptr<Clipboard>(clipboard = new FakeClipboard);
     }
 };
 

@@ -29,7 +29,8 @@ static QString windowTitle(Display *display, Window window)
 
 // Without a window manager's client list: the root's children and, for
 // reparenting managers that do not keep the list, their children.
-static Window findInTree(Display *display, Window parent, const QString &title, int depth)
+static Window findInTree(Display *display, Window parent, const QString &title, Window excluding,
+                         int depth)
 {
     Window root = 0;
     Window parentOut = 0;
@@ -39,26 +40,54 @@ static Window findInTree(Display *display, Window parent, const QString &title, 
         return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
-        if (windowTitle(display, children[i]) == title)
+        if (children[i] != excluding && windowTitle(display, children[i]) == title)
             found = children[i];
         else if (depth > 0)
-            found = findInTree(display, children[i], title, depth - 1);
+            found = findInTree(display, children[i], title, excluding, depth - 1);
     }
     if (children)
         XFree(children);
     return found;
 }
 
-WindowId X11WindowSystem::findTopLevelWindow(const QString &title)
+WindowId X11WindowSystem::findTopLevelWindow(const QString &title, WindowId excluding)
 {
     const Window root = DefaultRootWindow(m_display);
     const auto clients =
         longProperty(m_display, root, atom(m_display, "_NET_CLIENT_LIST"), XA_WINDOW);
     for (unsigned long window : clients) {
-        if (windowTitle(m_display, window) == title)
+        if (window != excluding && windowTitle(m_display, window) == title)
             return window;
     }
-    return findInTree(m_display, root, title, 1);
+    if (!clients.isEmpty())
+        return 0;
+    return findInTree(m_display, root, title, excluding, 1);
+}
+
+WindowId X11WindowSystem::foregroundWindow()
+{
+    if (const WindowId active = activeWindow())
+        return active;
+    // No window manager reports the active window: the focus window's top level.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    const Window root = DefaultRootWindow(m_display);
+    if (focus == None || focus == PointerRoot || focus == root)
+        return 0;
+    while (true) {
+        Window rootOut = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, focus, &rootOut, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return focus;
+        focus = parent;
+    }
 }
 
 WindowId X11WindowSystem::activeWindow()

@@ -15,7 +15,8 @@ class X11WindowSystem : public WindowSystem
 public:
     explicit X11WindowSystem(Display *display);
 
-    WindowId findTopLevelWindow(const QString &title) override;
+    WindowId findTopLevelWindow(const QString &title, WindowId excluding = 0) override;
+    WindowId foregroundWindow() override;
     bool showNormalAndActivate(WindowId window) override;
 
     // The window the window manager reports as active, or 0.

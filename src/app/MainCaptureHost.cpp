@@ -1,0 +1,84 @@
+#include "MainCaptureHost.h"
+
+#include "capture/RemindForm.h"
+#include "mainwindow/EditWindow.h"
+#include "platform/ScreenInfo.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace rovan {
+
+namespace {
+constexpr int kEdgeTimerMs = 100;
+}
+
+MainCaptureHost::MainCaptureHost(EditWindow &edit, const SettingsRecord &settings)
+    : m_edit(edit), m_settings(settings)
+{
+    m_edgeTimer.setInterval(kEdgeTimerMs);
+    m_edgeTimer.setObjectName(QStringLiteral("TimerEdge"));
+}
+
+bool MainCaptureHost::isMinimized() const
+{
+    return m_edit.isMinimized();
+}
+
+QPoint MainCaptureHost::windowPositionTwips() const
+{
+    return m_edit.frameGeometry().topLeft() * kTwipsPerPixel;
+}
+
+void MainCaptureHost::setCaption(const QString &caption)
+{
+    m_edit.setWindowTitle(caption);
+}
+
+WindowId MainCaptureHost::mainWindowId() const
+{
+    return m_edit.winId();
+}
+
+bool MainCaptureHost::isOwnWindow(WindowId window) const
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->testAttribute(Qt::WA_WState_Created) && widget->winId() == window)
+            return true;
+    }
+    return false;
+}
+
+void MainCaptureHost::setEdgeTimerEnabled(bool enabled)
+{
+    if (enabled)
+        m_edgeTimer.start();
+    else
+        m_edgeTimer.stop();
+}
+
+ReminderChoice MainCaptureHost::showReminder()
+{
+    RemindForm reminder(&m_edit);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        reminder.move(screen->geometry().center() - reminder.rect().center());
+    reminder.exec();
+    if (reminder.choice() == ReminderChoice::GoToMainWindow) {
+        m_edit.showNormal();
+        m_edit.raise();
+        m_edit.activateWindow();
+    }
+    return reminder.choice();
+}
+
+void MainCaptureHost::showCaptureOff(bool off)
+{
+    m_edit.showCaptureOff(off);
+}
+
+void MainCaptureHost::endProgram()
+{
+    QCoreApplication::quit();
+}
+
+} // namespace rovan

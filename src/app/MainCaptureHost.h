@@ -1,0 +1,36 @@
+#pragma once
+
+#include "capture/CapturePoller.h"
+
+#include <QTimer>
+
+namespace rovan {
+
+class EditWindow;
+
+// The capture tick's view of the main window.
+class MainCaptureHost : public CaptureHost
+{
+public:
+    explicit MainCaptureHost(EditWindow &edit, const SettingsRecord &settings);
+
+    bool isMinimized() const override;
+    bool isOnTopMode() const override { return false; }
+    QPoint windowPositionTwips() const override;
+    void setCaption(const QString &caption) override;
+    WindowId mainWindowId() const override;
+    bool isOwnWindow(WindowId window) const override;
+    void setEdgeTimerEnabled(bool enabled) override;
+    ReminderChoice showReminder() override;
+    void showCaptureOff(bool off) override;
+    void endProgram() override;
+
+    QTimer &edgeTimer() { return m_edgeTimer; }
+
+private:
+    EditWindow &m_edit;
+    const SettingsRecord &m_settings;
+    QTimer m_edgeTimer; // TimerEdge: the screen-edge button's watch
+};
+
+} // namespace rovan

@@ -1,0 +1,128 @@
+#include "SnapshotCapture.h"
+
+#include "StripFormat15.h"
+#include "platform/FormatRegistry.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
+#include "store/StoreFile.h"
+#include "store/StoreText.h"
+
+#include <QtMath>
+
+#include <functional>
+#include <optional>
+
+namespace rovan {
+
+namespace {
+
+constexpr int kThumbnailWidthTwips15 = 4556;
+constexpr int kThumbnailHeightTwips15 = 4631;
+constexpr int kThumbnailWidthTwips12 = 3645;
+constexpr int kThumbnailHeightTwips12 = 3705;
+
+bool holdsFormat(const ClipboardContent &content, qint32 number)
+{
+    for (const ClipboardFormat &format : content.formats) {
+        if (format.number == number && !format.data.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QByteArray dibOf(const ClipboardContent &content)
+{
+    for (const ClipboardFormat &format : content.formats) {
+        if (format.number == kFormatDib && !format.data.isEmpty())
+            return format.data;
+    }
+    return {};
+}
+
+// The text of a text record: up to its first zero byte.
+QString recordText(const QByteArray &data)
+{
+    const qsizetype zero = data.indexOf('\0');
+    return StoreText::decode(zero < 0 ? data : data.left(zero));
+}
+
+} // namespace
+
+QSize thumbnailBound(int twipsPerPixel)
+{
+    const bool normalFonts = twipsPerPixel == 15;
+    const double width = normalFonts ? kThumbnailWidthTwips15 : kThumbnailWidthTwips12;
+    const double height = normalFonts ? kThumbnailHeightTwips15 : kThumbnailHeightTwips12;
+    return QSize(qFloor(width / twipsPerPixel), qFloor(height / twipsPerPixel));
+}
+
+bool isLeftOutFormatName(const QString &name)
+{
+    const QString upper = name.toUpper();
+    return upper == QLatin1String("EMBED SOURCE") || upper == QLatin1String("NATIVE") ||
+           upper.contains(QLatin1String("LINK")) || upper.contains(QLatin1String("OBJECT")) ||
+           upper.contains(QLatin1String("OLE "));
+}
+
+SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &dataPath,
+                               const QString &descriptionPath, const QString &osCode,
+                               ImageLibrary &images, QSize bound)
+{
+    SnapshotResult result;
+    QByteArray head;
+    // A picture without text: its thumbnail heads the description.
+    if (!holdsFormat(content, kFormatText) && holdsFormat(content, kFormatDib))
+        head = images.jpegThumbnail(dibOf(content), bound);
+
+    SnapshotWriter writer(dataPath);
+    QByteArray descriptionBytes;
+    bool textSeen = false;
+    QByteArray pathList;
+    std::optional<ClipboardFormat> heldHtml;
+
+    std::function<void(const ClipboardFormat &)> take = [&](const ClipboardFormat &format) {
+        if (format.number == kFormatText) {
+            descriptionBytes = textDescription(recordText(format.data));
+            textSeen = true;
+        }
+        if (format.name == QLatin1String(kHtmlFormatName)) {
+            heldHtml = format;
+            return;
+        }
+        if (format.number == kFormatDib)
+            result.pictureSeen = true;
+        writer.appendRecord(format.number, format.name, format.data);
+        ++result.count;
+        if (format.number == kFormatHDrop)
+            pathList = StripFormat15(format.data, osCode);
+        if (!textSeen && !result.pictureSeen && format.name.toLower() == QLatin1String("filename") &&
+            pathList != "x")
+            take({kFormatText, QString(), pathList + '\0'});
+    };
+    for (const ClipboardFormat &format : content.formats) {
+        if (format.data.isEmpty() || isLeftOutFormatName(format.name))
+            continue;
+        take(format);
+    }
+    if (heldHtml && !(result.pictureSeen && heldHtml->data.contains("SourceURL:htt"))) {
+        writer.appendRecord(heldHtml->number, heldHtml->name, heldHtml->data);
+        ++result.count;
+        result.htmlWritten = true;
+        result.html = heldHtml->data;
+    }
+
+    if (!textSeen) {
+        if (result.pictureSeen && !head.isEmpty())
+            descriptionBytes = description(head, QLatin1String(kGraphicClipName));
+        else if (result.pictureSeen)
+            // A picture that cannot be shrunk still gets a readable description.
+            descriptionBytes = description(kUnableToDisplay, QLatin1String(kGraphicClipName));
+        else
+            descriptionBytes = description(kUnableToDisplay, QLatin1String(pathList == "x" ? kFileOrFolderName
+                                                                                          : kProgramSpecificName));
+    }
+    result.written = replaceFileContent(descriptionPath, descriptionBytes) && writer.finish(result.count);
+    return result;
+}
+
+} // namespace rovan

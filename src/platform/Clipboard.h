@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace rovan {
+
+// One clipboard format as a clip data file stores it: predefined formats
+// (1 text, 8 picture, 15 file list) have no name; others carry their name and
+// a registered number.
+struct ClipboardFormat {
+    qint32 number = 0;
+    QString name;
+    QByteArray data;
+    bool operator==(const ClipboardFormat &) const = default;
+};
+
+// Identifies one content of the clipboard (one change of its owner).
+struct ClipboardKey {
+    quint64 owner = 0;
+    quint64 timestamp = 0;
+    bool operator==(const ClipboardKey &) const = default;
+};
+
+struct ClipboardContent {
+    ClipboardKey key;
+    QList<ClipboardFormat> formats; // in the order the owner offers them
+    bool marked = false;  // carries the program's own marker
+    bool secret = false;  // a password manager marked it secret: never stored
+    bool unreadable = false; // the owner did not say what it offers
+};
+
+// The system clipboard as capture sees it.
+class Clipboard
+{
+public:
+    Clipboard() = default;
+    virtual ~Clipboard() = default;
+    Clipboard(const Clipboard &) = delete;
+    Clipboard &operator=(const Clipboard &) = delete;
+
+    // The process-wide number of a format name (0xC000 upward).
+    virtual qint32 registerFormat(const QString &name) = 0;
+    // True when the content now on the clipboard was seen before (it carries
+    // the own marker), or when the clipboard is empty: nothing to capture.
+    virtual bool hasMarker() = 0;
+    // Remembers the content now on the clipboard as seen.
+    virtual void addMarker() = 0;
+    // Remembers one content read earlier as seen.
+    virtual void markSeen(const ClipboardKey &key) = 0;
+    // Reads every format of the current content. Processes events while it
+    // waits and never waits longer than a few seconds; a format that does not
+    // arrive in time is left out.
+    virtual ClipboardContent read() = 0;
+};
+
+} // namespace rovan

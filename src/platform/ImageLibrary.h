@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+namespace rovan {
+
+inline constexpr int kJpegQuality = 70;
+
+enum class PictureConversion { Ok, CannotFindFile, NotEnoughMemory, CannotLoadFile };
+
+// Picture decoding and JPEG encoding for thumbnails and picture pastes.
+class ImageLibrary
+{
+public:
+    ImageLibrary() = default;
+    virtual ~ImageLibrary() = default;
+    ImageLibrary(const ImageLibrary &) = delete;
+    ImageLibrary &operator=(const ImageLibrary &) = delete;
+
+    // A JPEG (quality 70) of a device-independent bitmap, reduced to fit the
+    // bound (in pixels) and never enlarged. Empty when the bitmap does not decode.
+    virtual QByteArray jpegThumbnail(const QByteArray &dib, QSize bound) = 0;
+    // A picture file as a device-independent bitmap; empty when it does not load.
+    virtual QByteArray fileToDib(const QString &path) = 0;
+    // Writes a picture file as a JPEG file (quality 70); 1-bit pictures are
+    // widened to 8 bits, pictures of more than 15 bits stored with 24.
+    virtual PictureConversion convertToJpeg(const QString &source, const QString &target) = 0;
+};
+
+} // namespace rovan

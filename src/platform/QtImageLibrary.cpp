@@ -1,0 +1,70 @@
+#include "QtImageLibrary.h"
+
+#include "DibImage.h"
+#include "viewer/FitPicture.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace rovan {
+
+QImage QtImageLibrary::prepareForJpeg(const QImage &image)
+{
+    if (image.depth() == 1)
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    if (image.depth() > 15)
+        return image.convertToFormat(QImage::Format_RGB888);
+    return image;
+}
+
+static QByteArray encodeJpeg(const QImage &image)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kJpegQuality);
+    return writer.write(QtImageLibrary::prepareForJpeg(image)) ? jpeg : QByteArray();
+}
+
+QByteArray QtImageLibrary::jpegThumbnail(const QByteArray &dib, QSize bound)
+{
+    QImage image = dibToImage(dib);
+    if (image.isNull())
+        return {};
+    const QSize fitted = fitPicture(image.size(), bound);
+    if (fitted != image.size())
+        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return encodeJpeg(image);
+}
+
+QByteArray QtImageLibrary::fileToDib(const QString &path)
+{
+    QImageReader reader(path);
+    return imageToDib(reader.read());
+}
+
+PictureConversion QtImageLibrary::convertToJpeg(const QString &source, const QString &target)
+{
+    if (!QFileInfo(source).isFile())
+        return PictureConversion::CannotFindFile;
+    QImageReader reader(source);
+    const QSize size = reader.size();
+    // A picture too large to hold in memory, as the reader's allocation limit says.
+    if (size.isValid() && qint64(size.width()) * size.height() > qint64(QImageReader::allocationLimit()) * 1024 * 1024 / 4)
+        return PictureConversion::NotEnoughMemory;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return PictureConversion::CannotLoadFile;
+    const QByteArray jpeg = encodeJpeg(image);
+    QFile file(target);
+    if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return PictureConversion::CannotLoadFile;
+    file.write(jpeg);
+    return PictureConversion::Ok;
+}
+
+} // namespace rovan

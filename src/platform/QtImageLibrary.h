@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/ImageLibrary.h"
+
+class QImage;
+
+namespace rovan {
+
+// The image library on Qt's image readers and writers (JPEG through the
+// plugin that ships with Qt Gui).
+class QtImageLibrary : public ImageLibrary
+{
+public:
+    QByteArray jpegThumbnail(const QByteArray &dib, QSize bound) override;
+    QByteArray fileToDib(const QString &path) override;
+    PictureConversion convertToJpeg(const QString &source, const QString &target) override;
+
+    // The colour depth a JPEG is written from.
+    static QImage prepareForJpeg(const QImage &image);
+};
+
+} // namespace rovan

@@ -1,0 +1,270 @@
+#include "SelectionReader.h"
+
+#include "platform/ClipboardMapping.h"
+
+#include <QSocketNotifier>
+
+#include <memory>
+
+#include <poll.h>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+namespace rovan {
+
+namespace {
+
+// An owner gets this long to answer one request...
+constexpr int kRequestMs = 1000;
+// ...and all requests of one read this long, extended while data keeps coming
+// in (a large transfer in pieces) up to the hard limit.
+constexpr int kReadMs = 5000;
+constexpr int kTransferLimitMs = 60000;
+
+struct FreeDeleter {
+    void operator()(void *p) const { free(p); }
+};
+template <typename T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+quint8 eventType(xcb_generic_event_t *event)
+{
+    return event->response_type & 0x7f;
+}
+
+} // namespace
+
+SelectionReader::SelectionReader(FormatRegistry &registry) : m_registry(registry) {}
+
+SelectionReader::~SelectionReader()
+{
+    delete m_notifier;
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+bool SelectionReader::open()
+{
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection))
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    m_window = xcb_generate_id(m_connection);
+    const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    m_clipboard = atom("CLIPBOARD");
+    m_property = atom("ROVAN_SELECTION");
+    m_incr = atom("INCR");
+
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+    if (xfixes && xfixes->present) {
+        m_xfixesEvent = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+        free(xcb_xfixes_query_version_reply(
+            m_connection, xcb_xfixes_query_version(m_connection, 5, 0), nullptr));
+        xcb_xfixes_select_selection_input(m_connection, m_window, m_clipboard,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    }
+    XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+    setKey(owner ? owner->owner : 0, 0);
+    xcb_flush(m_connection);
+
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SelectionReader::drainEvents);
+    return true;
+}
+
+ClipboardKey SelectionReader::currentKey() const
+{
+    QMutexLocker lock(&m_keyMutex);
+    return m_key;
+}
+
+void SelectionReader::setKey(quint64 owner, quint64 timestamp)
+{
+    QMutexLocker lock(&m_keyMutex);
+    m_key = {owner, timestamp};
+}
+
+quint32 SelectionReader::atom(const QByteArray &name)
+{
+    if (const auto found = m_atoms.constFind(name); found != m_atoms.constEnd())
+        return *found;
+    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, quint16(name.size()), name.constData()), nullptr));
+    const quint32 value = reply ? reply->atom : 0;
+    m_atoms.insert(name, value);
+    m_names.insert(value, name);
+    return value;
+}
+
+QByteArray SelectionReader::atomName(quint32 value)
+{
+    if (const auto found = m_names.constFind(value); found != m_names.constEnd())
+        return *found;
+    XcbReply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, value), nullptr));
+    QByteArray name;
+    if (reply)
+        name = QByteArray(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+    m_names.insert(value, name);
+    m_atoms.insert(name, value);
+    return name;
+}
+
+void SelectionReader::handleEvent(xcb_generic_event_t *event)
+{
+    if (m_xfixesEvent && eventType(event) == m_xfixesEvent) {
+        const auto *notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event);
+        if (notify->selection == m_clipboard)
+            setKey(notify->owner, notify->selection_timestamp);
+    }
+}
+
+void SelectionReader::drainEvents()
+{
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        handleEvent(event);
+        free(event);
+    }
+}
+
+bool SelectionReader::waitFor(const EventMatch &match, const QDeadlineTimer &deadline)
+{
+    xcb_flush(m_connection);
+    while (true) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            const bool matched = match(event);
+            if (!matched)
+                handleEvent(event);
+            free(event);
+            if (matched)
+                return true;
+        }
+        if (xcb_connection_has_error(m_connection) || deadline.hasExpired())
+            return false;
+        pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        poll(&fd, 1, int(qMin<qint64>(deadline.remainingTime(), 100)));
+    }
+}
+
+std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, QDeadlineTimer &overall)
+{
+    const quint32 targetAtom = atom(target);
+    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_convert_selection(m_connection, m_window, m_clipboard, targetAtom, m_property, XCB_CURRENT_TIME);
+    bool refused = false;
+    const QDeadlineTimer requestDeadline(qMin<qint64>(kRequestMs, overall.remainingTime()));
+    const bool answered = waitFor(
+        [&](xcb_generic_event_t *event) {
+            if (eventType(event) != XCB_SELECTION_NOTIFY)
+                return false;
+            const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event);
+            if (notify->requestor != m_window || notify->selection != m_clipboard ||
+                notify->target != targetAtom)
+                return false;
+            refused = notify->property == XCB_NONE;
+            return true;
+        },
+        requestDeadline);
+    if (!answered || refused)
+        return std::nullopt;
+
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+        nullptr));
+    if (!reply)
+        return std::nullopt;
+    if (reply->type == m_incr)
+        return readIncremental(overall);
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+std::optional<QByteArray> SelectionReader::readIncremental(QDeadlineTimer &overall)
+{
+    // Deleting the INCR property (done by the read) asks for the first piece;
+    // each new value is a piece, and an empty one ends the transfer.
+    QByteArray data;
+    const QDeadlineTimer limit(kTransferLimitMs);
+    while (true) {
+        const QDeadlineTimer pieceDeadline(kRequestMs);
+        const bool arrived = waitFor(
+            [&](xcb_generic_event_t *event) {
+                if (eventType(event) != XCB_PROPERTY_NOTIFY)
+                    return false;
+                const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+                return notify->window == m_window && notify->atom == m_property &&
+                       notify->state == XCB_PROPERTY_NEW_VALUE;
+            },
+            pieceDeadline);
+        if (!arrived || limit.hasExpired())
+            return std::nullopt;
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+            nullptr));
+        if (!reply)
+            return std::nullopt;
+        const int length = xcb_get_property_value_length(reply.get());
+        if (length == 0)
+            return data;
+        data.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+        // Data is flowing: the read may go on while it does.
+        if (overall.remainingTime() < kRequestMs)
+            overall.setRemainingTime(kRequestMs);
+    }
+}
+
+ClipboardContent SelectionReader::readContent()
+{
+    drainEvents();
+    ClipboardContent content;
+    content.key = currentKey();
+    if (content.key.owner == 0)
+        return content;
+
+    QDeadlineTimer overall(kReadMs);
+    const auto targetsData = fetch("TARGETS", overall);
+    if (!targetsData) {
+        content.unreadable = true;
+        return content;
+    }
+    QList<QByteArray> targets;
+    const auto *atoms = reinterpret_cast<const quint32 *>(targetsData->constData());
+    for (qsizetype i = 0; i < targetsData->size() / qsizetype(sizeof(quint32)); ++i)
+        targets.append(atomName(atoms[i]));
+
+    content.marked = targets.contains(kMarkerFormatName);
+    if (content.marked)
+        return content;
+    if (targets.contains("x-kde-passwordManagerHint")) {
+        const auto hint = fetch("x-kde-passwordManagerHint", overall);
+        content.secret = hint && hint->trimmed() == "secret";
+        if (content.secret)
+            return content;
+    }
+
+    const QList<PlannedTarget> plan = planTargets(targets);
+    QHash<QByteArray, QByteArray> data;
+    for (const PlannedTarget &planned : plan) {
+        if (overall.hasExpired())
+            break;
+        if (const auto bytes = fetch(planned.target, overall))
+            data.insert(planned.target, *bytes);
+    }
+    QByteArray sourceUrl;
+    for (const QByteArray &target : sourceUrlTargets(targets)) {
+        const auto bytes = data.contains(target) ? std::optional(data.value(target)) : fetch(target, overall);
+        if (bytes && !(sourceUrl = sourceUrlFrom(*bytes)).isEmpty())
+            break;
+    }
+    content.formats = buildFormats(plan, data, sourceUrl, m_registry);
+    return content;
+}
+
+} // namespace rovan

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/FormatRegistry.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+// XCB (unlike Xlib) defines no macros that clash with Qt; this header is
+// included only by the X11 implementation.
+#include <xcb/xcb.h>
+
+class QSocketNotifier;
+
+namespace rovan {
+
+// Reads the CLIPBOARD selection on an X connection of its own, and follows
+// its changes through XFixes. Lives on a thread of its own: a slow or silent
+// owner never holds up the user interface. Every wait is bounded.
+class SelectionReader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SelectionReader(FormatRegistry &registry);
+    ~SelectionReader() override;
+
+    // Connects to the X server; call on the reader's thread.
+    bool open();
+    // The content now on the clipboard; owner 0 when nobody owns it.
+    ClipboardKey currentKey() const;
+    // Reads every target of the current content; call on the reader's thread.
+    ClipboardContent readContent();
+
+private:
+    using EventMatch = std::function<bool(xcb_generic_event_t *)>;
+
+    void drainEvents();
+    void handleEvent(xcb_generic_event_t *event);
+    // Waits for an event that the match accepts; other events are handled.
+    bool waitFor(const EventMatch &match, const QDeadlineTimer &deadline);
+    std::optional<QByteArray> fetch(const QByteArray &target, QDeadlineTimer &overall);
+    std::optional<QByteArray> readIncremental(QDeadlineTimer &overall);
+    quint32 atom(const QByteArray &name);
+    QByteArray atomName(quint32 atom);
+    void setKey(quint64 owner, quint64 timestamp);
+
+    FormatRegistry &m_registry;
+    xcb_connection_t *m_connection = nullptr;
+    quint32 m_window = 0;
+    quint32 m_clipboard = 0;
+    quint32 m_property = 0;
+    quint32 m_incr = 0;
+    quint8 m_xfixesEvent = 0;
+    QSocketNotifier *m_notifier = nullptr;
+    QHash<QByteArray, quint32> m_atoms;
+    QHash<quint32, QByteArray> m_names;
+    mutable QMutex m_keyMutex;
+    ClipboardKey m_key;
+};
+
+} // namespace rovan

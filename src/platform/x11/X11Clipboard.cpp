@@ -1,0 +1,87 @@
+#include "X11Clipboard.h"
+
+#include "SelectionReader.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <memory>
+
+namespace rovan {
+
+namespace {
+// The reader bounds every wait itself; this only guards against a reader
+// that stopped answering altogether.
+constexpr int kReadGuardMs = 70000;
+
+struct PendingRead {
+    ClipboardContent content;
+    bool done = false;
+    QEventLoop *loop = nullptr;
+};
+} // namespace
+
+X11Clipboard::X11Clipboard()
+{
+    m_thread.setObjectName(QStringLiteral("clipboard reader"));
+    m_reader = new SelectionReader(m_registry);
+    m_reader->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_reader, &QObject::deleteLater);
+    m_thread.start();
+    QMetaObject::invokeMethod(m_reader, [this] { m_open = m_reader->open(); },
+                              Qt::BlockingQueuedConnection);
+}
+
+X11Clipboard::~X11Clipboard()
+{
+    m_thread.quit();
+    m_thread.wait(2000);
+}
+
+bool X11Clipboard::hasMarker()
+{
+    if (!m_open)
+        return true;
+    const ClipboardKey key = m_reader->currentKey();
+    return key.owner == 0 || key == m_seen;
+}
+
+void X11Clipboard::addMarker()
+{
+    if (m_open)
+        m_seen = m_reader->currentKey();
+}
+
+ClipboardContent X11Clipboard::read()
+{
+    if (!m_open)
+        return {};
+    auto pending = std::make_shared<PendingRead>();
+    QObject *context = &m_context;
+    SelectionReader *reader = m_reader;
+    QMetaObject::invokeMethod(
+        reader,
+        [reader, pending, context] {
+            ClipboardContent content = reader->readContent();
+            QMetaObject::invokeMethod(
+                context,
+                [pending, content] {
+                    pending->content = content;
+                    pending->done = true;
+                    if (pending->loop)
+                        pending->loop->quit();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+
+    QEventLoop loop;
+    pending->loop = &loop;
+    QTimer::singleShot(kReadGuardMs, &loop, &QEventLoop::quit);
+    if (!pending->done)
+        loop.exec();
+    pending->loop = nullptr;
+    return pending->content;
+}
+
+} // namespace rovan
