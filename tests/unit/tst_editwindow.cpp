@@ -2,8 +2,10 @@
 #include "mainwindow/Twips.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace rovan;
@@ -72,6 +74,67 @@ private slots:
         QCOMPARE(edit.shownGroupName()->palette().color(QPalette::Window), QColor(255, 255, 0));
         QCOMPARE(edit.shownLibraryName()->text(), QStringLiteral("Lib B"));
         QCOMPARE(edit.shownFolder()->text(), QStringLiteral("/Data/Lib3"));
+    }
+
+    void pastingKeysNarrowTheSlots()
+    {
+        ColumnModel model;
+        EditWindow edit(model);
+        model.pastingKeys.requested = qint16(ColumnKind::Group);
+        edit.pastingKeys().place();
+        QCOMPARE(model.pastingKeys.current, qint16(ColumnKind::Group));
+        QLabel *slot = edit.slotLabel(ColumnKind::Group, 7);
+        QCOMPARE(slot->x(), px(288));
+        QCOMPARE(slot->width(), px(2316));
+        QCOMPARE(edit.pastingKeys().label(ColumnKind::Group, 7)->text(), QStringLiteral(" H"));
+        QCOMPARE(edit.pastingKeys().label(ColumnKind::Group, 29)->text(), QStringLiteral(" 4"));
+        QCOMPARE(edit.pastingKeys().label(ColumnKind::Group, 29)->geometry().topLeft(),
+                 twipsRect(36, 432 + 252 * 29, 0, 0).topLeft());
+        QCOMPARE(edit.slotLabel(ColumnKind::Clipboard, 7)->width(), px(2568));
+
+        model.pastingKeys.requested = qint16(ColumnKind::Clipboard);
+        edit.pastingKeys().move();
+        QCOMPARE(slot->geometry(), twipsRect(36, 432 + 252 * 7, 2568, 240));
+        QCOMPARE(edit.slotLabel(ColumnKind::Clipboard, 7)->x(), px(288));
+        QVERIFY(!edit.pastingKeys().label(ColumnKind::Group, 0)->isVisibleTo(&edit));
+
+        model.setPastingKeyColour(0x008080FF);
+        QCOMPARE(edit.pastingKeys().label(ColumnKind::Clipboard, 3)->palette().color(QPalette::Window),
+                 QColor(0xFF, 0x80, 0x80));
+        edit.pastingKeys().remove();
+        QCOMPARE(edit.slotLabel(ColumnKind::Clipboard, 7)->geometry(), twipsRect(36, 432 + 252 * 7, 2568, 240));
+    }
+
+    void captureSwitchLook()
+    {
+        ColumnModel model;
+        EditWindow edit(model);
+        QSignalSpy toggles(&edit, &EditWindow::captureToggleRequested);
+        QTest::mouseClick(edit.captureButton(), Qt::LeftButton);
+        QCOMPARE(toggles.size(), 1);
+        edit.showCaptureOff(true);
+        QCOMPARE(edit.captureButton()->text(), QStringLiteral("Turn Clip Capture On"));
+        QCOMPARE(edit.captureButton()->palette().color(QPalette::Button), QColor(255, 0, 0));
+        QVERIFY(edit.redFrown(0)->isVisibleTo(&edit) || !edit.redFrown(0)->isHidden());
+        QVERIFY(!edit.redFrown(1)->isHidden());
+        QTest::mouseClick(edit.redFrown(0), Qt::LeftButton);
+        QCOMPARE(toggles.size(), 2);
+        edit.showCaptureOff(false);
+        QCOMPARE(edit.captureButton()->text(), QStringLiteral("Turn Clip Capture Off"));
+        QVERIFY(edit.redFrown(0)->isHidden());
+    }
+
+    void slotReleaseReported()
+    {
+        ColumnModel model;
+        EditWindow edit(model);
+        QSignalSpy releases(&edit, &EditWindow::slotReleased);
+        QTest::mouseClick(edit.slotLabel(ColumnKind::Centre, 4), Qt::RightButton, Qt::AltModifier);
+        QCOMPARE(releases.size(), 1);
+        QCOMPARE(releases[0][0].value<ColumnKind>(), ColumnKind::Centre);
+        QCOMPARE(releases[0][1].toInt(), 4);
+        QCOMPARE(releases[0][2].value<MouseButton>(), MouseButton::Right);
+        QCOMPARE(releases[0][3].value<Qt::KeyboardModifiers>(), Qt::AltModifier);
     }
 
     void boldNames()

@@ -86,9 +86,10 @@ public:
         content.formats = formats;
         content.marked = false;
         content.secret = false;
+        content.unreadable = false;
     }
     qint32 registerFormat(const QString &name) override { return registry.registerFormat(name); }
-    bool hasMarker() override { return content.key.owner == 0 || content.marked || content.key == seen; }
+    bool hasMarker() override { return content.key.owner == 0 || content.key == seen; }
     void addMarker() override { seen = content.key; }
     void markSeen(const ClipboardKey &key) override { seen = key; }
     ClipboardContent read() override

@@ -1,0 +1,278 @@
+#include "capture/CapturePoller.h"
+#include "capture/DateStamp.h"
+#include "mainwindow/ColumnLoader.h"
+#include "platform/QtImageLibrary.h"
+#include "platform/fake/FakePlatform.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
+#include "store/StoreFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rovan;
+
+class FakeHost : public CaptureHost
+{
+public:
+    bool minimized = false;
+    QPoint position;
+    QString caption;
+    WindowId mainWindow = 500;
+    QList<WindowId> ownWindows{500, 501};
+    bool edgeTimer = false;
+    int reminders = 0;
+    ReminderChoice answer = ReminderChoice::Ok;
+    bool captureOffShown = false;
+    int ends = 0;
+
+    bool isMinimized() const override { return minimized; }
+    bool isOnTopMode() const override { return false; }
+    QPoint windowPositionTwips() const override { return position; }
+    void setCaption(const QString &text) override { caption = text; }
+    WindowId mainWindowId() const override { return mainWindow; }
+    bool isOwnWindow(WindowId window) const override { return ownWindows.contains(window); }
+    void setEdgeTimerEnabled(bool enabled) override { edgeTimer = enabled; }
+    ReminderChoice showReminder() override
+    {
+        ++reminders;
+        return answer;
+    }
+    void showCaptureOff(bool off) override { captureOffShown = off; }
+    void endProgram() override { ++ends; }
+};
+
+static ClipboardFormat text(const QByteArray &value)
+{
+    return {1, {}, value + '\0'};
+}
+
+class TestCapturePoller : public QObject
+{
+    Q_OBJECT
+
+    struct Rig {
+        QTemporaryDir dir;
+        FakePlatform fake;
+        AppContext context;
+        LibraryState libraries;
+        ColumnModel model;
+        FakeHost host;
+        std::unique_ptr<CapturePoller> poller;
+
+        explicit Rig(int clipboardOrder = 0, int noReminder = 0, int existingClips = 0)
+        {
+            fake.platform->images = std::make_unique<QtImageLibrary>();
+            fake.system->folder = dir.path() + "/";
+            SettingsRecord settings;
+            settings.clipboardOrder = qint16(clipboardOrder);
+            settings.noReminder = qint16(noReminder);
+            replaceFileContent(dir.filePath("ClipZet.ini"), settings.toBytes());
+            QDir().mkpath(dir.filePath("Data/Clips"));
+            for (int s = 0; s < existingClips; ++s) {
+                replaceFileContent(clip(s, "img"), QByteArray::number(s));
+                writeTextDescription(clip(s, "tmb"), QStringLiteral("old %1").arg(s));
+            }
+            prepareStore(context, *fake.system, fake.screen->sizeTwips);
+            ColumnLoader(context, libraries, model).loadAllColumns();
+            poller = std::make_unique<CapturePoller>(context, model, *fake.platform, host);
+            poller->now = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 41)); };
+        }
+        QString clip(int slot, const char *type)
+        {
+            return dir.filePath(QStringLiteral("Data/Clips/Clip%1.%2").arg(slot).arg(type));
+        }
+        QString captionOf(int slot) { return model.slot(ColumnKind::Clipboard, slot).caption; }
+        void copyAndTick(const QByteArray &value)
+        {
+            fake.clipboard->copy({text(value)});
+            poller->tick();
+        }
+    };
+
+private slots:
+    void newTextBecomesAClipOnce()
+    {
+        Rig rig;
+        rig.copyAndTick("Hello world\r\nmore");
+        QCOMPARE(rig.model.lastUsedSlot, 0);
+        QCOMPARE(rig.captionOf(0), QStringLiteral("Hello world"));
+        QCOMPARE(readAllRecords(rig.clip(0, "img")).value(0).data, QByteArray("Hello world\r\nmore\0", 18));
+        rig.poller->tick();
+        rig.poller->tick();
+        QCOMPARE(rig.model.lastUsedSlot, 0);
+        QCOMPARE(rig.fake.clipboard->reads, 1);
+        QVERIFY(rig.poller->isRunning());
+    }
+
+    void contentNeverStored_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("own marker") << "marked";
+        QTest::newRow("password manager secret") << "secret";
+        QTest::newRow("owner does not answer") << "unreadable";
+    }
+    void contentNeverStored()
+    {
+        QFETCH(QString, why);
+        Rig rig;
+        rig.fake.clipboard->copy({text("x")});
+        rig.fake.clipboard->content.marked = why == "marked";
+        rig.fake.clipboard->content.secret = why == "secret";
+        rig.fake.clipboard->content.unreadable = why == "unreadable";
+        rig.poller->tick();
+        rig.poller->tick();
+        QCOMPARE(rig.model.lastUsedSlot, -1);
+        QVERIFY(!QFile::exists(rig.clip(0, "img")));
+        QCOMPARE(rig.fake.clipboard->reads, 1); // remembered as seen
+        rig.copyAndTick("next");
+        QCOMPARE(rig.captionOf(0), QStringLiteral("next"));
+    }
+
+    void captureOffMarksAndNeverCaptures()
+    {
+        Rig rig;
+        rig.poller->toggleCapture();
+        QVERIFY(rig.host.captureOffShown);
+        rig.copyAndTick("while off");
+        QCOMPARE(rig.fake.clipboard->reads, 0);
+        rig.poller->toggleCapture();
+        QVERIFY(!rig.host.captureOffShown);
+        rig.poller->tick();
+        QCOMPARE(rig.model.lastUsedSlot, -1);
+        rig.copyAndTick("after");
+        QCOMPARE(rig.captionOf(0), QStringLiteral("after"));
+    }
+
+    void orderLastFillsThenScrolls()
+    {
+        Rig rig(0, 0, 29);
+        QCOMPARE(rig.model.lastUsedSlot, 28);
+        rig.copyAndTick("thirtieth");
+        QCOMPARE(rig.model.lastUsedSlot, 29);
+        QCOMPARE(rig.captionOf(29), QStringLiteral("thirtieth"));
+        QCOMPARE(rig.host.reminders, 1);
+        QCOMPARE(rig.fake.sound->plays, 1);
+
+        rig.copyAndTick("newest");
+        QCOMPARE(rig.host.reminders, 1);
+        QCOMPARE(rig.model.lastUsedSlot, 29);
+        QCOMPARE(readWholeFile(rig.clip(0, "img")), QByteArray("1")); // old slot 0 gone
+        QCOMPARE(readDescriptionTail(rig.clip(0, "tmb"))->name, QStringLiteral("old 1"));
+        QCOMPARE(rig.captionOf(0), QStringLiteral("old 1"));
+        QCOMPARE(rig.captionOf(28), QStringLiteral("thirtieth"));
+        QCOMPARE(rig.captionOf(29), QStringLiteral("newest"));
+        QCOMPARE(readDescriptionTail(rig.clip(29, "tmb"))->name, QStringLiteral("newest"));
+    }
+
+    void orderFirstShiftsDown()
+    {
+        Rig rig(1, 0, 30);
+        rig.copyAndTick("top");
+        QCOMPARE(rig.model.lastUsedSlot, 29);
+        QCOMPARE(rig.host.reminders, 0);
+        QCOMPARE(rig.captionOf(0), QStringLiteral("top"));
+        QCOMPARE(rig.captionOf(1), QStringLiteral("old 0"));
+        QCOMPARE(readWholeFile(rig.clip(1, "img")), QByteArray("0"));
+        QCOMPARE(readWholeFile(rig.clip(29, "img")), QByteArray("28")); // old 29 deleted
+        QCOMPARE(QDir(rig.dir.filePath("Data/Clips")).entryList({"*.img"}).size(), 30);
+    }
+
+    void orderFirstRemindsWhenTheThirtiethArrives()
+    {
+        Rig rig(1, 0, 29);
+        rig.host.answer = ReminderChoice::TurnOff;
+        rig.copyAndTick("30th");
+        QCOMPARE(rig.host.reminders, 1);
+        QCOMPARE(rig.model.lastUsedSlot, 29);
+        QCOMPARE(rig.context.settings.record().noReminder, qint16(1));
+        QCOMPARE(SettingsRecord::fromBytes(readWholeFile(rig.dir.filePath("ClipZet.ini"))).noReminder, 1);
+    }
+
+    void noReminderWhenSwitchedOff()
+    {
+        Rig rig(0, 1, 29);
+        rig.copyAndTick("30th");
+        QCOMPARE(rig.host.reminders, 0);
+        QCOMPARE(rig.fake.sound->plays, 0);
+    }
+
+    void windowPositionSavedWhenMoved()
+    {
+        Rig rig;
+        rig.host.position = QPoint(1500, 300);
+        rig.poller->tick();
+        const auto saved = SettingsRecord::fromBytes(readWholeFile(rig.dir.filePath("ClipZet.ini")));
+        QCOMPARE(saved.windowLeft, 1500);
+        QCOMPARE(saved.windowTop, 300);
+        rig.host.minimized = true;
+        rig.host.position = QPoint(-32000, -32000);
+        rig.poller->tick();
+        QCOMPARE(rig.context.settings.record().windowLeft, 1500);
+    }
+
+    void captionRefreshedEverySixthTick()
+    {
+        Rig rig;
+        for (int i = 0; i < 5; ++i)
+            rig.poller->tick();
+        QCOMPARE(rig.host.caption, QString());
+        rig.poller->tick();
+        QCOMPARE(rig.host.caption, mainCaption(QDateTime(QDate(2026, 12, 13), QTime(9, 41))));
+    }
+
+    void secondWindowWithOurCaptionEndsTheProgram()
+    {
+        Rig rig;
+        const QString caption = mainCaption(QDateTime::currentDateTime());
+        rig.poller->setCaption(caption);
+        rig.fake.windows->windowsByTitle.insert(caption, 500); // our own window
+        rig.poller->tick();
+        QCOMPARE(rig.host.ends, 0);
+        rig.fake.windows->windowsByTitle.insert(caption, 777);
+        rig.poller->tick();
+        QCOMPARE(rig.host.ends, 1);
+        QVERIFY(!rig.poller->isRunning());
+    }
+
+    void targetWindowIsTheLastForeignForeground()
+    {
+        Rig rig;
+        rig.fake.windows->foreground = 42;
+        rig.poller->tick();
+        QCOMPARE(rig.poller->targetWindow(), WindowId(42));
+        QVERIFY(rig.host.edgeTimer);
+        rig.fake.windows->foreground = 501; // one of ours
+        rig.poller->tick();
+        QCOMPARE(rig.poller->targetWindow(), WindowId(42));
+        QCOMPARE(rig.poller->lastForegroundWindow(), WindowId(501));
+        QVERIFY(!rig.host.edgeTimer);
+        rig.poller->setTrayClickWindow(43);
+        rig.fake.windows->foreground = 43;
+        rig.poller->tick();
+        QCOMPARE(rig.poller->targetWindow(), WindowId(42));
+    }
+
+    void copyKeyRepeatFilter()
+    {
+        Rig rig;
+        QVERIFY(!rig.poller->copyKeyDown()); // the press reaches the application
+        QVERIFY(rig.poller->copyKeyDown());  // held down: repeats are swallowed
+        QVERIFY(rig.poller->copyKeyDown());
+        rig.poller->tick();                   // at most once per tick
+        QVERIFY(!rig.poller->copyKeyDown());
+        rig.poller->copyKeyUp();
+        QVERIFY(!rig.poller->copyKeyDown());
+    }
+
+    void endRequestEndsAtNextTick()
+    {
+        Rig rig;
+        rig.poller->requestEnd();
+        rig.poller->tick();
+        QCOMPARE(rig.host.ends, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCapturePoller)
+#include "tst_capturepoller.moc"
