@@ -11,6 +11,83 @@ ProgramFolder::ProgramFolder()
     QFile::copy(QStringLiteral(ROVAN_EXECUTABLE), executable());
 }
 
+RunningProgram::RunningProgram(const ProgramFolder &folder)
+{
+    m_process.setProgram(folder.executable());
+    m_process.setWorkingDirectory(folder.path());
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start();
+    m_process.waitForStarted(5000);
+}
+
+RunningProgram::~RunningProgram()
+{
+    stop();
+}
+
+quint64 RunningProgram::waitForWindow()
+{
+    QList<quint64> windows;
+    waitUntil([&] {
+        return !(windows = findWindows(QLatin1String(kMainTitlePattern), m_process.processId())).isEmpty();
+    }, 15000);
+    return windows.value(0);
+}
+
+void RunningProgram::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000))
+        m_process.kill();
+    m_process.waitForFinished(2000);
+}
+
+void copyWithXclip(const QByteArray &target, const QByteArray &data)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), QString::fromLatin1(target)});
+    xclip.waitForStarted(5000);
+    xclip.write(data);
+    xclip.closeWriteChannel();
+    // xclip reads its input, takes the selection and leaves a child to serve it.
+    xclip.waitForFinished(5000);
+}
+
+ClipboardOwner::ClipboardOwner(const QList<QPair<QByteArray, QByteArray>> &targets, bool silent)
+{
+    QStringList arguments;
+    if (silent)
+        arguments << QStringLiteral("--silent");
+    int n = 0;
+    for (const auto &[target, data] : targets) {
+        const QString file = m_dir.filePath(QString::number(n++));
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(data);
+        out.close();
+        arguments << QString::fromLatin1(target) + QLatin1Char('=') + file;
+    }
+    m_process.start(QStringLiteral(CLIPOWNER_EXECUTABLE), arguments);
+    m_process.waitForStarted(5000);
+    waitUntil([&] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 5000);
+}
+
+ClipboardOwner::~ClipboardOwner()
+{
+    m_process.kill();
+    m_process.waitForFinished(2000);
+}
+
+void clickAt(quint64 window, int x, int y)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                    QString::number(window), QString::number(x), QString::number(y),
+                                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
 QString run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
     QProcess process;

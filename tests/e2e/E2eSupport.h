@@ -24,6 +24,43 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The real program started from a program folder, stopped when destroyed.
+class RunningProgram
+{
+public:
+    explicit RunningProgram(const ProgramFolder &folder);
+    ~RunningProgram();
+    // Waits (bounded) for the main window; 0 when none came.
+    quint64 waitForWindow();
+    QProcess &process() { return m_process; }
+    void stop();
+
+private:
+    QProcess m_process;
+};
+
+// The main window's caption starts with the title and ten blanks.
+inline const char *const kMainTitlePattern = "^ Rovan Clipboard {10}";
+
+// Puts data on the clipboard with xclip as the owning application.
+void copyWithXclip(const QByteArray &target, const QByteArray &data);
+
+// Our test owner (clipowner) offering the targets, or never answering.
+class ClipboardOwner
+{
+public:
+    // targets: name -> data. Returns once the owner holds the selection.
+    explicit ClipboardOwner(const QList<QPair<QByteArray, QByteArray>> &targets, bool silent = false);
+    ~ClipboardOwner();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+// Clicks with the left button at a point of a window (in its pixels).
+void clickAt(quint64 window, int x, int y);
+
 // Runs a command to its end (bounded) and returns what it printed.
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 5000);
 

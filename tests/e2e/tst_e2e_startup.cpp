@@ -8,34 +8,9 @@
 
 using namespace e2e;
 
-static const QString kTitlePattern = QStringLiteral("^ Rovan Clipboard {10}");
-
 class TestE2eStartup : public QObject
 {
     Q_OBJECT
-
-    // Starts the program and waits for its main window; 0 when none came.
-    quint64 startAndWaitForWindow(QProcess &process, const ProgramFolder &folder)
-    {
-        process.setProgram(folder.executable());
-        process.setWorkingDirectory(folder.path());
-        process.start();
-        if (!process.waitForStarted(5000))
-            return 0;
-        QList<quint64> windows;
-        waitUntil([&] { return !(windows = findWindows(kTitlePattern, process.processId())).isEmpty(); },
-                  15000);
-        return windows.value(0);
-    }
-
-    static void stop(QProcess &process)
-    {
-        process.terminate();
-        if (!process.waitForFinished(5000))
-            process.kill();
-        process.waitForFinished(2000);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -46,8 +21,8 @@ private slots:
     void firstStartCreatesFilesAndShowsWindow()
     {
         ProgramFolder folder;
-        QProcess program;
-        const quint64 window = startAndWaitForWindow(program, folder);
+        RunningProgram program(folder);
+        const quint64 window = program.waitForWindow();
         QVERIFY2(window, "the main window did not appear");
 
         const QString title = windowTitle(window);
@@ -64,14 +39,13 @@ private slots:
             QCOMPARE(info.size(), size);
         }
         QVERIFY(QFileInfo(folder.file("Data/Clips")).isDir());
-        stop(program);
     }
 
     void secondCopyBringsTheFirstForwardAndEnds()
     {
         ProgramFolder folder;
-        QProcess first;
-        const quint64 window = startAndWaitForWindow(first, folder);
+        RunningProgram first(folder);
+        const quint64 window = first.waitForWindow();
         QVERIFY(window);
         run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window)});
         QVERIFY(waitUntil([&] { return isMinimized(window); }, 5000));
@@ -84,11 +58,10 @@ private slots:
         QVERIFY2(second.waitForFinished(5000), "the second copy did not end");
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY(findWindows(kTitlePattern, secondPid).isEmpty());
+        QVERIFY(findWindows(QLatin1String(kMainTitlePattern), secondPid).isEmpty());
 
         QVERIFY(waitUntil([&] { return activeWindow() == window && !isMinimized(window); }, 5000));
-        QCOMPARE(findWindows(kTitlePattern).size(), 1);
-        stop(first);
+        QCOMPARE(findWindows(QLatin1String(kMainTitlePattern)).size(), 1);
     }
 };
 

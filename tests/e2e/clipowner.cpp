@@ -1,0 +1,136 @@
+// A small clipboard owner for end-to-end tests: owns the CLIPBOARD selection
+// and offers the targets given as TARGET=FILE arguments (the file's bytes are
+// the target's data). With --silent it takes the selection but never answers
+// a request, like a hung application. Prints "ready" once it owns the
+// selection and ends when another owner takes it over or after --seconds N.
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+
+namespace {
+
+struct Target {
+    xcb_atom_t atom;
+    std::string data;
+};
+
+xcb_atom_t intern(xcb_connection_t *c, const std::string &name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    free(reply);
+    return atom;
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bool silent = false;
+    int seconds = 60;
+    std::vector<std::pair<std::string, std::string>> specs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--silent") {
+            silent = true;
+        } else if (arg == "--seconds" && i + 1 < argc) {
+            seconds = std::atoi(argv[++i]);
+        } else if (const auto eq = arg.find('='); eq != std::string::npos) {
+            specs.emplace_back(arg.substr(0, eq), readFile(arg.substr(eq + 1)));
+        }
+    }
+
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 1;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+    const xcb_atom_t clipboard = intern(c, "CLIPBOARD");
+    const xcb_atom_t targetsAtom = intern(c, "TARGETS");
+    const xcb_atom_t atomType = intern(c, "ATOM");
+    std::vector<Target> targets;
+    for (const auto &[name, data] : specs)
+        targets.push_back({intern(c, name), data});
+
+    // A real timestamp: owners that claim with CurrentTime confuse some readers.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
+    xcb_flush(c);
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
+        const bool isProperty = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        if (isProperty)
+            time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+        free(event);
+        if (isProperty)
+            break;
+    }
+    xcb_set_selection_owner(c, window, clipboard, time);
+    xcb_flush(c);
+    std::puts("ready");
+    std::fflush(stdout);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        poll(&fd, 1, 200);
+        while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_SELECTION_CLEAR) {
+                free(event);
+                return 0;
+            }
+            if (type == XCB_SELECTION_REQUEST && !silent) {
+                auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
+                xcb_atom_t property = request->property ? request->property : request->target;
+                bool known = true;
+                if (request->target == targetsAtom) {
+                    std::vector<xcb_atom_t> list{targetsAtom};
+                    for (const Target &t : targets)
+                        list.push_back(t.atom);
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, atomType,
+                                        32, uint32_t(list.size()), list.data());
+                } else {
+                    known = false;
+                    for (const Target &t : targets) {
+                        if (t.atom == request->target) {
+                            xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property,
+                                                t.atom, 8, uint32_t(t.data.size()), t.data.data());
+                            known = true;
+                        }
+                    }
+                }
+                xcb_selection_notify_event_t notify{};
+                notify.response_type = XCB_SELECTION_NOTIFY;
+                notify.time = request->time;
+                notify.requestor = request->requestor;
+                notify.selection = request->selection;
+                notify.target = request->target;
+                notify.property = known ? property : XCB_NONE;
+                xcb_send_event(c, 0, request->requestor, 0, reinterpret_cast<const char *>(&notify));
+                xcb_flush(c);
+            }
+            free(event);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,241 @@
+#include "E2eSupport.h"
+
+#include "mainwindow/Twips.h"
+#include "settings/SettingsRecord.h"
+#include "store/BinaryIo.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
+#include "store/StoreFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+using namespace e2e;
+using namespace rovan;
+
+// Centre of the capture switch in the main window, from its layout in twips.
+static const QPoint kCaptureButton(px(8256 + 60 + 3420 / 2), px(2880 + 60 + 360 / 2));
+
+class TestE2eCapture : public QObject
+{
+    Q_OBJECT
+
+    static QString clipPath(const ProgramFolder &folder, int slot, const char *type)
+    {
+        return folder.file(QStringLiteral("Data/Clips/Clip%1.%2").arg(slot).arg(type));
+    }
+
+    // Waits until the clip of the slot is complete (its description names it).
+    static bool waitForClip(const ProgramFolder &folder, int slot, int timeoutMs = 6000)
+    {
+        return waitUntil([&] { return readDescriptionTail(clipPath(folder, slot, "tmb")).has_value() &&
+                                      QFile::exists(clipPath(folder, slot, "img")); },
+                         timeoutMs);
+    }
+
+    static QString nameOf(const ProgramFolder &folder, int slot)
+    {
+        const auto tail = readDescriptionTail(clipPath(folder, slot, "tmb"));
+        return tail ? tail->name : QString();
+    }
+
+    static void prefill(const ProgramFolder &folder, int clips, int order)
+    {
+        SettingsRecord settings;
+        settings.clipboardOrder = qint16(order);
+        settings.noReminder = 0;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settings.toBytes()));
+        QDir().mkpath(folder.file("Data/Clips"));
+        for (int s = 0; s < clips; ++s) {
+            SnapshotWriter writer(clipPath(folder, s, "img"));
+            writer.appendRecord(1, {}, QByteArray("old ") + QByteArray::number(s) + '\0');
+            QVERIFY(writer.finish(1));
+            QVERIFY(writeTextDescription(clipPath(folder, s, "tmb"), QStringLiteral("old %1").arg(s)));
+        }
+    }
+
+    static quint64 start(RunningProgram &program)
+    {
+        const quint64 window = program.waitForWindow();
+        // The first tick comes a second after the window: let it mark what is there.
+        QTest::qWait(1500);
+        return window;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!haveDisplay())
+            QSKIP("needs an X display (run through scripts/test)");
+    }
+
+    void textWithControlCharacters()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        const QByteArray text("\x01\tTab\x02 line\r\nsecond");
+        copyWithXclip("UTF8_STRING", text);
+        QVERIFY(waitForClip(folder, 0));
+        const QList<FormatRecord> records = readAllRecords(clipPath(folder, 0, "img"));
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].format, 1);
+        QCOMPARE(records[0].data, text + '\0');
+        QCOMPARE(readWholeFile(clipPath(folder, 0, "tmb")),
+                 QByteArray("      Tab line\r\nsecond") + QByteArray("Tab line").leftJustified(50, ' '));
+    }
+
+    void htmlWithTextFromOneOwner()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        ClipboardOwner owner({{"text/html", "<p>Hi <b>there</b></p>"}, {"UTF8_STRING", "Hi there"}});
+        QVERIFY(waitForClip(folder, 0));
+        const QByteArray content = readWholeFile(clipPath(folder, 0, "img"));
+        const QList<FormatRecord> records = readAllRecords(clipPath(folder, 0, "img"));
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0].format, 1);
+        QCOMPARE(records[1].name, QStringLiteral("HTML Format"));
+        QVERIFY(records[1].data.contains("<!--StartFragment--><p>Hi <b>there</b></p><!--EndFragment-->"));
+        QVERIFY(content.endsWith(QByteArray(4, '\0'))); // no local folder: the Long 0 tail
+        QCOMPARE(nameOf(folder, 0), QStringLiteral("Hi there"));
+    }
+
+    void pngPicture()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        QImage image(640, 200, QImage::Format_RGB32);
+        image.fill(qRgb(0, 128, 255));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        copyWithXclip("image/png", png);
+        QVERIFY(waitForClip(folder, 0));
+        const QList<FormatRecord> records = readAllRecords(clipPath(folder, 0, "img"));
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].format, 8);
+        QCOMPARE(longAt(records[0].data, 4), 640);
+        QCOMPARE(longAt(records[0].data, 8), 200);
+        QCOMPARE(nameOf(folder, 0), QStringLiteral("Graphic Clip"));
+        const QImage thumbnail = QImage::fromData(readDescriptionPreview(clipPath(folder, 0, "tmb")).head, "JPEG");
+        QCOMPARE(thumbnail.size(), QSize(303, 95));
+    }
+
+    void fileList()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        copyWithXclip("text/uri-list", "file:///tmp/first%20file.txt\r\nfile:///etc/hosts\r\n");
+        QVERIFY(waitForClip(folder, 0));
+        const QList<FormatRecord> records = readAllRecords(clipPath(folder, 0, "img"));
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records[0].format, 15);
+        QCOMPARE(records[1].name, QStringLiteral("FileName"));
+        QCOMPARE(records[2].format, 1);
+        QCOMPARE(records[2].data, QByteArray("/tmp/first file.txt\r\n/etc/hosts") + '\0');
+        QCOMPARE(nameOf(folder, 0), QStringLiteral("/tmp/first file.txt"));
+    }
+
+    void applicationOwnTarget()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        ClipboardOwner owner({{"application/x-rovan-test", QByteArray("\0binary\xff", 8)}});
+        QVERIFY(waitForClip(folder, 0));
+        const QList<FormatRecord> records = readAllRecords(clipPath(folder, 0, "img"));
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].name, QStringLiteral("application/x-rovan-test"));
+        QVERIFY(records[0].format >= 0xC000);
+        QCOMPARE(records[0].data, QByteArray("\0binary\xff", 8));
+        QCOMPARE(nameOf(folder, 0), QStringLiteral("Program Specific Clip"));
+    }
+
+    void silentOwnerDoesNotHangCapture()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        const quint64 window = start(program);
+        QVERIFY(window);
+        {
+            ClipboardOwner silent({{"UTF8_STRING", "never sent"}}, true);
+            QTest::qWait(1500); // a tick asks and waits for the silent owner
+            // The window still answers clicks while the tick waits.
+            clickAt(window, kCaptureButton.x(), kCaptureButton.y());
+            clickAt(window, kCaptureButton.x(), kCaptureButton.y());
+            copyWithXclip("UTF8_STRING", "after the silent one");
+        }
+        QVERIFY(waitForClip(folder, 0, 8000));
+        QCOMPARE(nameOf(folder, 0), QStringLiteral("after the silent one"));
+        QVERIFY(!QFile::exists(clipPath(folder, 1, "img")));
+    }
+
+    void captureSwitchOffAndOn()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        const quint64 window = start(program);
+        QVERIFY(window);
+        clickAt(window, kCaptureButton.x(), kCaptureButton.y());
+        QTest::qWait(300);
+        copyWithXclip("UTF8_STRING", "copied while off");
+        QTest::qWait(2500);
+        QVERIFY(!QFile::exists(clipPath(folder, 0, "img")));
+        clickAt(window, kCaptureButton.x(), kCaptureButton.y());
+        QTest::qWait(2500);
+        QVERIFY(!QFile::exists(clipPath(folder, 0, "img"))); // marked, never captured
+        copyWithXclip("UTF8_STRING", "copied while on");
+        QVERIFY(waitForClip(folder, 0));
+        QCOMPARE(nameOf(folder, 0), QStringLiteral("copied while on"));
+        QTest::qWait(2500);
+        QVERIFY(!QFile::exists(clipPath(folder, 1, "img"))); // seen once only
+    }
+
+    void orderLastRemindsOnceThenScrolls()
+    {
+        ProgramFolder folder;
+        prefill(folder, 29, 0);
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        copyWithXclip("UTF8_STRING", "thirtieth");
+        // The reminder comes as the column fills, before the clip is written.
+        QList<quint64> reminders;
+        QVERIFY(waitUntil([&] { return !(reminders = findWindows("^ Rovan Clipboard$")).isEmpty(); }, 5000));
+        run("xdotool", {"windowactivate", "--sync", QString::number(reminders.first()), "key", "Return"});
+        QVERIFY(waitUntil([&] { return findWindows("^ Rovan Clipboard$").isEmpty(); }, 5000));
+        QVERIFY(waitForClip(folder, 29));
+        QCOMPARE(nameOf(folder, 29), QStringLiteral("thirtieth"));
+
+        copyWithXclip("UTF8_STRING", "newest");
+        QVERIFY(waitUntil([&] { return nameOf(folder, 29) == "newest"; }, 6000));
+        QCOMPARE(nameOf(folder, 0), QStringLiteral("old 1"));
+        QCOMPARE(nameOf(folder, 28), QStringLiteral("thirtieth"));
+        QCOMPARE(readAllRecords(clipPath(folder, 0, "img")).value(0).data, QByteArray("old 1") + '\0');
+        QTest::qWait(500);
+        QVERIFY(findWindows("^ Rovan Clipboard$").isEmpty()); // no second reminder
+    }
+
+    void orderFirstShiftsTheFullColumn()
+    {
+        ProgramFolder folder;
+        prefill(folder, 30, 1);
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        copyWithXclip("UTF8_STRING", "on top");
+        QVERIFY(waitUntil([&] { return nameOf(folder, 0) == "on top"; }, 6000));
+        QCOMPARE(nameOf(folder, 1), QStringLiteral("old 0"));
+        QCOMPARE(nameOf(folder, 29), QStringLiteral("old 28"));
+        QCOMPARE(QDir(folder.file("Data/Clips")).entryList({"Clip*.img"}).size(), 30);
+        QVERIFY(findWindows("^ Rovan Clipboard$").isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2eCapture)
+#include "tst_e2e_capture.moc"
