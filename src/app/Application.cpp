@@ -64,6 +64,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     edit.show();
 
     loader.loadAllColumns();
+    platform->keys->startCopyKeyFilter();
     context.values.launchWaitMs = calibrateLaunchWait(*platform->system);
     model.pastingKeys = {1, 1};
     edit.pastingKeys().place();

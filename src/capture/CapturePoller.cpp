@@ -27,7 +27,7 @@ CapturePoller::CapturePoller(AppContext &context, ColumnModel &model, Platform &
 void CapturePoller::tick()
 {
     m_timer.stop();
-    m_copyKeyCount = 0;
+    m_platform.keys->copyKeyTick();
     if (m_endRequested) {
         m_host.endProgram();
         return;
@@ -157,13 +157,6 @@ void CapturePoller::toggleCapture()
 {
     m_captureOff = !m_captureOff;
     m_host.showCaptureOff(m_captureOff);
-}
-
-bool CapturePoller::copyKeyDown()
-{
-    if (m_copyKeyCount < 2)
-        ++m_copyKeyCount;
-    return m_copyKeyCount > 1;
 }
 
 } // namespace rovan

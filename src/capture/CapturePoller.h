@@ -59,10 +59,6 @@ public:
     void toggleCapture();
     bool captureOff() const { return m_captureOff; }
 
-    // The copy-key repeat filter: true when this Ctrl+C press is to be swallowed.
-    bool copyKeyDown();
-    void copyKeyUp() { m_copyKeyCount = 0; }
-
     void setCaption(const QString &caption) { m_caption = caption; }
     void requestEnd() { m_endRequested = true; }
     void setTrayClickWindow(WindowId window) { m_trayClickWindow = window; }
@@ -88,7 +84,6 @@ private:
     QTimer m_timer;
     bool m_captureOff = false;
     bool m_endRequested = false;
-    int m_copyKeyCount = 0;
     int m_captionTicks = 0;
     QString m_caption;
     QString m_lastStamp;

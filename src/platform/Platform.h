@@ -3,6 +3,7 @@
 #include "AttentionSound.h"
 #include "Clipboard.h"
 #include "ImageLibrary.h"
+#include "KeyHook.h"
 #include "ScreenInfo.h"
 #include "SystemInfo.h"
 #include "WindowSystem.h"
@@ -19,6 +20,7 @@ struct Platform {
     std::unique_ptr<AttentionSound> sound;
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<ImageLibrary> images;
+    std::unique_ptr<KeyHook> keys;
 };
 
 // The services of the running desktop: the X11 implementation under an X

@@ -3,6 +3,7 @@
 #include "QtImageLibrary.h"
 #include "x11/DesktopServices.h"
 #include "x11/X11Clipboard.h"
+#include "x11/X11KeyHook.h"
 #include "x11/X11WindowSystem.h"
 
 #include "FormatRegistry.h"
@@ -38,6 +39,13 @@ private:
     FormatRegistry m_registry;
 };
 
+class NoKeyHook : public KeyHook
+{
+public:
+    bool startCopyKeyFilter() override { return false; }
+    void copyKeyTick() override {}
+};
+
 class NoSound : public AttentionSound
 {
 public:
@@ -59,12 +67,14 @@ std::unique_ptr<Platform> createPlatform()
         platform->windows = std::make_unique<X11WindowSystem>(display);
         platform->sound = std::make_unique<X11AttentionSound>(display);
         platform->clipboard = std::make_unique<X11Clipboard>();
+        platform->keys = std::make_unique<X11KeyHook>();
     } else {
         std::fprintf(stderr, "rovan-clipboard: not running under X11; window and clipboard "
                              "services are not available.\n");
         platform->windows = std::make_unique<NoWindowSystem>();
         platform->sound = std::make_unique<NoSound>();
         platform->clipboard = std::make_unique<NoClipboard>();
+        platform->keys = std::make_unique<NoKeyHook>();
     }
     return platform;
 }

@@ -1,4 +1,5 @@
 #include "capture/CapturePoller.h"
+#include "capture/CopyKeyCounter.h"
 #include "capture/DateStamp.h"
 #include "mainwindow/ColumnLoader.h"
 #include "platform/QtImageLibrary.h"
@@ -255,14 +256,23 @@ private slots:
 
     void copyKeyRepeatFilter()
     {
+        CopyKeyCounter counter;
+        QVERIFY(!counter.press()); // the press reaches the application
+        QVERIFY(counter.press());  // held down: repeats are swallowed
+        QVERIFY(counter.press());
+        counter.tick();            // at most once per tick
+        QVERIFY(!counter.press());
+        QVERIFY(counter.press());
+        counter.release();
+        QVERIFY(!counter.press());
+    }
+
+    void everyTickLetsTheCopyKeyPassAgain()
+    {
         Rig rig;
-        QVERIFY(!rig.poller->copyKeyDown()); // the press reaches the application
-        QVERIFY(rig.poller->copyKeyDown());  // held down: repeats are swallowed
-        QVERIFY(rig.poller->copyKeyDown());
-        rig.poller->tick();                   // at most once per tick
-        QVERIFY(!rig.poller->copyKeyDown());
-        rig.poller->copyKeyUp();
-        QVERIFY(!rig.poller->copyKeyDown());
+        rig.poller->tick();
+        rig.poller->tick();
+        QCOMPARE(rig.fake.keys->ticks, 2);
     }
 
     void endRequestEndsAtNextTick()

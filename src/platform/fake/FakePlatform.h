@@ -99,6 +99,16 @@ public:
     }
 };
 
+class FakeKeyHook : public KeyHook
+{
+public:
+    bool available = true;
+    bool started = false;
+    int ticks = 0;
+    bool startCopyKeyFilter() override { return started = available; }
+    void copyKeyTick() override { ++ticks; }
+};
+
 // A platform of fakes with typed access to each.
 struct FakePlatform {
     FakeSystemInfo *system;
@@ -106,6 +116,7 @@ struct FakePlatform {
     FakeWindowSystem *windows;
     FakeAttentionSound *sound;
     FakeClipboard *clipboard;
+    FakeKeyHook *keys;
     std::unique_ptr<Platform> platform;
 
     FakePlatform() : platform(std::make_unique<Platform>())
@@ -115,6 +126,7 @@ struct FakePlatform {
         platform->windows = std::unique_ptr<WindowSystem>(windows = new FakeWindowSystem);
         platform->sound = std::unique_ptr<AttentionSound>(sound = new FakeAttentionSound);
         platform->clipboard = std::unique_ptr<Clipboard>(clipboard = new FakeClipboard);
+        platform->keys = std::unique_ptr<KeyHook>(keys = new FakeKeyHook);
     }
 };
 

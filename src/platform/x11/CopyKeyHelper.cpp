@@ -1,0 +1,191 @@
+#include "CopyKeyHelper.h"
+
+#include "capture/CopyKeyCounter.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <QList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace rovan {
+
+namespace {
+
+constexpr xcb_keysym_t kKeysymC = 0x0063;
+constexpr xcb_keysym_t kKeysymNumLock = 0xff7f;
+constexpr int kReleasePollMs = 25;
+
+struct FreeDeleter {
+    void operator()(void *p) const { free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// Keycodes whose keysyms include the given one.
+QList<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym)
+{
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, quint8(count)), nullptr));
+    QList<xcb_keycode_t> found;
+    if (!mapping)
+        return found;
+    const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perCode = mapping->keysyms_per_keycode;
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < perCode; ++j) {
+            if (syms[i * perCode + j] == keysym) {
+                found.append(xcb_keycode_t(setup->min_keycode + i));
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+quint16 numLockMask(xcb_connection_t *c)
+{
+    const QList<xcb_keycode_t> numLock = keycodesFor(c, kKeysymNumLock);
+    Reply<xcb_get_modifier_mapping_reply_t> mods(
+        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
+    if (!mods || numLock.isEmpty())
+        return 0;
+    const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(mods.get());
+    const int perModifier = mods->keycodes_per_modifier;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int k = 0; k < perModifier; ++k) {
+            if (numLock.contains(codes[modifier * perModifier + k]))
+                return quint16(1 << modifier);
+        }
+    }
+    return 0;
+}
+
+bool keyIsDown(xcb_connection_t *c, xcb_keycode_t keycode)
+{
+    Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
+    return keymap && (keymap->keys[keycode / 8] & (1 << (keycode % 8)));
+}
+
+// Asks for the raw release of every key, whoever has the focus or a grab:
+// the releases of presses passed on to the application come here too. Gives
+// the XInput extension's opcode, 0 when the server lacks XInput 2.
+quint8 watchKeyReleases(xcb_connection_t *c, xcb_window_t root)
+{
+    const xcb_query_extension_reply_t *xinput = xcb_get_extension_data(c, &xcb_input_id);
+    if (!xinput || !xinput->present)
+        return 0;
+    Reply<xcb_input_xi_query_version_reply_t> version(
+        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 0), nullptr));
+    if (!version || version->major_version < 2)
+        return 0;
+    struct {
+        xcb_input_event_mask_t head;
+        quint32 bits;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
+    xcb_input_xi_select_events(c, root, 1, &mask.head);
+    return xinput->major_opcode;
+}
+
+void say(const char *line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runCopyKeyHelper()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        say("unavailable");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QList<xcb_keycode_t> keycodes = keycodesFor(c, kKeysymC);
+    const quint16 numLock = numLockMask(c);
+    bool grabbed = !keycodes.isEmpty();
+    // One grab for each state of Caps Lock and Num Lock.
+    for (xcb_keycode_t keycode : keycodes) {
+        for (quint16 locks : {quint16(0), quint16(XCB_MOD_MASK_LOCK), numLock,
+                              quint16(numLock | XCB_MOD_MASK_LOCK)}) {
+            const auto cookie = xcb_grab_key_checked(c, 1, root, quint16(XCB_MOD_MASK_CONTROL | locks),
+                                                     keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC);
+            if (xcb_generic_error_t *error = xcb_request_check(c, cookie)) {
+                grabbed = false;
+                free(error);
+            }
+        }
+    }
+    if (!grabbed) {
+        say("unavailable");
+        xcb_disconnect(c);
+        return 1;
+    }
+    const quint8 xinput = watchKeyReleases(c, root);
+    xcb_flush(c);
+    say("ready");
+
+    CopyKeyCounter counter;
+    xcb_keycode_t held = 0;
+    pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    while (true) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+            const quint8 type = event->response_type & 0x7f;
+            if (type == XCB_KEY_PRESS) {
+                const auto *press = reinterpret_cast<xcb_key_press_event_t *>(event);
+                // Answer at once: the keyboard waits for this reply.
+                const bool swallow = counter.press();
+                xcb_allow_events(c, swallow ? XCB_ALLOW_ASYNC_KEYBOARD : XCB_ALLOW_REPLAY_KEYBOARD,
+                                 press->time);
+                xcb_flush(c);
+                held = press->detail;
+            } else if (type == XCB_KEY_RELEASE) {
+                // Auto-repeat sends releases while the key is still down: only
+                // a key that is really up counts.
+                if (!keyIsDown(c, reinterpret_cast<xcb_key_release_event_t *>(event)->detail)) {
+                    counter.release();
+                    held = 0;
+                }
+            } else if (type == XCB_GE_GENERIC && xinput &&
+                       reinterpret_cast<xcb_ge_generic_event_t *>(event)->extension == xinput &&
+                       reinterpret_cast<xcb_ge_generic_event_t *>(event)->event_type == XCB_INPUT_RAW_KEY_RELEASE &&
+                       keycodes.contains(xcb_keycode_t(
+                           reinterpret_cast<xcb_input_raw_key_release_event_t *>(event)->detail))) {
+                counter.release();
+                held = 0;
+            }
+            free(event);
+        }
+        if (xcb_connection_has_error(c))
+            return 1;
+        // Without XInput 2 the release of a press passed on never comes here:
+        // watch the key instead.
+        if (!xinput && held && !keyIsDown(c, held)) {
+            counter.release();
+            held = 0;
+        }
+        poll(fds, 2, !xinput && held ? kReleasePollMs : -1);
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buffer[64];
+            const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n <= 0)
+                break; // the program ended
+            counter.tick();
+        }
+    }
+    xcb_disconnect(c);
+    return 0;
+}
+
+} // namespace rovan
