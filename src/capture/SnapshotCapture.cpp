@@ -39,11 +39,14 @@ QByteArray dibOf(const ClipboardContent &content)
     return {};
 }
 
-// The text of a text record: up to its first zero byte.
+// The beginning of a text record's text, up to its first zero byte: enough
+// for the preview, without decoding all of a large text.
 QString recordText(const QByteArray &data)
 {
+    const qsizetype enough = qsizetype(kPreviewCharacters) * 4 + 4;
     const qsizetype zero = data.indexOf('\0');
-    return StoreText::decode(zero < 0 ? data : data.left(zero));
+    const qsizetype end = zero < 0 ? data.size() : zero;
+    return StoreText::decode(QByteArray::fromRawData(data.constData(), qMin(end, enough)));
 }
 
 } // namespace

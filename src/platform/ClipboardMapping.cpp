@@ -49,9 +49,7 @@ QByteArray toUtf8Text(const QByteArray &target, const QByteArray &data)
 {
     if (target == "STRING")
         return QString::fromLatin1(data).toUtf8();
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(data);
-    return utf8.hasError() ? QString::fromLatin1(data).toUtf8() : text.toUtf8();
+    return QUtf8StringView(data).isValidUtf8() ? data : QString::fromLatin1(data).toUtf8();
 }
 
 // HTML arrives as UTF-8, or as UTF-16 from some programs (with a byte-order mark).

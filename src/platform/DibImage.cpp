@@ -27,7 +27,8 @@ QByteArray imageToDib(const QImage &source)
     if (source.isNull())
         return {};
     const bool alpha = source.hasAlphaChannel();
-    const QImage image = source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+    // BGR888 rows are already in the bitmap's byte order.
+    const QImage image = source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_BGR888);
     const int bits = alpha ? 32 : 24;
     const qsizetype stride = ((qsizetype(image.width()) * bits + 31) / 32) * 4;
     const qsizetype pixels = stride * image.height();
@@ -43,20 +44,34 @@ QByteArray imageToDib(const QImage &source)
     put32(dib, 28, kPixelsPerMetre);
     char *out = dib.data() + kBitmapInfoHeaderSize;
     for (int y = 0; y < image.height(); ++y) {
-        const uchar *row = image.constScanLine(image.height() - 1 - y);
-        char *target = out + stride * y;
-        if (alpha) {
-            // ARGB32 in memory is B, G, R, A on little-endian machines: the DIB order.
-            std::memcpy(target, row, size_t(image.width()) * 4);
-        } else {
-            for (int x = 0; x < image.width(); ++x) {
-                target[3 * x] = char(row[3 * x + 2]);
-                target[3 * x + 1] = char(row[3 * x + 1]);
-                target[3 * x + 2] = char(row[3 * x]);
-            }
-        }
+        // ARGB32 in memory is B, G, R, A on little-endian machines: the DIB order.
+        std::memcpy(out + stride * y, image.constScanLine(image.height() - 1 - y),
+                    size_t(image.width()) * (alpha ? 4 : 3));
     }
     return dib;
+}
+
+QImage dibView(const QByteArray &dib, bool *upsideDown)
+{
+    *upsideDown = false;
+    if (dib.size() < kBitmapInfoHeaderSize)
+        return {};
+    const auto *data = reinterpret_cast<const uchar *>(dib.constData());
+    const qint32 headerSize = qFromLittleEndian<qint32>(data);
+    const qint32 width = qFromLittleEndian<qint32>(data + 4);
+    const qint32 height = qFromLittleEndian<qint32>(data + 8);
+    const int bits = qFromLittleEndian<qint16>(data + 14);
+    const qint32 compression = qFromLittleEndian<qint32>(data + 16);
+    if (headerSize != kBitmapInfoHeaderSize || compression != 0 || width <= 0 || height <= 0 ||
+        width > 65535 || height > 65535 || (bits != 24 && bits != 32))
+        return dibToImage(dib);
+    const qsizetype stride = ((qsizetype(width) * bits + 31) / 32) * 4;
+    if (kBitmapInfoHeaderSize + stride * height > dib.size())
+        return {};
+    *upsideDown = true;
+    // 32-bit bitmaps often carry no alpha at all: read them as opaque.
+    return QImage(data + kBitmapInfoHeaderSize, width, height, stride,
+                  bits == 24 ? QImage::Format_BGR888 : QImage::Format_RGB32);
 }
 
 QImage dibToImage(const QByteArray &dib)

@@ -14,4 +14,9 @@ QByteArray imageToDib(const QImage &image);
 // Reads 1, 4, 8, 24 and 32-bit uncompressed DIBs; a null image otherwise.
 QImage dibToImage(const QByteArray &dib);
 
+// The pixels of a 24 or 32-bit bitmap without copying them, valid while the
+// bitmap lives; upsideDown tells that they come bottom row first, as bitmaps
+// are usually stored. Other bitmaps are converted (dibToImage).
+QImage dibView(const QByteArray &dib, bool *upsideDown);
+
 } // namespace rovan

@@ -32,12 +32,22 @@ static QByteArray encodeJpeg(const QImage &image)
 
 QByteArray QtImageLibrary::jpegThumbnail(const QByteArray &dib, QSize bound)
 {
-    QImage image = dibToImage(dib);
+    bool upsideDown = false;
+    QImage image = dibView(dib, &upsideDown);
     if (image.isNull())
         return {};
+    // Shrink first, then turn the small picture the right way up.
     const QSize fitted = fitPicture(image.size(), bound);
-    if (fitted != image.size())
+    if (fitted != image.size()) {
+        // A quick reduction to twice the size first keeps smoothing cheap for
+        // large pictures and still looks the same.
+        const QSize twice = fitted * 2;
+        if (image.width() > twice.width() * 2)
+            image = image.scaled(twice, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (upsideDown)
+        image = image.mirrored();
     return encodeJpeg(image);
 }
 
