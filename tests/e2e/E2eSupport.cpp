@@ -81,6 +81,15 @@ ClipboardOwner::~ClipboardOwner()
     m_process.waitForFinished(2000);
 }
 
+bool activate(quint64 window)
+{
+    // Asked again until the window manager has mapped the window and focused it.
+    return waitUntil([&] {
+        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window)});
+        return activeWindow() == window;
+    }, 5000);
+}
+
 void clickAt(quint64 window, int x, int y)
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
@@ -102,7 +111,7 @@ QString run(const QString &program, const QStringList &arguments, int timeoutMs)
 
 QList<quint64> findWindows(const QString &titlePattern, qint64 pid)
 {
-    QStringList arguments{QStringLiteral("search"), QStringLiteral("--all")};
+    QStringList arguments{QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible")};
     if (pid)
         arguments << QStringLiteral("--pid") << QString::number(pid);
     arguments << QStringLiteral("--name") << titlePattern;

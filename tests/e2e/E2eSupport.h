@@ -58,13 +58,16 @@ private:
     QProcess m_process;
 };
 
+// Makes the window the active one; false when it did not become active.
+bool activate(quint64 window);
+
 // Clicks with the left button at a point of a window (in its pixels).
 void clickAt(quint64 window, int x, int y);
 
 // Runs a command to its end (bounded) and returns what it printed.
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 5000);
 
-// Windows whose title matches the pattern (xdotool regex), optionally of one process.
+// Visible windows whose title matches the pattern (xdotool regex), optionally of one process.
 QList<quint64> findWindows(const QString &titlePattern, qint64 pid = 0);
 QString windowTitle(quint64 window);
 quint64 activeWindow();

@@ -208,7 +208,8 @@ private slots:
         // The reminder comes as the column fills, before the clip is written.
         QList<quint64> reminders;
         QVERIFY(waitUntil([&] { return !(reminders = findWindows("^ Rovan Clipboard$")).isEmpty(); }, 5000));
-        run("xdotool", {"windowactivate", "--sync", QString::number(reminders.first()), "key", "Return"});
+        QVERIFY(activate(reminders.first()));
+        run("xdotool", {"key", "Return"});
         QVERIFY(waitUntil([&] { return findWindows("^ Rovan Clipboard$").isEmpty(); }, 5000));
         QVERIFY(waitForClip(folder, 29));
         QCOMPARE(nameOf(folder, 29), QStringLiteral("thirtieth"));
@@ -229,7 +230,8 @@ private slots:
         RunningProgram program(folder);
         QVERIFY(start(program));
         copyWithXclip("UTF8_STRING", "on top");
-        QVERIFY(waitUntil([&] { return nameOf(folder, 0) == "on top"; }, 6000));
+        QVERIFY(waitUntil([&] { return nameOf(folder, 0) == "on top" &&
+                                       QFile::exists(clipPath(folder, 0, "img")); }, 6000));
         QCOMPARE(nameOf(folder, 1), QStringLiteral("old 0"));
         QCOMPARE(nameOf(folder, 29), QStringLiteral("old 28"));
         QCOMPARE(QDir(folder.file("Data/Clips")).entryList({"Clip*.img"}).size(), 30);

@@ -37,17 +37,20 @@ private slots:
         QList<quint64> windows;
         QVERIFY(waitUntil([&] { return !(windows = findWindows("^rovan key target$")).isEmpty(); }, 10000));
         m_targetWindow = windows.first();
+        // A known repeat: after 200 ms, 20 presses a second.
+        run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("rate"), QStringLiteral("200"),
+                                     QStringLiteral("20")});
     }
 
     void init()
     {
-        xdotool({"windowactivate", "--sync", QString::number(m_targetWindow)});
-        QVERIFY(waitUntil([&] { return activeWindow() == m_targetWindow; }, 5000));
+        QVERIFY(activate(m_targetWindow));
         QTest::qWait(1100); // a tick has passed: a fresh count
     }
 
     void cleanupTestCase()
     {
+        run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("rate")});
         m_target.kill();
         m_target.waitForFinished(2000);
     }
@@ -62,26 +65,31 @@ private slots:
         QVERIFY(waitUntil([&] { return copiesIn(m_log) == before + 3; }, 3000));
     }
 
+    // The keyboard repeats a held key 20 times a second after 200 ms: held
+    // for 600 ms that is some 8 presses more, which the filter swallows (one
+    // may pass if a tick falls in between).
     void heldKeyRepeatsAreSwallowed()
     {
         const int before = copiesIn(m_log);
-        // The same key pressed again while down is the keyboard's auto-repeat.
-        xdotool({"keydown", "ctrl", "keydown", "c", "keydown", "c", "keydown", "c", "keydown", "c"});
-        QTest::qWait(300);
+        xdotool({"keydown", "ctrl", "keydown", "c"});
+        QTest::qWait(600);
         xdotool({"keyup", "c", "keyup", "ctrl"});
         QTest::qWait(300);
-        QCOMPARE(copiesIn(m_log), before + 1);
+        QVERIFY2(copiesIn(m_log) - before >= 1, "the first press must pass");
+        QVERIFY2(copiesIn(m_log) - before <= 2, qPrintable(QString::number(copiesIn(m_log) - before)));
     }
 
+    // Held for 2.6 s (some 48 repeats), the key passes when pressed and once
+    // more after each of the two or three ticks in that time.
     void heldKeyPassesOncePerTick()
     {
         const int before = copiesIn(m_log);
-        xdotool({"keydown", "ctrl", "keydown", "c", "keydown", "c"});
-        QTest::qWait(1300); // the program's tick lets the next repeat through
-        xdotool({"keydown", "c", "keydown", "c"});
+        xdotool({"keydown", "ctrl", "keydown", "c"});
+        QTest::qWait(2600);
         xdotool({"keyup", "c", "keyup", "ctrl"});
         QTest::qWait(300);
-        QCOMPARE(copiesIn(m_log), before + 2);
+        const int copies = copiesIn(m_log) - before;
+        QVERIFY2(copies >= 2 && copies <= 4, qPrintable(QString::number(copies)));
     }
 
     void keyboardStaysFreeWhileTheProgramIsStopped()

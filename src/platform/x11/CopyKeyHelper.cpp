@@ -148,6 +148,10 @@ int runCopyKeyHelper()
                 const bool swallow = counter.press();
                 xcb_allow_events(c, swallow ? XCB_ALLOW_ASYNC_KEYBOARD : XCB_ALLOW_REPLAY_KEYBOARD,
                                  press->time);
+                // A swallowed press leaves the keyboard grabbed until the key is
+                // released; let go at once so the next press is decided afresh.
+                if (swallow)
+                    xcb_ungrab_keyboard(c, press->time);
                 xcb_flush(c);
                 held = press->detail;
             } else if (type == XCB_KEY_RELEASE) {
