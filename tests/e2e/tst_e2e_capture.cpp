@@ -158,6 +158,31 @@ private slots:
         QCOMPARE(nameOf(folder, 0), QStringLiteral("Program Specific Clip"));
     }
 
+    void ownMarkerAndSecretsAreNeverCaptured_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("the program's own marker") << QByteArray("rovanClipData") << QByteArray("ok");
+        QTest::newRow("a password manager's secret") << QByteArray("x-kde-passwordManagerHint")
+                                                     << QByteArray("secret");
+    }
+    void ownMarkerAndSecretsAreNeverCaptured()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, value);
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        {
+            ClipboardOwner owner({{"UTF8_STRING", "hunter2"}, {target, value}});
+            QTest::qWait(2500);
+        }
+        QVERIFY(!QFile::exists(clipPath(folder, 0, "img")));
+        copyWithXclip("UTF8_STRING", "plain");
+        QVERIFY(waitForClip(folder, 0));
+        QCOMPARE(nameOf(folder, 0), QStringLiteral("plain"));
+    }
+
     void silentOwnerDoesNotHangCapture()
     {
         ProgramFolder folder;
