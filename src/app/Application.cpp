@@ -1,11 +1,13 @@
 #include "Application.h"
 
 #include "MainCaptureHost.h"
+#include "MainPasteHost.h"
 #include "capture/CapturePoller.h"
 #include "capture/DateStamp.h"
 #include "mainwindow/ColumnLoader.h"
 #include "mainwindow/EditWindow.h"
-#include "mainwindow/SlotActions.h"
+#include "mainwindow/SlotReleaseHandler.h"
+#include "paste/PasteEngine.h"
 #include "mainwindow/Twips.h"
 #include "platform/FormatRegistry.h"
 #include "platform/Platform.h"
@@ -74,13 +76,25 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     CapturePoller poller(context, model, *platform, host);
     poller.setCaption(caption);
     QObject::connect(&edit, &EditWindow::captureToggleRequested, &poller, &CapturePoller::toggleCapture);
+
+    MainPasteHost pasteHost(edit, poller);
+    PasteEngine engine(context, *platform, pasteHost);
+    SlotReleaseHandler slotReleases(context, libraries, model, engine);
     QObject::connect(&edit, &EditWindow::slotReleased, &edit,
-                     [&](ColumnKind kind, int slot, MouseButton button, Qt::KeyboardModifiers) {
-                         const QString path = clipDataPath(kind, slot, context.folders, libraries,
-                                                           settings.currentPalette);
-                         // Pasting and the clip editor take these requests once they exist.
-                         Q_UNUSED(decideSlotRelease(model, kind, slot, button, path));
+                     [&](ColumnKind kind, int slot, MouseButton button, Qt::KeyboardModifiers modifiers) {
+                         slotReleases.release(kind, slot, button, modifiers & Qt::AltModifier);
                      });
+    QObject::connect(&edit, &EditWindow::altReleased, &engine, &PasteEngine::altReleased);
+    QObject::connect(&edit, &EditWindow::formFillChosen, &edit, [&](bool formFill) {
+        engine.setFormFill(formFill);
+        edit.showFormFill(formFill);
+    });
+    QObject::connect(&edit, &EditWindow::directPasteRequested, &edit, [&] {
+        context.settings.record().pasteMode = 0;
+        context.settings.save();
+        edit.showIndirectFaces(false);
+    });
+    edit.showIndirectFaces(settings.pasteMode == 1);
     poller.start();
 
     if (hooks.onReady)

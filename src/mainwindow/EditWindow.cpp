@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -41,14 +42,19 @@ const char *const kCaptureOnCaption = "Turn Clip Capture Off";
 const char *const kCaptureOffCaption = "Turn Clip Capture On";
 const char *const kFrownTip = " Clip capturing is turned off. Click to turn on. ";
 
-// A red sad face, the sign that capture is off.
-QPixmap redFrownPicture(int size)
+constexpr quint32 kPasteGreen = 0x0000FF00;
+const char *const kIndirectTips[] = {" Indirect Paste Mode is selected. Click for direct. ",
+                                     " Indirect Paste Mode is selected. Click for Direct.  "};
+
+// A sad face of the given colour: red while capture is off, yellow while
+// pasting is indirect.
+QPixmap facePicture(int size, const QColor &colour)
 {
     QPixmap picture(size, size);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(220, 0, 0));
+    painter.setBrush(colour);
     painter.setPen(QPen(Qt::black, 1));
     painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
     painter.setBrush(Qt::black);
@@ -109,6 +115,7 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
     buildNamePanel();
     buildControlPanel();
     buildRedFrowns();
+    buildIndirectFaces();
     m_pastingKeys.createFirstLabels();
 
     connect(&m_model, &ColumnModel::slotChanged, this, &EditWindow::showSlot);
@@ -184,11 +191,72 @@ void EditWindow::buildControlPanel()
     m_captureButton->setAutoFillBackground(true);
     m_captureButton->setFocusPolicy(Qt::NoFocus);
     connect(m_captureButton, &QPushButton::released, this, &EditWindow::captureToggleRequested);
+    buildPasteOrFill(panel);
+}
+
+void EditWindow::buildPasteOrFill(QWidget *panel)
+{
+    const char *captions[] = {"P", "F"};
+    for (int i = 0; i < 2; ++i) {
+        auto *button = new QPushButton(QLatin1String(captions[i]), panel);
+        button->setObjectName(QStringLiteral("PorFOption"));
+        button->setGeometry(twipsRect(60 + 420 * i, 480, 360, 300));
+        button->setAutoFillBackground(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        QFont font = button->font();
+        font.setPointSize(6);
+        button->setFont(font);
+        connect(button, &QPushButton::released, this, [this, i] { emit formFillChosen(i == 1); });
+        m_pasteOrFill[i] = button;
+    }
+    showFormFill(false);
+}
+
+void EditWindow::showFormFill(bool on)
+{
+    const quint32 colours[2] = {on ? kButtonFace : kPasteGreen, on ? kCaptureOffRed : kButtonFace};
+    for (int i = 0; i < 2; ++i) {
+        QPalette palette = m_pasteOrFill[i]->palette();
+        palette.setColor(QPalette::Button, colours[i] == kButtonFace ? this->palette().color(QPalette::Button)
+                                                                     : storedColour(colours[i], palette));
+        m_pasteOrFill[i]->setPalette(palette);
+    }
+}
+
+void EditWindow::buildIndirectFaces()
+{
+    const QPixmap picture = facePicture(px(kFrownSize), QColor(255, 220, 0));
+    const ColumnKind columns[] = {ColumnKind::Clipboard, ColumnKind::Palette4};
+    for (int i = 0; i < 2; ++i) {
+        auto *face = new QLabel(m_frames[index(columns[i])]);
+        face->setObjectName(QStringLiteral("Frown"));
+        face->setPixmap(picture);
+        face->setGeometry(twipsRect(kFrownLeft - kFrownSize - 30, 48, kFrownSize, kFrownSize));
+        face->setToolTip(QLatin1String(kIndirectTips[i]));
+        face->installEventFilter(this);
+        face->hide();
+        m_frowns[i] = face;
+    }
+}
+
+void EditWindow::showIndirectFaces(bool shown)
+{
+    for (QLabel *face : m_frowns) {
+        face->setVisible(shown);
+        face->raise();
+    }
+}
+
+void EditWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Alt)
+        emit altReleased();
+    QWidget::keyReleaseEvent(event);
 }
 
 void EditWindow::buildRedFrowns()
 {
-    const QPixmap picture = redFrownPicture(px(kFrownSize));
+    const QPixmap picture = facePicture(px(kFrownSize), QColor(220, 0, 0));
     const ColumnKind columns[] = {ColumnKind::Clipboard, ColumnKind::Palette4};
     for (int i = 0; i < 2; ++i) {
         auto *frown = new QLabel(m_frames[index(columns[i])]);
@@ -225,6 +293,11 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched->objectName() == QLatin1String("RedFrown")) {
         if (release && mouse->button() == Qt::LeftButton)
             emit captureToggleRequested();
+        return true;
+    }
+    if (watched->objectName() == QLatin1String("Frown")) {
+        if (release)
+            emit directPasteRequested();
         return true;
     }
     const QVariant kind = watched->property("columnKind");

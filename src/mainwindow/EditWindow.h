@@ -11,6 +11,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QKeyEvent;
 
 namespace rovan {
 
@@ -34,10 +35,16 @@ public:
     QLabel *shownFolder() const { return m_showFolder; }
     QPushButton *captureButton() const { return m_captureButton; }
     QLabel *redFrown(int index) const { return m_redFrowns[index]; }
+    QLabel *indirectFace(int index) const { return m_frowns[index]; }
+    QPushButton *pasteOrFillButton(int index) const { return m_pasteOrFill[index]; }
     PastingKeyLabels &pastingKeys() { return m_pastingKeys; }
 
     // The capture switch's look: a red button and the red faces while capture is off.
     void showCaptureOff(bool off);
+    // The faces that say the default paste mode is Indirect.
+    void showIndirectFaces(bool shown);
+    // The form-fill switch's look: "P" green or "F" red.
+    void showFormFill(bool on);
 
     // Clip names (and the viewer text) in bold or regular weight.
     void setBoldNames(bool bold);
@@ -50,14 +57,22 @@ signals:
     void slotReleased(ColumnKind kind, int slot, MouseButton button, Qt::KeyboardModifiers modifiers);
     // The capture switch or one of the red faces was released.
     void captureToggleRequested();
+    // An indirect-paste face was released: back to direct pasting.
+    void directPasteRequested();
+    // "P" (false) or "F" (true) of the form-fill switch was released.
+    void formFillChosen(bool formFill);
+    void altReleased();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     static int index(ColumnKind kind) { return int(kind) - 1; }
     void buildControlPanel();
     void buildRedFrowns();
+    void buildIndirectFaces();
+    void buildPasteOrFill(QWidget *panel);
     void buildColumn(ColumnKind kind, const char *frameName, const char *headerName,
                      const char *slotName, int left, int top, int headerHeight);
     void buildNamePanel();
@@ -75,6 +90,8 @@ private:
     QLabel *m_showFolder = nullptr;
     QPushButton *m_captureButton = nullptr;
     std::array<QLabel *, 2> m_redFrowns{};
+    std::array<QLabel *, 2> m_frowns{};
+    std::array<QPushButton *, 2> m_pasteOrFill{};
     PastingKeyLabels m_pastingKeys;
 };
 

@@ -49,6 +49,11 @@ public:
     virtual void addMarker() = 0;
     // Remembers one content read earlier as seen.
     virtual void markSeen(const ClipboardKey &key) = 0;
+    // Puts a clip's formats on the clipboard with the own marker, and on the
+    // primary selection too when asked (programs that paste with
+    // Shift+Insert read that one). The program serves them until another
+    // application copies; it never waits for an application to fetch them.
+    virtual void setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary) = 0;
     // Reads every format of the current content. Processes events while it
     // waits and never waits longer than a few seconds; a format that does not
     // arrive in time is left out.

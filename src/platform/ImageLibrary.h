@@ -24,6 +24,9 @@ public:
     virtual QByteArray jpegThumbnail(const QByteArray &dib, QSize bound) = 0;
     // A picture file as a device-independent bitmap; empty when it does not load.
     virtual QByteArray fileToDib(const QString &path) = 0;
+    // Writes a device-independent bitmap as a JPEG file (quality 70); gives
+    // the picture's size, or an empty size when it could not be written.
+    virtual QSize writeJpeg(const QByteArray &dib, const QString &path) = 0;
     // Writes a picture file as a JPEG file (quality 70); 1-bit pictures are
     // widened to 8 bits, pictures of more than 15 bits stored with 24.
     virtual PictureConversion convertToJpeg(const QString &source, const QString &target) = 0;

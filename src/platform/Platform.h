@@ -4,6 +4,7 @@
 #include "Clipboard.h"
 #include "ImageLibrary.h"
 #include "KeyHook.h"
+#include "Keyboard.h"
 #include "ScreenInfo.h"
 #include "SystemInfo.h"
 #include "WindowSystem.h"
@@ -21,6 +22,7 @@ struct Platform {
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<ImageLibrary> images;
     std::unique_ptr<KeyHook> keys;
+    std::unique_ptr<Keyboard> keyboard;
 };
 
 // The services of the running desktop: the X11 implementation under an X

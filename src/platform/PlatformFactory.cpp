@@ -4,6 +4,7 @@
 #include "x11/DesktopServices.h"
 #include "x11/X11Clipboard.h"
 #include "x11/X11KeyHook.h"
+#include "x11/X11Keyboard.h"
 #include "x11/X11WindowSystem.h"
 
 #include "FormatRegistry.h"
@@ -34,6 +35,7 @@ public:
     void addMarker() override {}
     void markSeen(const ClipboardKey &) override {}
     ClipboardContent read() override { return {}; }
+    void setContent(const QList<ClipboardFormat> &, bool) override {}
 
 private:
     FormatRegistry m_registry;
@@ -44,6 +46,12 @@ class NoKeyHook : public KeyHook
 public:
     bool startCopyKeyFilter() override { return false; }
     void copyKeyTick() override {}
+};
+
+class NoKeyboard : public Keyboard
+{
+public:
+    void send(const QList<KeyStroke> &, bool) override {}
 };
 
 class NoSound : public AttentionSound
@@ -68,6 +76,7 @@ std::unique_ptr<Platform> createPlatform()
         platform->sound = std::make_unique<X11AttentionSound>(display);
         platform->clipboard = std::make_unique<X11Clipboard>();
         platform->keys = std::make_unique<X11KeyHook>();
+        platform->keyboard = std::make_unique<X11Keyboard>(display);
     } else {
         std::fprintf(stderr, "rovan-clipboard: not running under X11; window and clipboard "
                              "services are not available.\n");
@@ -75,6 +84,7 @@ std::unique_ptr<Platform> createPlatform()
         platform->sound = std::make_unique<NoSound>();
         platform->clipboard = std::make_unique<NoClipboard>();
         platform->keys = std::make_unique<NoKeyHook>();
+        platform->keyboard = std::make_unique<NoKeyboard>();
     }
     return platform;
 }

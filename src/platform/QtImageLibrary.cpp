@@ -57,6 +57,17 @@ QByteArray QtImageLibrary::fileToDib(const QString &path)
     return imageToDib(reader.read());
 }
 
+QSize QtImageLibrary::writeJpeg(const QByteArray &dib, const QString &path)
+{
+    const QImage image = dibToImage(dib);
+    const QByteArray jpeg = image.isNull() ? QByteArray() : encodeJpeg(image);
+    QFile file(path);
+    if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(jpeg) != jpeg.size())
+        return {};
+    return image.size();
+}
+
 PictureConversion QtImageLibrary::convertToJpeg(const QString &source, const QString &target)
 {
     if (!QFileInfo(source).isFile())

@@ -56,10 +56,11 @@ public:
         return 0;
     }
     WindowId foregroundWindow() override { return foreground; }
+    QList<WindowId> closed; // windows that no longer exist
     bool showNormalAndActivate(WindowId window) override
     {
         activated.append(window);
-        return window != 0;
+        return window != 0 && !closed.contains(window);
     }
 };
 
@@ -97,6 +98,19 @@ public:
         ++reads;
         return content;
     }
+    // What the program put on the clipboard, as it would be read back.
+    QList<ClipboardFormat> restored;
+    bool restoredToPrimary = false;
+    int contentSets = 0;
+    void setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary) override
+    {
+        restored = formats;
+        restoredToPrimary = alsoPrimary;
+        ++contentSets;
+        content.key = {content.key.owner + 1, content.key.timestamp + 1};
+        content.formats = formats;
+        content.marked = true;
+    }
 };
 
 class FakeKeyHook : public KeyHook
@@ -109,6 +123,17 @@ public:
     void copyKeyTick() override { ++ticks; }
 };
 
+// Records what was typed: each send as its keys and whether it waited.
+class FakeKeyboard : public Keyboard
+{
+public:
+    QList<QPair<QList<KeyStroke>, bool>> sent;
+    void send(const QList<KeyStroke> &keys, bool waitUntilProcessed) override
+    {
+        sent.append({keys, waitUntilProcessed});
+    }
+};
+
 // A platform of fakes with typed access to each.
 struct FakePlatform {
     FakeSystemInfo *system;
@@ -117,6 +142,7 @@ struct FakePlatform {
     FakeAttentionSound *sound;
     FakeClipboard *clipboard;
     FakeKeyHook *keys;
+    FakeKeyboard *keyboard;
     std::unique_ptr<Platform> platform;
 
     FakePlatform() : platform(std::make_unique<Platform>())
@@ -127,6 +153,7 @@ struct FakePlatform {
         platform->sound = std::unique_ptr<AttentionSound>(sound = new FakeAttentionSound);
         platform->clipboard = std::unique_ptr<Clipboard>(clipboard = new FakeClipboard);
         platform->keys = std::unique_ptr<KeyHook>(keys = new FakeKeyHook);
+        platform->keyboard = std::unique_ptr<Keyboard>(keyboard = new FakeKeyboard);
     }
 };
 

@@ -2,7 +2,11 @@
 
 #include "SelectionReader.h"
 
+#include "platform/ClipMimeData.h"
+
+#include <QClipboard>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <memory>
@@ -50,6 +54,14 @@ void X11Clipboard::addMarker()
 {
     if (m_open)
         m_seen = m_reader->currentKey();
+}
+
+void X11Clipboard::setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(new ClipMimeData(formats), QClipboard::Clipboard);
+    if (alsoPrimary && clipboard->supportsSelection())
+        clipboard->setMimeData(new ClipMimeData(formats), QClipboard::Selection);
 }
 
 ClipboardContent X11Clipboard::read()

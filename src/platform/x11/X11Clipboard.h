@@ -24,6 +24,7 @@ public:
     void addMarker() override;
     void markSeen(const ClipboardKey &key) override { m_seen = key; }
     ClipboardContent read() override;
+    void setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary) override;
 
 private:
     FormatRegistry m_registry;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "paste/PasteEngine.h"
+
+namespace rovan {
+
+class CapturePoller;
+class EditWindow;
+
+// Pasting's view of the main window and the capture poller.
+class MainPasteHost : public PasteHost
+{
+public:
+    MainPasteHost(EditWindow &edit, CapturePoller &poller) : m_edit(edit), m_poller(poller) {}
+
+    void pauseCapture() override;
+    void resumeCapture() override;
+    WindowId targetWindow() const override;
+    bool isOnTopMode() const override { return false; }
+    void minimizeMainWindow() override;
+    bool isAltHeld() const override;
+
+private:
+    EditWindow &m_edit;
+    CapturePoller &m_poller;
+};
+
+} // namespace rovan

@@ -1,0 +1,165 @@
+#include "PasteEngine.h"
+
+#include "AttachmentRestore.h"
+#include "Keystrokes.h"
+#include "PictureFragment.h"
+#include "capture/SnapshotCapture.h"
+#include "platform/FormatRegistry.h"
+#include "store/ClipDataFile.h"
+#include "store/StoreFile.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+namespace rovan {
+
+namespace {
+constexpr int kAltWaitLimitMs = 60000;
+constexpr int kMaxPictureCounter = 100;
+} // namespace
+
+PasteEngine::PasteEngine(AppContext &context, Platform &platform, PasteHost &host, QObject *parent)
+    : QObject(parent), tempFolder(QDir::tempPath()), m_context(context), m_platform(platform), m_host(host)
+{
+}
+
+void PasteEngine::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void PasteEngine::request(const QString &clipPath, bool altHeld)
+{
+    const bool indirectMode = m_context.settings.record().pasteMode == 1;
+    m_direct = indirectMode ? altHeld : !altHeld;
+    if (indirectMode && altHeld && !waitForAltRelease())
+        return;
+    m_host.pauseCapture();
+    pasteClipFile(clipPath);
+    m_host.resumeCapture();
+    const SettingsRecord &settings = m_context.settings.record();
+    if (settings.minimizeAfterPaste == 1 && !m_host.isOnTopMode() && !m_formFill)
+        m_host.minimizeMainWindow();
+}
+
+bool PasteEngine::waitForAltRelease()
+{
+    m_altWaiting = true;
+    const int ticket = ++m_altNesting;
+    m_altTicket = ticket;
+    const QDeadlineTimer deadline(kAltWaitLimitMs);
+    while (m_altWaiting && m_host.isAltHeld() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    m_altWaiting = false;
+    const bool latest = m_altTicket == ticket;
+    if (--m_altNesting == 0)
+        m_altTicket = 0;
+    return latest;
+}
+
+QList<ClipboardFormat> PasteEngine::restoreFormats(const QString &clipPath, bool *hasHtml)
+{
+    ClipDataReader reader(clipPath);
+    QList<ClipboardFormat> formats;
+    if (reader.isPlainText()) {
+        formats.append({kFormatText, QString(), reader.plainText() + '\0'});
+        return formats;
+    }
+    const bool fileClips = m_context.settings.record().fileClips == 1;
+    bool onlyText = false;
+    for (qint32 i = 0; i < reader.recordCount(); ++i) {
+        const ClipDataReader::Header header = reader.nextHeader();
+        const bool text = header.format == kFormatText || header.format == kFormatOemText;
+        if ((m_textOnly || onlyText) && !text) {
+            reader.skipData(header);
+            continue;
+        }
+        if (header.name == QLatin1String(kHtmlFormatName))
+            *hasHtml = true;
+        // Without file clips, a file list pastes as its path text only. This
+        // platform's file lists carry no "Shell IDList Array": the list record
+        // itself starts the text-only part.
+        if (!fileClips && (header.name.toUpper() == QLatin1String("SHELL IDLIST ARRAY") ||
+                           header.format == kFormatHDrop)) {
+            onlyText = true;
+            reader.skipData(header);
+            continue;
+        }
+        if (isLeftOutFormatName(header.name)) {
+            reader.skipData(header);
+            continue;
+        }
+        const qint32 number = header.name.isEmpty() ? header.format
+                                                    : m_platform.clipboard->registerFormat(header.name);
+        formats.append({number, header.name, reader.readData(header)});
+    }
+    return formats;
+}
+
+void PasteEngine::addPictureCopy(const QByteArray &dib, QList<ClipboardFormat> &formats, bool hasHtml)
+{
+    SettingsRecord &settings = m_context.settings.record();
+    settings.pictureCounter = qint16(settings.pictureCounter + 1 > kMaxPictureCounter ? 1 : settings.pictureCounter + 1);
+    m_context.settings.save();
+    const QString dataFolder = m_context.folders.dataFolder;
+    const QString jpegPath = dataFolder + pictureCopyName(settings.pictureCounter);
+    QFile::remove(jpegPath);
+    const QSize size = m_platform.images->writeJpeg(dib, jpegPath);
+    if (hasHtml || !size.isValid())
+        return;
+    replaceFileContent(dataFolder + QStringLiteral("Temp.htm"), tempHtmlPage(jpegPath, size.width(), size.height()));
+    formats.append({m_platform.clipboard->registerFormat(QLatin1String(kHtmlFormatName)),
+                    QLatin1String(kHtmlFormatName),
+                    htmlPictureFragment(dataFolder, jpegPath, size.width(), size.height())});
+}
+
+void PasteEngine::send(const QString &notation, bool wait)
+{
+    m_platform.keyboard->send(parseKeystrokes(notation).keys, wait);
+}
+
+void PasteEngine::pasteClipFile(const QString &clipPath)
+{
+    if (m_busy || !QFile::exists(clipPath))
+        return;
+    m_busy = true;
+    bool hasHtml = false;
+    QList<ClipboardFormat> formats = restoreFormats(clipPath, &hasHtml);
+    QByteArray picture;
+    for (const ClipboardFormat &format : formats) {
+        if (format.number == kFormatDib && picture.isNull())
+            picture = format.data;
+    }
+    if (!picture.isNull())
+        addPictureCopy(picture, formats, hasHtml);
+    const SettingsRecord &settings = m_context.settings.record();
+    m_platform.clipboard->setContent(formats, settings.pasteMethod == 1);
+    // The restored content carries the own marker: capture never takes it.
+    if (hasHtml)
+        restoreAttachments(clipPath, tempFolder);
+
+    if (!m_platform.windows->showNormalAndActivate(m_host.targetWindow())) {
+        m_busy = false;
+        return;
+    }
+    processEvents();
+    if (m_formFill) {
+        send(QStringLiteral("{HOME}"), true);
+        send(QStringLiteral("+{END}"), true);
+        send(QStringLiteral("{BACKSPACE}"), true);
+    }
+    if (m_direct || m_oneShot || m_formFill) {
+        m_oneShot = false;
+        send(settings.pasteMethod == 1 ? QStringLiteral("+{INSERT}") : QStringLiteral("^{v}"), true);
+    }
+    processEvents();
+    if (m_formFill) {
+        send(QStringLiteral("{TAB}"), false);
+        processEvents();
+    }
+    m_busy = false;
+}
+
+} // namespace rovan

@@ -1,0 +1,131 @@
+#include "ClipMimeData.h"
+
+#include "DibImage.h"
+#include "FormatRegistry.h"
+#include "HtmlEnvelope.h"
+#include "capture/StripFormat15.h"
+#include "store/StoreText.h"
+
+#include <QBuffer>
+#include <QUrl>
+#include <QtEndian>
+
+namespace rovan {
+
+namespace {
+
+constexpr int kBitmapFileHeaderSize = 14;
+const QString kPng = QStringLiteral("image/png");
+const QString kBmp = QStringLiteral("image/bmp");
+const QString kText = QStringLiteral("text/plain");
+
+// A bitmap file: the 14-byte file header in front of the DIB.
+QByteArray bitmapFile(const QByteArray &dib)
+{
+    QByteArray header(kBitmapFileHeaderSize, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    qToLittleEndian<quint32>(quint32(kBitmapFileHeaderSize + dib.size()), header.data() + 2);
+    const quint32 colours = dib.size() >= 36 ? qFromLittleEndian<quint32>(dib.constData() + 32) : 0;
+    const int bits = dib.size() >= 16 ? qFromLittleEndian<quint16>(dib.constData() + 14) : 24;
+    const quint32 paletteSize = bits <= 8 ? (colours ? colours : (1u << bits)) * 4 : 0;
+    const quint32 headerSize = dib.size() >= 4 ? qFromLittleEndian<quint32>(dib.constData()) : 40;
+    qToLittleEndian<quint32>(kBitmapFileHeaderSize + headerSize + paletteSize, header.data() + 10);
+    return header + dib;
+}
+
+QByteArray textOf(const QByteArray &record)
+{
+    const qsizetype zero = record.indexOf('\0');
+    return zero < 0 ? record : record.left(zero);
+}
+
+} // namespace
+
+ClipMimeData::ClipMimeData(const QList<ClipboardFormat> &formats)
+{
+    QStringList offered;
+    auto offer = [&](const QString &name, const QByteArray &data) {
+        if (offered.contains(name))
+            return;
+        offered.append(name);
+        m_offers.append({name, data});
+    };
+    QByteArray oemText;
+    for (const ClipboardFormat &format : formats) {
+        switch (format.number) {
+        case 1:
+            m_text = StoreText::decode(textOf(format.data));
+            offer(kText, {});
+            break;
+        case 7:
+            oemText = format.data;
+            break;
+        case 8:
+            offer(kPng, format.data);
+            offer(kBmp, format.data);
+            break;
+        case 15: {
+            const QByteArray list = StripFormat15(format.data, QString());
+            if (list == "x")
+                break;
+            QByteArray uris;
+            QByteArray gnome = "copy";
+            for (const QByteArray &path : list.split('\n')) {
+                const QByteArray url = QUrl::fromLocalFile(QString::fromUtf8(path.trimmed())).toEncoded();
+                uris += url + "\r\n";
+                gnome += "\n" + url;
+            }
+            offer(QStringLiteral("text/uri-list"), uris);
+            offer(QStringLiteral("x-special/gnome-copied-files"), gnome);
+            break;
+        }
+        default:
+            if (format.name == QLatin1String(kHtmlFormatName))
+                offer(QStringLiteral("text/html"), unwrapHtml(format.data));
+            else if (!format.name.isEmpty())
+                offer(format.name, format.data);
+        }
+    }
+    if (!oemText.isNull() && !offered.contains(kText)) {
+        m_text = StoreText::decode(textOf(oemText));
+        offer(kText, {});
+    }
+    offer(QLatin1String(kMarkerFormatName), "ok");
+}
+
+QStringList ClipMimeData::formats() const
+{
+    QStringList names;
+    for (const auto &offer : m_offers)
+        names.append(offer.first);
+    return names;
+}
+
+bool ClipMimeData::hasFormat(const QString &mimeType) const
+{
+    return formats().contains(mimeType);
+}
+
+QVariant ClipMimeData::retrieveData(const QString &mimeType, QMetaType type) const
+{
+    if (mimeType == kText)
+        return type.id() == QMetaType::QString ? QVariant(m_text) : QVariant(m_text.toUtf8());
+    for (const auto &[name, data] : m_offers) {
+        if (name != mimeType)
+            continue;
+        if (name == kBmp)
+            return bitmapFile(data);
+        if (name == kPng) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            dibToImage(data).save(&buffer, "PNG");
+            return png;
+        }
+        return data;
+    }
+    return {};
+}
+
+} // namespace rovan

@@ -1,0 +1,136 @@
+#include "X11Keyboard.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+// X headers last: they define macros (Status, Bool) that clash with Qt's.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace rovan {
+
+namespace {
+
+constexpr int kRemapSettleMs = 20;   // a new mapping needs this before it is used...
+constexpr int kRestoreDelayMs = 50;  // ...and the key this long before it is taken back
+constexpr int kProcessedSettleMs = 60;
+
+const KeySym kModifierKeys[] = {XK_Shift_L,   XK_Shift_R, XK_Control_L, XK_Control_R,
+                                XK_Alt_L,     XK_Alt_R,   XK_Meta_L,    XK_Meta_R,
+                                XK_Super_L,   XK_Super_R, XK_ISO_Level3_Shift};
+
+// Waits while the program's events go on being handled.
+void waitProcessing(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, deadline.remainingTime())));
+}
+
+KeySym keysymFor(const KeyStroke &key)
+{
+    if (!key.keyName.isEmpty())
+        return XStringToKeysym(key.keyName.toLatin1().constData());
+    const char16_t code = key.character.unicode();
+    if (code == '\n')
+        return XK_Linefeed;
+    if (code == '\t')
+        return XK_Tab;
+    if ((code >= 0x20 && code <= 0x7e) || (code >= 0xa0 && code <= 0xff))
+        return KeySym(code);
+    return KeySym(0x01000000 | code);
+}
+
+} // namespace
+
+void X11Keyboard::releaseHeldModifiers()
+{
+    char keys[32];
+    XQueryKeymap(m_display, keys);
+    for (KeySym sym : kModifierKeys) {
+        const KeyCode code = XKeysymToKeycode(m_display, sym);
+        if (code && (keys[code / 8] & (1 << (code % 8))))
+            XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    }
+}
+
+unsigned long X11Keyboard::spareKeycode()
+{
+    int min = 0;
+    int max = 0;
+    XDisplayKeycodes(m_display, &min, &max);
+    int perCode = 0;
+    KeySym *map = XGetKeyboardMapping(m_display, KeyCode(min), max - min + 1, &perCode);
+    unsigned long spare = 0;
+    // From the top: the highest keycodes are the ones no keyboard has.
+    for (int code = max; code >= min && !spare && map; --code) {
+        bool empty = true;
+        for (int j = 0; j < perCode && empty; ++j)
+            empty = map[(code - min) * perCode + j] == NoSymbol;
+        if (empty)
+            spare = code;
+    }
+    if (map)
+        XFree(map);
+    return spare;
+}
+
+void X11Keyboard::typeKey(const KeyStroke &key)
+{
+    KeySym sym = keysymFor(key);
+    if (sym == NoSymbol)
+        return;
+    KeyCode code = XKeysymToKeycode(m_display, sym);
+    bool needShift = false;
+    unsigned long remapped = 0;
+    if (code) {
+        needShift = XkbKeycodeToKeysym(m_display, code, 0, 0) != sym &&
+                    XkbKeycodeToKeysym(m_display, code, 0, 1) == sym;
+    } else if ((remapped = spareKeycode())) {
+        // A character the keymap lacks: lend it a free keycode for the moment.
+        XChangeKeyboardMapping(m_display, int(remapped), 1, &sym, 1);
+        XSync(m_display, False);
+        waitProcessing(kRemapSettleMs);
+        code = KeyCode(remapped);
+    } else {
+        return;
+    }
+    QList<KeyCode> held;
+    auto hold = [&](KeySym modifier) {
+        const KeyCode modifierCode = XKeysymToKeycode(m_display, modifier);
+        if (modifierCode) {
+            XTestFakeKeyEvent(m_display, modifierCode, True, CurrentTime);
+            held.append(modifierCode);
+        }
+    };
+    if (key.ctrl)
+        hold(XK_Control_L);
+    if (key.alt)
+        hold(XK_Alt_L);
+    if (key.shift || needShift)
+        hold(XK_Shift_L);
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    for (auto it = held.crbegin(); it != held.crend(); ++it)
+        XTestFakeKeyEvent(m_display, *it, False, CurrentTime);
+    if (remapped) {
+        XSync(m_display, False);
+        waitProcessing(kRestoreDelayMs);
+        KeySym none = NoSymbol;
+        XChangeKeyboardMapping(m_display, int(remapped), 1, &none, 1);
+    }
+}
+
+void X11Keyboard::send(const QList<KeyStroke> &keys, bool waitUntilProcessed)
+{
+    releaseHeldModifiers();
+    for (const KeyStroke &key : keys)
+        typeKey(key);
+    XSync(m_display, False);
+    if (waitUntilProcessed)
+        waitProcessing(kProcessedSettleMs);
+}
+
+} // namespace rovan

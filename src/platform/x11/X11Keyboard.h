@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Keyboard.h"
+
+typedef struct _XDisplay Display;
+
+namespace rovan {
+
+// Keys typed with the XTest extension.
+class X11Keyboard : public Keyboard
+{
+public:
+    explicit X11Keyboard(Display *display) : m_display(display) {}
+    void send(const QList<KeyStroke> &keys, bool waitUntilProcessed) override;
+
+private:
+    void releaseHeldModifiers();
+    void typeKey(const KeyStroke &key);
+    unsigned long spareKeycode();
+
+    Display *m_display;
+};
+
+} // namespace rovan

@@ -1,0 +1,257 @@
+#include "E2eSupport.h"
+
+#include "mainwindow/Twips.h"
+#include "platform/DibImage.h"
+#include "platform/HtmlEnvelope.h"
+#include "settings/SettingsRecord.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
+#include "store/StoreFile.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+using namespace e2e;
+using namespace rovan;
+
+namespace {
+
+// The clips every test starts with, in the clipboard column.
+enum Clip { TextClip, HtmlClip, PictureClip, PlainTextClip, ClipCount };
+
+const QPoint kFormFillButton(px(8256 + 60 + 420 + 180), px(2880 + 480 + 150));
+
+// Centre of a clipboard-column slot, right of its pasting key.
+QPoint slotCentre(int slot)
+{
+    return {px(36 + 252 + 1158), px(432 + 252 * slot + 120)};
+}
+
+QString clipPath(const ProgramFolder &folder, int slot, const char *type)
+{
+    return folder.file(QStringLiteral("Data/Clips/Clip%1.%2").arg(slot).arg(type));
+}
+
+void prefill(const ProgramFolder &folder, const SettingsRecord &settings)
+{
+    QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settings.toBytes()));
+    QDir().mkpath(folder.file("Data/Clips"));
+    auto snapshot = [&](int slot, const QList<FormatRecord> &records) {
+        SnapshotWriter writer(clipPath(folder, slot, "img"));
+        for (const FormatRecord &r : records)
+            writer.appendRecord(r.format, r.name, r.data);
+        QVERIFY(writer.finish(qint32(records.size())));
+    };
+    snapshot(TextClip, {{1, {}, QByteArray("Hello paste\0", 12)}});
+    snapshot(HtmlClip, {{1, {}, QByteArray("plain words\0", 12)},
+                        {0xC001, "HTML Format", wrapHtml("<b>bold words</b>")}});
+    QVERIFY(appendTail(clipPath(folder, HtmlClip, "img"), {}));
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    snapshot(PictureClip, {{8, {}, imageToDib(picture)}});
+    QVERIFY(writePlainText(clipPath(folder, PlainTextClip, "img"), "Edited text"));
+    for (int s = 0; s < ClipCount; ++s)
+        QVERIFY(writeTextDescription(clipPath(folder, s, "tmb"), QStringLiteral("clip %1").arg(s)));
+}
+
+int clipCount(const ProgramFolder &folder)
+{
+    return int(QDir(folder.file("Data/Clips")).entryList({"Clip*.img"}).size());
+}
+
+QString clipboardText()
+{
+    return run(QStringLiteral("xclip"), {"-selection", "clipboard", "-o", "-t", "UTF8_STRING"});
+}
+
+// The paste target application and what it reports.
+class Target
+{
+public:
+    Target(const ProgramFolder &folder, const QString &initialText = {})
+        : m_state(folder.file("target.state"))
+    {
+        QStringList arguments{QStringLiteral("rovan paste target"), m_state};
+        if (!initialText.isEmpty())
+            arguments << initialText;
+        m_process.start(QStringLiteral(PASTETARGET_EXECUTABLE), arguments);
+        QList<quint64> windows;
+        waitUntil([&] { return !(windows = findWindows("^rovan paste target$")).isEmpty(); }, 10000);
+        window = windows.value(0);
+    }
+    ~Target() { close(); }
+    void close()
+    {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    QString value(const QString &key) const
+    {
+        for (const QByteArray &line : readWholeFile(m_state).split('\n')) {
+            if (line.startsWith(key.toUtf8() + '='))
+                return QString::fromUtf8(line.mid(key.size() + 1)).replace("\\n", "\n");
+        }
+        return {};
+    }
+    quint64 window = 0;
+
+private:
+    QString m_state;
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestE2ePaste : public QObject
+{
+    Q_OBJECT
+
+    // Starts the program and the target, and lets a tick note the target as
+    // the window the user works in.
+    struct Scene {
+        ProgramFolder folder;
+        std::unique_ptr<RunningProgram> program;
+        std::unique_ptr<Target> target;
+        quint64 main = 0;
+
+        explicit Scene(const SettingsRecord &settings = {}, const QString &initialText = {})
+        {
+            prefill(folder, settings);
+            program = std::make_unique<RunningProgram>(folder);
+            main = program->waitForWindow();
+            target = std::make_unique<Target>(folder, initialText);
+            if (activate(target->window))
+                QTest::qWait(1300);
+        }
+        void click(int slot, bool alt = false)
+        {
+            const QPoint at = slotCentre(slot);
+            QStringList arguments{"mousemove", "--window", QString::number(main), QString::number(at.x()),
+                                  QString::number(at.y())};
+            if (alt)
+                arguments << "keydown" << "alt";
+            arguments << "click" << "1";
+            if (alt)
+                arguments << "keyup" << "alt";
+            run(QStringLiteral("xdotool"), arguments);
+        }
+        bool field1Becomes(const QString &text) { return waitUntil([&] { return target->value("field1") == text; }, 5000); }
+        void expectNoCapture()
+        {
+            QTest::qWait(2500);
+            QCOMPARE(clipCount(folder), int(ClipCount));
+        }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        if (!haveDisplay())
+            QSKIP("needs an X display (run through scripts/test)");
+    }
+
+    void directPasteOfText()
+    {
+        Scene scene;
+        QVERIFY(scene.target->window);
+        scene.click(TextClip);
+        QVERIFY2(scene.field1Becomes("Hello paste"), qPrintable(scene.target->value("field1")));
+        QCOMPARE(activeWindow(), scene.target->window);
+        scene.expectNoCapture();
+    }
+
+    void altClickInDirectModeOnlyLoads()
+    {
+        Scene scene;
+        scene.click(TextClip, true);
+        QVERIFY(waitUntil([&] { return activeWindow() == scene.target->window; }, 5000));
+        QVERIFY(waitUntil([&] { return clipboardText() == "Hello paste"; }, 5000));
+        QTest::qWait(500);
+        QCOMPARE(scene.target->value("pastes"), QStringLiteral("0"));
+        scene.expectNoCapture();
+    }
+
+    void indirectModeAndAltInIndirect()
+    {
+        SettingsRecord settings;
+        settings.pasteMode = 1;
+        Scene scene(settings);
+        scene.click(PlainTextClip);
+        QVERIFY(waitUntil([&] { return clipboardText() == "Edited text"; }, 5000));
+        QVERIFY(waitUntil([&] { return activeWindow() == scene.target->window; }, 5000));
+        QTest::qWait(500);
+        QCOMPARE(scene.target->value("pastes"), QStringLiteral("0"));
+
+        QTest::qWait(1300);
+        scene.click(TextClip, true); // Alt inverts: a direct paste once Alt is up
+        QVERIFY2(scene.field1Becomes("Hello paste"), qPrintable(scene.target->value("field1")));
+        scene.expectNoCapture();
+    }
+
+    void secondaryMethodPastesWithShiftInsert()
+    {
+        SettingsRecord settings;
+        settings.pasteMethod = 1;
+        Scene scene(settings);
+        scene.click(TextClip);
+        QVERIFY2(scene.field1Becomes("Hello paste"), qPrintable(scene.target->value("field1")));
+        const QString primary = run(QStringLiteral("xclip"), {"-selection", "primary", "-o"});
+        QCOMPARE(primary, QStringLiteral("Hello paste"));
+    }
+
+    void formFillReplacesTheFieldAndTabs()
+    {
+        Scene scene({}, QStringLiteral("old value"));
+        clickAt(scene.main, kFormFillButton.x(), kFormFillButton.y());
+        QVERIFY(activate(scene.target->window));
+        QTest::qWait(1300);
+        scene.click(TextClip);
+        QVERIFY2(scene.field1Becomes("Hello paste"), qPrintable(scene.target->value("field1")));
+        QVERIFY(waitUntil([&] { return scene.target->value("focus") == "field2"; }, 5000));
+    }
+
+    void pictureWithHtmlFragment()
+    {
+        Scene scene;
+        scene.click(PictureClip);
+        QVERIFY(waitUntil([&] { return scene.target->value("pastes") == "1"; }, 5000));
+        QCOMPARE(scene.target->value("image"), QStringLiteral("40x20"));
+        const QString jpeg = scene.folder.file("Data/OL1.jpg");
+        QVERIFY2(scene.target->value("html").contains("src=\"" + jpeg + "\""), qPrintable(scene.target->value("html")));
+        QCOMPARE(QImage(jpeg).size(), QSize(40, 20));
+        QVERIFY(QFile::exists(scene.folder.file("Data/Temp.htm")));
+        scene.expectNoCapture();
+    }
+
+    void htmlClipKeepsItsHtml()
+    {
+        Scene scene;
+        scene.click(HtmlClip);
+        QVERIFY2(scene.field1Becomes("plain words"), qPrintable(scene.target->value("field1")));
+        QVERIFY(scene.target->value("html").contains("<b>bold words</b>"));
+        QVERIFY(!QFile::exists(scene.folder.file("Data/OL1.jpg")));
+    }
+
+    void plainTextLayoutClip()
+    {
+        Scene scene;
+        scene.click(PlainTextClip);
+        QVERIFY2(scene.field1Becomes("Edited text"), qPrintable(scene.target->value("field1")));
+        QVERIFY(!scene.target->value("formats").contains("text/html"));
+    }
+
+    void closedTargetGetsTheClipboardOnly()
+    {
+        Scene scene;
+        scene.target->close();
+        QVERIFY(waitUntil([&] { return findWindows("^rovan paste target$").isEmpty(); }, 5000));
+        scene.click(TextClip);
+        QVERIFY(waitUntil([&] { return clipboardText() == "Hello paste"; }, 5000));
+        QVERIFY(!findWindows(QLatin1String(kMainTitlePattern), scene.program->process().processId()).isEmpty());
+        scene.expectNoCapture();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2ePaste)
+#include "tst_e2e_paste.moc"
