@@ -124,6 +124,29 @@ private slots:
         QVERIFY(edit.redFrown(0)->isHidden());
     }
 
+    void indirectFacesAndFormFillSwitch()
+    {
+        ColumnModel model;
+        EditWindow edit(model);
+        QSignalSpy direct(&edit, &EditWindow::directPasteRequested);
+        QSignalSpy formFill(&edit, &EditWindow::formFillChosen);
+        edit.showIndirectFaces(true);
+        QVERIFY(!edit.indirectFace(0)->isHidden());
+        QVERIFY(!edit.indirectFace(1)->isHidden());
+        QCOMPARE(edit.indirectFace(0)->toolTip(), QStringLiteral(" Indirect Paste Mode is selected. Click for direct. "));
+        QTest::mouseClick(edit.indirectFace(1), Qt::LeftButton);
+        QCOMPARE(direct.size(), 1);
+
+        const QColor face = edit.palette().color(QPalette::Button);
+        QCOMPARE(edit.pasteOrFillButton(0)->palette().color(QPalette::Button), QColor(0, 255, 0));
+        QTest::mouseClick(edit.pasteOrFillButton(1), Qt::LeftButton);
+        QCOMPARE(formFill.size(), 1);
+        QCOMPARE(formFill[0][0].toBool(), true);
+        edit.showFormFill(true);
+        QCOMPARE(edit.pasteOrFillButton(0)->palette().color(QPalette::Button), face);
+        QCOMPARE(edit.pasteOrFillButton(1)->palette().color(QPalette::Button), QColor(255, 0, 0));
+    }
+
     void slotReleaseReported()
     {
         ColumnModel model;
