@@ -12,8 +12,8 @@ namespace rovan {
 
 using namespace x11;
 
-static constexpr int kActivationPolls = 40;
-static constexpr int kActivationPollMs = 25;
+static constexpr int kActivationPolls = 200;
+static constexpr int kActivationPollMs = 5;
 static constexpr long kSourcePager = 2; // _NET_ACTIVE_WINDOW source: a pager/tool
 
 X11WindowSystem::X11WindowSystem(Display *display) : m_display(display) {}
