@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <tuple>
+
 using namespace e2e;
 using namespace rovan;
 
@@ -53,6 +55,18 @@ void prefill(const ProgramFolder &folder, const SettingsRecord &settings)
     QVERIFY(writePlainText(clipPath(folder, PlainTextClip, "img"), "Edited text"));
     for (int s = 0; s < ClipCount; ++s)
         QVERIFY(writeTextDescription(clipPath(folder, s, "tmb"), QStringLiteral("clip %1").arg(s)));
+    // One clip in palette 1 and one in group 0 of library 0.
+    const QString palette = folder.file("Data/Clips/0Pal0");
+    const QString group = folder.file("Data/Lib0/Group0.0");
+    QDir().mkpath(folder.file("Data/Lib0"));
+    for (const auto &[path, description, text] :
+         {std::tuple{palette + ".img", palette + ".tmb", QByteArray("from the palette")},
+          std::tuple{group, folder.file("Data/Lib0/Thumb0.0"), QByteArray("from the group")}}) {
+        SnapshotWriter writer(path);
+        writer.appendRecord(1, {}, text + '\0');
+        QVERIFY(writer.finish(1));
+        QVERIFY(writeTextDescription(description, QString::fromLatin1(text)));
+    }
 }
 
 int clipCount(const ProgramFolder &folder)
@@ -124,9 +138,11 @@ class TestE2ePaste : public QObject
             if (activate(target->window))
                 QTest::qWait(1300);
         }
-        void click(int slot, bool alt = false)
+        void click(int slot, bool alt = false, int columnLeft = 0)
         {
-            const QPoint at = slotCentre(slot);
+            QPoint at = slotCentre(slot);
+            if (columnLeft)
+                at.setX(px(columnLeft + 36 + 1284));
             QStringList arguments{"mousemove", "--window", QString::number(main), QString::number(at.x()),
                                   QString::number(at.y())};
             if (alt)
@@ -158,6 +174,18 @@ private slots:
         scene.click(TextClip);
         QVERIFY2(scene.field1Becomes("Hello paste"), qPrintable(scene.target->value("field1")));
         QCOMPARE(activeWindow(), scene.target->window);
+        scene.expectNoCapture();
+    }
+
+    void palettesAndGroupsPasteToo()
+    {
+        Scene scene;
+        scene.click(0, false, 2736); // palette column
+        QVERIFY2(scene.field1Becomes("from the palette"), qPrintable(scene.target->value("field1")));
+        QVERIFY(activate(scene.target->window));
+        QTest::qWait(1300);
+        scene.click(0, false, 5472); // group column
+        QVERIFY2(scene.field1Becomes("from the palettefrom the group"), qPrintable(scene.target->value("field1")));
         scene.expectNoCapture();
     }
 
@@ -231,6 +259,11 @@ private slots:
         QVERIFY2(scene.field1Becomes("plain words"), qPrintable(scene.target->value("field1")));
         QVERIFY(scene.target->value("html").contains("<b>bold words</b>"));
         QVERIFY(!QFile::exists(scene.folder.file("Data/OL1.jpg")));
+        // A target the clip lacks is refused at once, not left hanging.
+        QProcess xclip;
+        xclip.start("xclip", {"-selection", "clipboard", "-o", "-t", "application/x-not-there"});
+        QVERIFY(xclip.waitForFinished(3000));
+        QVERIFY(xclip.exitCode() != 0 || xclip.readAllStandardOutput().isEmpty());
     }
 
     void plainTextLayoutClip()
