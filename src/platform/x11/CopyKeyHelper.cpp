@@ -1,5 +1,6 @@
 #include "CopyKeyHelper.h"
 
+#include "XcbReply.h"
 #include "capture/CopyKeyCounter.h"
 
 #include <xcb/xcb.h>
@@ -22,18 +23,12 @@ constexpr xcb_keysym_t kKeysymC = 0x0063;
 constexpr xcb_keysym_t kKeysymNumLock = 0xff7f;
 constexpr int kReleasePollMs = 25;
 
-struct FreeDeleter {
-    void operator()(void *p) const { free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
 // Keycodes whose keysyms include the given one.
 QList<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym)
 {
     const xcb_setup_t *setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+    XcbReply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
         c, xcb_get_keyboard_mapping(c, setup->min_keycode, quint8(count)), nullptr));
     QList<xcb_keycode_t> found;
     if (!mapping)
@@ -54,7 +49,7 @@ QList<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym)
 quint16 numLockMask(xcb_connection_t *c)
 {
     const QList<xcb_keycode_t> numLock = keycodesFor(c, kKeysymNumLock);
-    Reply<xcb_get_modifier_mapping_reply_t> mods(
+    XcbReply<xcb_get_modifier_mapping_reply_t> mods(
         xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
     if (!mods || numLock.isEmpty())
         return 0;
@@ -71,7 +66,7 @@ quint16 numLockMask(xcb_connection_t *c)
 
 bool keyIsDown(xcb_connection_t *c, xcb_keycode_t keycode)
 {
-    Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
+    XcbReply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
     return keymap && (keymap->keys[keycode / 8] & (1 << (keycode % 8)));
 }
 
@@ -83,7 +78,7 @@ quint8 watchKeyReleases(xcb_connection_t *c, xcb_window_t root)
     const xcb_query_extension_reply_t *xinput = xcb_get_extension_data(c, &xcb_input_id);
     if (!xinput || !xinput->present)
         return 0;
-    Reply<xcb_input_xi_query_version_reply_t> version(
+    XcbReply<xcb_input_xi_query_version_reply_t> version(
         xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 0), nullptr));
     if (!version || version->major_version < 2)
         return 0;

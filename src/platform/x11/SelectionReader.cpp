@@ -1,5 +1,6 @@
 #include "SelectionReader.h"
 
+#include "XcbReply.h"
 #include "platform/ClipboardMapping.h"
 
 #include <QSocketNotifier>
@@ -20,12 +21,6 @@ constexpr int kRequestMs = 1000;
 // in (a large transfer in pieces) up to the hard limit.
 constexpr int kReadMs = 5000;
 constexpr int kTransferLimitMs = 60000;
-
-struct FreeDeleter {
-    void operator()(void *p) const { free(p); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 quint8 eventType(xcb_generic_event_t *event)
 {
@@ -151,6 +146,15 @@ bool SelectionReader::waitFor(const EventMatch &match, const QDeadlineTimer &dea
     }
 }
 
+XcbReply<xcb_get_property_reply_t> SelectionReader::takeProperty()
+{
+    // Read and delete in one request; deleting asks an INCR owner for more.
+    return XcbReply<xcb_get_property_reply_t>(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+        nullptr));
+}
+
 std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, QDeadlineTimer &overall)
 {
     const quint32 targetAtom = atom(target);
@@ -173,10 +177,7 @@ std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, QDead
     if (!answered || refused)
         return std::nullopt;
 
-    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-        nullptr));
+    XcbReply<xcb_get_property_reply_t> reply = takeProperty();
     if (!reply)
         return std::nullopt;
     if (reply->type == m_incr)
@@ -204,10 +205,7 @@ std::optional<QByteArray> SelectionReader::readIncremental(QDeadlineTimer &overa
             pieceDeadline);
         if (!arrived || limit.hasExpired())
             return std::nullopt;
-        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-            nullptr));
+        XcbReply<xcb_get_property_reply_t> reply = takeProperty();
         if (!reply)
             return std::nullopt;
         const int length = xcb_get_property_value_length(reply.get());

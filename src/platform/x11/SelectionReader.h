@@ -16,6 +16,8 @@
 // included only by the X11 implementation.
 #include <xcb/xcb.h>
 
+#include "XcbReply.h"
+
 class QSocketNotifier;
 
 namespace rovan {
@@ -46,6 +48,7 @@ private:
     bool waitFor(const EventMatch &match, const QDeadlineTimer &deadline);
     std::optional<QByteArray> fetch(const QByteArray &target, QDeadlineTimer &overall);
     std::optional<QByteArray> readIncremental(QDeadlineTimer &overall);
+    XcbReply<xcb_get_property_reply_t> takeProperty();
     quint32 atom(const QByteArray &name);
     QByteArray atomName(quint32 atom);
     void setKey(quint64 owner, quint64 timestamp);
