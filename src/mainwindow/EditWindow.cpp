@@ -1,5 +1,7 @@
 #include "EditWindow.h"
 
+#include "ColumnFaces.h"
+#include "ControlPanel.h"
 #include "StoredColour.h"
 #include "Twips.h"
 
@@ -7,8 +9,6 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
 
 namespace rovan {
 
@@ -33,39 +33,6 @@ constexpr int kPanelLeft = 8256;
 constexpr int kNamePanelTop = 5520;
 constexpr int kNamePanelWidth = 3540;
 constexpr int kNamePanelHeight = 1500;
-constexpr int kControlsTop = 2880;
-constexpr int kControlsHeight = 2520;
-constexpr int kFrownSize = 300;
-constexpr int kFrownLeft = 2280;
-constexpr quint32 kCaptureOffRed = 0x000000FF;
-const char *const kCaptureOnCaption = "Turn Clip Capture Off";
-const char *const kCaptureOffCaption = "Turn Clip Capture On";
-const char *const kFrownTip = " Clip capturing is turned off. Click to turn on. ";
-
-constexpr quint32 kPasteGreen = 0x0000FF00;
-const char *const kIndirectTips[] = {" Indirect Paste Mode is selected. Click for direct. ",
-                                     " Indirect Paste Mode is selected. Click for Direct.  "};
-
-// A sad face of the given colour: red while capture is off, yellow while
-// pasting is indirect.
-QPixmap facePicture(int size, const QColor &colour)
-{
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
-    painter.setBrush(Qt::black);
-    const double eye = size / 10.0;
-    painter.drawEllipse(QPointF(size * 0.33, size * 0.38), eye, eye);
-    painter.drawEllipse(QPointF(size * 0.67, size * 0.38), eye, eye);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, qMax(1.0, size / 12.0)));
-    painter.drawArc(QRectF(size * 0.28, size * 0.62, size * 0.44, size * 0.3), 20 * 16, 140 * 16);
-    return picture;
-}
 
 void paintLabel(QLabel *label, quint32 back, bool bold = false, bool italic = false)
 {
@@ -113,9 +80,12 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
     buildColumn(ColumnKind::Group, "LibraryFrame", "AllLibs", "LibFrame", kLibraryLeft, 0,
                 kShortHeader);
     buildNamePanel();
-    buildControlPanel();
-    buildRedFrowns();
-    buildIndirectFaces();
+    m_controls = new ControlPanel(this);
+    m_faces = new ColumnFaces(m_frames[index(ColumnKind::Clipboard)], m_frames[index(ColumnKind::Palette4)]);
+    connect(m_controls, &ControlPanel::captureToggleRequested, this, &EditWindow::captureToggleRequested);
+    connect(m_controls, &ControlPanel::formFillChosen, this, &EditWindow::formFillChosen);
+    connect(m_faces, &ColumnFaces::captureToggleRequested, this, &EditWindow::captureToggleRequested);
+    connect(m_faces, &ColumnFaces::directPasteRequested, this, &EditWindow::directPasteRequested);
     m_pastingKeys.createFirstLabels();
 
     connect(&m_model, &ColumnModel::slotChanged, this, &EditWindow::showSlot);
@@ -178,73 +148,10 @@ void EditWindow::buildNamePanel()
     }
 }
 
-void EditWindow::buildControlPanel()
+void EditWindow::showCaptureOff(bool off)
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("ControlsFrame"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setAutoFillBackground(true);
-    panel->setGeometry(twipsRect(kPanelLeft, kControlsTop, kNamePanelWidth, kControlsHeight));
-    m_captureButton = new QPushButton(QLatin1String(kCaptureOnCaption), panel);
-    m_captureButton->setObjectName(QStringLiteral("CaptureBtn"));
-    m_captureButton->setGeometry(twipsRect(60, 60, kNamePanelWidth - 120, 360));
-    m_captureButton->setAutoFillBackground(true);
-    m_captureButton->setFocusPolicy(Qt::NoFocus);
-    connect(m_captureButton, &QPushButton::released, this, &EditWindow::captureToggleRequested);
-    buildPasteOrFill(panel);
-}
-
-void EditWindow::buildPasteOrFill(QWidget *panel)
-{
-    const char *captions[] = {"P", "F"};
-    for (int i = 0; i < 2; ++i) {
-        auto *button = new QPushButton(QLatin1String(captions[i]), panel);
-        button->setObjectName(QStringLiteral("PorFOption"));
-        button->setGeometry(twipsRect(60 + 420 * i, 480, 360, 300));
-        button->setAutoFillBackground(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        QFont font = button->font();
-        font.setPointSize(6);
-        button->setFont(font);
-        connect(button, &QPushButton::released, this, [this, i] { emit formFillChosen(i == 1); });
-        m_pasteOrFill[i] = button;
-    }
-    showFormFill(false);
-}
-
-void EditWindow::showFormFill(bool on)
-{
-    const quint32 colours[2] = {on ? kButtonFace : kPasteGreen, on ? kCaptureOffRed : kButtonFace};
-    for (int i = 0; i < 2; ++i) {
-        QPalette palette = m_pasteOrFill[i]->palette();
-        palette.setColor(QPalette::Button, colours[i] == kButtonFace ? this->palette().color(QPalette::Button)
-                                                                     : storedColour(colours[i], palette));
-        m_pasteOrFill[i]->setPalette(palette);
-    }
-}
-
-void EditWindow::buildIndirectFaces()
-{
-    const QPixmap picture = facePicture(px(kFrownSize), QColor(255, 220, 0));
-    const ColumnKind columns[] = {ColumnKind::Clipboard, ColumnKind::Palette4};
-    for (int i = 0; i < 2; ++i) {
-        auto *face = new QLabel(m_frames[index(columns[i])]);
-        face->setObjectName(QStringLiteral("Frown"));
-        face->setPixmap(picture);
-        face->setGeometry(twipsRect(kFrownLeft - kFrownSize - 30, 48, kFrownSize, kFrownSize));
-        face->setToolTip(QLatin1String(kIndirectTips[i]));
-        face->installEventFilter(this);
-        face->hide();
-        m_frowns[i] = face;
-    }
-}
-
-void EditWindow::showIndirectFaces(bool shown)
-{
-    for (QLabel *face : m_frowns) {
-        face->setVisible(shown);
-        face->raise();
-    }
+    m_controls->showCaptureOff(off);
+    m_faces->showCaptureOff(off);
 }
 
 void EditWindow::keyReleaseEvent(QKeyEvent *event)
@@ -254,35 +161,6 @@ void EditWindow::keyReleaseEvent(QKeyEvent *event)
     QWidget::keyReleaseEvent(event);
 }
 
-void EditWindow::buildRedFrowns()
-{
-    const QPixmap picture = facePicture(px(kFrownSize), QColor(220, 0, 0));
-    const ColumnKind columns[] = {ColumnKind::Clipboard, ColumnKind::Palette4};
-    for (int i = 0; i < 2; ++i) {
-        auto *frown = new QLabel(m_frames[index(columns[i])]);
-        frown->setObjectName(QStringLiteral("RedFrown"));
-        frown->setPixmap(picture);
-        frown->setGeometry(twipsRect(kFrownLeft, 48, kFrownSize, kFrownSize));
-        frown->setToolTip(QLatin1String(kFrownTip));
-        frown->installEventFilter(this);
-        frown->hide();
-        m_redFrowns[i] = frown;
-    }
-}
-
-void EditWindow::showCaptureOff(bool off)
-{
-    m_captureButton->setText(QLatin1String(off ? kCaptureOffCaption : kCaptureOnCaption));
-    QPalette palette = m_captureButton->palette();
-    palette.setColor(QPalette::Button, off ? storedColour(kCaptureOffRed, palette)
-                                           : this->palette().color(QPalette::Button));
-    m_captureButton->setPalette(palette);
-    for (QLabel *frown : m_redFrowns) {
-        frown->setVisible(off);
-        frown->raise();
-    }
-}
-
 bool EditWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const bool press = event->type() == QEvent::MouseButtonPress;
@@ -290,16 +168,6 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
     if (!press && !release)
         return QWidget::eventFilter(watched, event);
     auto *mouse = static_cast<QMouseEvent *>(event);
-    if (watched->objectName() == QLatin1String("RedFrown")) {
-        if (release && mouse->button() == Qt::LeftButton)
-            emit captureToggleRequested();
-        return true;
-    }
-    if (watched->objectName() == QLatin1String("Frown")) {
-        if (release)
-            emit directPasteRequested();
-        return true;
-    }
     const QVariant kind = watched->property("columnKind");
     if (!kind.isValid())
         return QWidget::eventFilter(watched, event);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "mainwindow/ColumnFaces.h"
 #include "mainwindow/ColumnModel.h"
+#include "mainwindow/ControlPanel.h"
 #include "mainwindow/PastingKeyLabels.h"
 #include "mainwindow/SlotActions.h"
 
@@ -33,18 +35,18 @@ public:
     QLabel *shownGroupName() const { return m_showGroupName; }
     QLabel *shownLibraryName() const { return m_showLibName; }
     QLabel *shownFolder() const { return m_showFolder; }
-    QPushButton *captureButton() const { return m_captureButton; }
-    QLabel *redFrown(int index) const { return m_redFrowns[index]; }
-    QLabel *indirectFace(int index) const { return m_frowns[index]; }
-    QPushButton *pasteOrFillButton(int index) const { return m_pasteOrFill[index]; }
+    QPushButton *captureButton() const { return m_controls->captureButton(); }
+    QLabel *redFrown(int index) const { return m_faces->redFrown(index); }
+    QLabel *indirectFace(int index) const { return m_faces->indirectFace(index); }
+    QPushButton *pasteOrFillButton(int index) const { return m_controls->pasteOrFillButton(index); }
     PastingKeyLabels &pastingKeys() { return m_pastingKeys; }
 
     // The capture switch's look: a red button and the red faces while capture is off.
     void showCaptureOff(bool off);
     // The faces that say the default paste mode is Indirect.
-    void showIndirectFaces(bool shown);
+    void showIndirectFaces(bool shown) { m_faces->showIndirect(shown); }
     // The form-fill switch's look: "P" green or "F" red.
-    void showFormFill(bool on);
+    void showFormFill(bool on) { m_controls->showFormFill(on); }
 
     // Clip names (and the viewer text) in bold or regular weight.
     void setBoldNames(bool bold);
@@ -69,10 +71,6 @@ protected:
 
 private:
     static int index(ColumnKind kind) { return int(kind) - 1; }
-    void buildControlPanel();
-    void buildRedFrowns();
-    void buildIndirectFaces();
-    void buildPasteOrFill(QWidget *panel);
     void buildColumn(ColumnKind kind, const char *frameName, const char *headerName,
                      const char *slotName, int left, int top, int headerHeight);
     void buildNamePanel();
@@ -88,10 +86,8 @@ private:
     QLabel *m_showGroupName = nullptr;
     QLabel *m_showLibName = nullptr;
     QLabel *m_showFolder = nullptr;
-    QPushButton *m_captureButton = nullptr;
-    std::array<QLabel *, 2> m_redFrowns{};
-    std::array<QLabel *, 2> m_frowns{};
-    std::array<QPushButton *, 2> m_pasteOrFill{};
+    ControlPanel *m_controls = nullptr;
+    ColumnFaces *m_faces = nullptr;
     PastingKeyLabels m_pastingKeys;
 };
 
