@@ -27,7 +27,6 @@ CapturePoller::CapturePoller(AppContext &context, ColumnModel &model, Platform &
 void CapturePoller::tick()
 {
     m_timer.stop();
-    m_platform.keys->copyKeyTick();
     if (m_endRequested) {
         m_host.endProgram();
         return;

@@ -12,11 +12,11 @@ public:
     KeyHook(const KeyHook &) = delete;
     KeyHook &operator=(const KeyHook &) = delete;
 
-    // Starts the copy-key repeat filter on Ctrl+C. False when the key cannot
-    // be watched (another program holds it); the program then goes on without.
+    // Starts the copy-key repeat filter on Ctrl+C: a held-down Ctrl+C reaches
+    // the application when pressed and then at most once a second. False
+    // when the key cannot be watched (another program holds it); the program
+    // then goes on without.
     virtual bool startCopyKeyFilter() = 0;
-    // Called by every capture tick: a held-down Ctrl+C may pass once more.
-    virtual void copyKeyTick() = 0;
 };
 
 } // namespace rovan

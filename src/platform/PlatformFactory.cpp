@@ -45,7 +45,6 @@ class NoKeyHook : public KeyHook
 {
 public:
     bool startCopyKeyFilter() override { return false; }
-    void copyKeyTick() override {}
 };
 
 class NoKeyboard : public Keyboard

@@ -80,7 +80,7 @@ private slots:
     }
 
     // Held for 2.6 s (some 48 repeats), the key passes when pressed and once
-    // more after each of the two or three ticks in that time.
+    // more in each of the next two seconds.
     void heldKeyPassesOncePerTick()
     {
         const int before = copiesIn(m_log);

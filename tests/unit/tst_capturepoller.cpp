@@ -267,13 +267,6 @@ private slots:
         QVERIFY(!counter.press());
     }
 
-    void everyTickLetsTheCopyKeyPassAgain()
-    {
-        Rig rig;
-        rig.poller->tick();
-        rig.poller->tick();
-        QCOMPARE(rig.fake.keys->ticks, 2);
-    }
 
     void endRequestEndsAtNextTick()
     {

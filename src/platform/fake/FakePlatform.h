@@ -118,9 +118,7 @@ class FakeKeyHook : public KeyHook
 public:
     bool available = true;
     bool started = false;
-    int ticks = 0;
     bool startCopyKeyFilter() override { return started = available; }
-    void copyKeyTick() override { ++ticks; }
 };
 
 // Records what was typed: each send as its keys and whether it waited.

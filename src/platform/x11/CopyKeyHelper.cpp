@@ -13,6 +13,7 @@
 #include <memory>
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace rovan {
@@ -22,6 +23,14 @@ namespace {
 constexpr xcb_keysym_t kKeysymC = 0x0063;
 constexpr xcb_keysym_t kKeysymNumLock = 0xff7f;
 constexpr int kReleasePollMs = 25;
+constexpr qint64 kTickMs = 1000;
+
+qint64 nowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // Keycodes whose keysyms include the given one.
 QList<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym)
@@ -133,6 +142,7 @@ int runCopyKeyHelper()
 
     CopyKeyCounter counter;
     xcb_keycode_t held = 0;
+    qint64 nextTick = 0; // while a count runs: when it starts again
     pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     while (true) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
@@ -141,6 +151,8 @@ int runCopyKeyHelper()
                 const auto *press = reinterpret_cast<xcb_key_press_event_t *>(event);
                 // Answer at once: the keyboard waits for this reply.
                 const bool swallow = counter.press();
+                if (!nextTick)
+                    nextTick = nowMs() + kTickMs;
                 xcb_allow_events(c, swallow ? XCB_ALLOW_ASYNC_KEYBOARD : XCB_ALLOW_REPLAY_KEYBOARD,
                                  press->time);
                 // A swallowed press leaves the keyboard grabbed until the key is
@@ -174,13 +186,18 @@ int runCopyKeyHelper()
             counter.release();
             held = 0;
         }
-        poll(fds, 2, !xinput && held ? kReleasePollMs : -1);
+        if (nextTick && nowMs() >= nextTick) {
+            counter.tick();
+            nextTick = 0;
+        }
+        int timeout = nextTick ? int(qMax<qint64>(1, nextTick - nowMs())) : -1;
+        if (!xinput && held)
+            timeout = timeout < 0 ? kReleasePollMs : qMin(timeout, kReleasePollMs);
+        poll(fds, 2, timeout);
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             char buffer[64];
-            const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n <= 0)
+            if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
                 break; // the program ended
-            counter.tick();
         }
     }
     xcb_disconnect(c);

@@ -36,10 +36,4 @@ bool X11KeyHook::startCopyKeyFilter()
     return true;
 }
 
-void X11KeyHook::copyKeyTick()
-{
-    if (m_helper.state() == QProcess::Running)
-        m_helper.write("T\n");
-}
-
 } // namespace rovan

@@ -13,7 +13,6 @@ class X11KeyHook : public KeyHook
 public:
     ~X11KeyHook() override;
     bool startCopyKeyFilter() override;
-    void copyKeyTick() override;
 
 private:
     QProcess m_helper;
