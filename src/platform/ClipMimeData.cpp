@@ -55,7 +55,8 @@ ClipMimeData::ClipMimeData(const QList<ClipboardFormat> &formats)
     for (const ClipboardFormat &format : formats) {
         switch (format.number) {
         case 1:
-            m_text = StoreText::decode(textOf(format.data));
+            if (!offered.contains(kText))
+                m_textBytes = textOf(format.data);
             offer(kText, {});
             break;
         case 7:
@@ -88,10 +89,19 @@ ClipMimeData::ClipMimeData(const QList<ClipboardFormat> &formats)
         }
     }
     if (!oemText.isNull() && !offered.contains(kText)) {
-        m_text = StoreText::decode(textOf(oemText));
+        m_textBytes = textOf(oemText);
         offer(kText, {});
     }
     offer(QLatin1String(kMarkerFormatName), "ok");
+}
+
+const QString &ClipMimeData::decodedText() const
+{
+    if (!m_textDecoded) {
+        m_text = StoreText::decode(m_textBytes);
+        m_textDecoded = true;
+    }
+    return m_text;
 }
 
 QStringList ClipMimeData::formats() const
@@ -109,8 +119,12 @@ bool ClipMimeData::hasFormat(const QString &mimeType) const
 
 QVariant ClipMimeData::retrieveData(const QString &mimeType, QMetaType type) const
 {
-    if (mimeType == kText)
-        return type.id() == QMetaType::QString ? QVariant(m_text) : QVariant(m_text.toUtf8());
+    if (mimeType == kText) {
+        if (type.id() == QMetaType::QString)
+            return decodedText();
+        // UTF-8 as stored goes out as it is, without a round trip through QString.
+        return QUtf8StringView(m_textBytes).isValidUtf8() ? m_textBytes : decodedText().toUtf8();
+    }
     for (const auto &[name, data] : m_offers) {
         if (name != mimeType)
             continue;

@@ -27,8 +27,13 @@ protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
 
 private:
+    const QString &decodedText() const;
+
+private:
     QList<QPair<QString, QByteArray>> m_offers; // target name, data (the picture's DIB for images)
-    QString m_text;
+    QByteArray m_textBytes;                     // the stored text, decoded only when asked for
+    mutable QString m_text;
+    mutable bool m_textDecoded = false;
 };
 
 } // namespace rovan
