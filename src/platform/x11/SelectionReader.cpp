@@ -139,7 +139,7 @@ bool SelectionReader::waitFor(const EventMatch &match, const QDeadlineTimer &dea
             if (matched)
                 return true;
         }
-        if (xcb_connection_has_error(m_connection) || deadline.hasExpired())
+        if (xcb_connection_has_error(m_connection) || deadline.hasExpired() || m_stopping)
             return false;
         pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
         poll(&fd, 1, int(qMin<qint64>(deadline.remainingTime(), 100)));

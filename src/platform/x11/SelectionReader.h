@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QObject>
 
+#include <atomic>
+
 #include <functional>
 #include <optional>
 
@@ -38,6 +40,8 @@ public:
     ClipboardKey currentKey() const;
     // Reads every target of the current content; call on the reader's thread.
     ClipboardContent readContent();
+    // Ends a read under way at its next step (any thread): the program is ending.
+    void stop() { m_stopping = true; }
 
 private:
     using EventMatch = std::function<bool(xcb_generic_event_t *)>;
@@ -63,6 +67,7 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QHash<QByteArray, quint32> m_atoms;
     QHash<quint32, QByteArray> m_names;
+    std::atomic<bool> m_stopping = false;
     mutable QMutex m_keyMutex;
     ClipboardKey m_key;
 };

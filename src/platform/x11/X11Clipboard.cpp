@@ -38,8 +38,10 @@ X11Clipboard::X11Clipboard()
 
 X11Clipboard::~X11Clipboard()
 {
+    m_reader->stop();
     m_thread.quit();
-    m_thread.wait(2000);
+    // A read ends within one poll step once stopped; the bound is a guard.
+    m_thread.wait(5000);
 }
 
 bool X11Clipboard::hasMarker()
