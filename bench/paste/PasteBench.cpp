@@ -68,8 +68,10 @@ int main(int argc, char **argv)
     const QString state = folder.file("target.state");
     QProcess target;
     target.start(QStringLiteral(PASTETARGET_EXECUTABLE), {"rovan paste target", state, "--count"});
+    target.waitForStarted(5000);
     QList<quint64> windows;
-    waitUntil([&] { return !(windows = findWindows("^rovan paste target$")).isEmpty(); }, 10000);
+    waitUntil([&] { return !(windows = findWindows("^rovan paste target$", target.processId())).isEmpty(); },
+              10000);
     if (!main || windows.isEmpty()) {
         std::fprintf(stderr, "the program or the target did not start\n");
         return 1;

@@ -90,8 +90,12 @@ public:
         if (!initialText.isEmpty())
             arguments << initialText;
         m_process.start(QStringLiteral(PASTETARGET_EXECUTABLE), arguments);
+        m_process.waitForStarted(5000);
+        // This process's window: an earlier test's target may not be gone yet.
         QList<quint64> windows;
-        waitUntil([&] { return !(windows = findWindows("^rovan paste target$")).isEmpty(); }, 10000);
+        waitUntil([&] {
+            return !(windows = findWindows("^rovan paste target$", m_process.processId())).isEmpty();
+        }, 10000);
         window = windows.value(0);
     }
     ~Target() { close(); }
