@@ -31,6 +31,13 @@ quint64 RunningProgram::waitForWindow()
     waitUntil([&] {
         return !(windows = findWindows(QLatin1String(kMainTitlePattern), m_process.processId())).isEmpty();
     }, 15000);
+    // The copy-key helper starts just before the capture ticks do: once it
+    // runs, start-up is over and the first tick is at most a second away.
+    waitUntil([&] {
+        return !run(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(m_process.processId())})
+                    .trimmed()
+                    .isEmpty();
+    }, 10000);
     return windows.value(0);
 }
 

@@ -30,7 +30,7 @@ class RunningProgram
 public:
     explicit RunningProgram(const ProgramFolder &folder);
     ~RunningProgram();
-    // Waits (bounded) for the main window; 0 when none came.
+    // Waits (bounded) for the main window and the end of start-up; 0 when no window came.
     quint64 waitForWindow();
     QProcess &process() { return m_process; }
     void stop();

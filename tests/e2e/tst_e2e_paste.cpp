@@ -139,8 +139,9 @@ class TestE2ePaste : public QObject
             program = std::make_unique<RunningProgram>(folder);
             main = program->waitForWindow();
             target = std::make_unique<Target>(folder, initialText);
+            // The next tick notes the target as the window the user works in.
             if (activate(target->window))
-                QTest::qWait(1300);
+                QTest::qWait(1500);
         }
         void click(int slot, bool alt = false, int columnLeft = 0)
         {
