@@ -2,6 +2,7 @@
 
 #include "MainCaptureHost.h"
 #include "MainPasteHost.h"
+#include "StateReport.h"
 #include "capture/CapturePoller.h"
 #include "capture/DateStamp.h"
 #include "mainwindow/ColumnLoader.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QEvent>
 
 namespace rovan {
 
@@ -29,6 +31,24 @@ static bool activateRunningCopy(WindowSystem &windows)
     }
     return false;
 }
+
+namespace {
+// Calls back when the watched window moves: its position is saved then.
+class MoveWatcher : public QObject
+{
+public:
+    explicit MoveWatcher(std::function<void()> onMove) : m_onMove(std::move(onMove)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            m_onMove();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onMove;
+};
+} // namespace
 
 int runApplication(int argc, char **argv, const StartupHooks &hooks)
 {
@@ -95,6 +115,11 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
         edit.showIndirectFaces(false);
     });
     edit.showIndirectFaces(settings.pasteMode == 1);
+    MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
+    edit.installEventFilter(&moves);
+    std::unique_ptr<StateReport> report;
+    if (StateReport::enabled())
+        report = std::make_unique<StateReport>(poller, engine);
     poller.start();
 
     if (hooks.onReady)

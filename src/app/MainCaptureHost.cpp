@@ -4,7 +4,10 @@
 #include "mainwindow/EditWindow.h"
 #include "platform/ScreenInfo.h"
 
+#include "capture/DateStamp.h"
+
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 
 namespace rovan {
@@ -78,6 +81,19 @@ ReminderChoice MainCaptureHost::showReminder()
 void MainCaptureHost::showCaptureOff(bool off)
 {
     m_edit.showCaptureOff(off);
+}
+
+void MainCaptureHost::showStoreFailure(const QString &message)
+{
+    // Shown without waiting and without taking the keyboard: the user may be
+    // typing in another application when a copy fails.
+    auto *box = new QMessageBox(QMessageBox::Warning, QLatin1String(kProgramTitle), message, QMessageBox::Ok,
+                                &m_edit);
+    box->setObjectName(QStringLiteral("StoreFailure"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void MainCaptureHost::endProgram()

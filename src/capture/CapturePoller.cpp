@@ -3,16 +3,28 @@
 #include "ColumnRoom.h"
 #include "DateStamp.h"
 #include "SnapshotCapture.h"
+#include "StoreFailure.h"
 #include "Wordformat.h"
+#include "store/StoreFile.h"
 #include "store/StoreFolders.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cstdio>
 
 namespace rovan {
 
 namespace {
 constexpr int kCaptionRefreshTicks = 5;
 constexpr int kLastSlot = kSlotsPerColumn - 1;
+// A content whose owner changed while it was read is read again, this often
+// at most in one go; a later change notification reads the newest anyway.
+constexpr int kMaxReads = 5;
+// A new clip is written under these names first and renamed into its slot
+// once whole, so a slot never holds half a clip.
+constexpr auto kStagedData = "Capture.img";
+constexpr auto kStagedDescription = "Capture.tmb";
 } // namespace
 
 CapturePoller::CapturePoller(AppContext &context, ColumnModel &model, Platform &platform,
@@ -22,24 +34,102 @@ CapturePoller::CapturePoller(AppContext &context, ColumnModel &model, Platform &
     m_timer.setInterval(kIntervalMs);
     m_timer.setObjectName(QStringLiteral("Timer1"));
     connect(&m_timer, &QTimer::timeout, this, &CapturePoller::tick);
+    m_captionTimer.setSingleShot(true);
+    connect(&m_captionTimer, &QTimer::timeout, this, [this] { request(RefreshCaption); });
 }
 
-void CapturePoller::tick()
+void CapturePoller::start()
 {
+    m_started = true;
+    const bool clipboardEvents = m_platform.clipboard->watchChanges([this] { request(Capture); });
+    const bool windowEvents = m_platform.windows->watchWindows([this] { request(FollowForeground); },
+                                                               [this] { request(DuplicateGuard); });
+    m_eventDriven = clipboardEvents && windowEvents;
+    if (m_eventDriven) {
+        scheduleCaptionRefresh();
+        // What happened during start-up is looked at once.
+        QTimer::singleShot(0, this, [this] { request(AllDuties & ~RefreshCaption); });
+    } else if (m_pauses == 0) {
+        m_timer.start();
+    }
+}
+
+void CapturePoller::pause()
+{
+    ++m_pauses;
     m_timer.stop();
-    if (m_endRequested) {
+}
+
+void CapturePoller::resume()
+{
+    if (m_pauses == 0 || --m_pauses > 0 || !m_started)
+        return;
+    if (!m_eventDriven)
+        m_timer.start();
+    // What came in while paused: the paste's own clipboard change among it.
+    if (m_pending)
+        QTimer::singleShot(0, this, [this] { request(0); });
+}
+
+void CapturePoller::requestEnd()
+{
+    m_endRequested = true;
+    if (m_eventDriven)
+        request(0);
+}
+
+void CapturePoller::request(unsigned duties)
+{
+    m_pending |= duties;
+    // A nested call (from an event handled while a duty or a paste waits)
+    // only notes what is due; the running one picks it up.
+    if (m_busy || m_pauses > 0)
+        return;
+    m_busy = true;
+    m_timer.stop();
+    bool ended = false;
+    while ((m_pending || m_endRequested) && m_pauses == 0) {
+        if (m_endRequested) {
+            ended = true;
+            m_host.endProgram();
+            break;
+        }
+        const unsigned now = m_pending;
+        m_pending = 0;
+        runDuties(now);
+        if (m_duplicateFound) {
+            ended = true;
+            break;
+        }
+    }
+    m_busy = false;
+    if (ended) {
+        m_pending = 0;
+        m_started = false;
+        m_captionTimer.stop();
+        return;
+    }
+    if (!m_eventDriven && m_started && m_pauses == 0)
+        m_timer.start();
+    if (m_pending == 0)
+        emit settled();
+}
+
+void CapturePoller::runDuties(unsigned duties)
+{
+    if (duties & SavePosition)
+        saveWindowPosition();
+    if (duties & RefreshCaption)
+        refreshCaption(m_eventDriven);
+    if ((duties & DuplicateGuard) && anotherCopyRuns()) {
+        m_duplicateFound = true;
         m_host.endProgram();
         return;
     }
-    saveWindowPosition();
-    refreshCaption();
-    if (anotherCopyRuns()) {
-        m_host.endProgram();
-        return;
-    }
-    followForegroundWindow();
-    captureNewContent();
-    m_timer.start();
+    if (duties & FollowForeground)
+        followForegroundWindow();
+    if (duties & Capture)
+        captureNewContent();
 }
 
 void CapturePoller::saveWindowPosition()
@@ -56,10 +146,13 @@ void CapturePoller::saveWindowPosition()
     m_context.settings.save();
 }
 
-void CapturePoller::refreshCaption()
+void CapturePoller::refreshCaption(bool force)
 {
-    if (++m_captionTicks <= kCaptionRefreshTicks)
+    if (force) {
+        scheduleCaptionRefresh();
+    } else if (++m_captionTicks <= kCaptionRefreshTicks) {
         return;
+    }
     m_captionTicks = 0;
     const QString stamp = dateStamp(now());
     if (stamp == m_lastStamp)
@@ -67,6 +160,15 @@ void CapturePoller::refreshCaption()
     m_lastStamp = stamp;
     m_caption = mainCaption(now());
     m_host.setCaption(m_caption);
+}
+
+void CapturePoller::scheduleCaptionRefresh()
+{
+    // The caption shows the time to the minute: look again just after the
+    // minute turns.
+    const QTime time = now().time();
+    const int intoMinuteMs = time.second() * 1000 + time.msec();
+    m_captionTimer.start(60000 - intoMinuteMs + 200);
 }
 
 bool CapturePoller::anotherCopyRuns()
@@ -82,40 +184,87 @@ void CapturePoller::followForegroundWindow()
     const bool own = m_host.isOwnWindow(foreground);
     if (!own || m_host.isMinimized())
         m_host.setEdgeTimerEnabled(true);
-    if (!own && foreground != 0 && foreground != m_trayClickWindow)
+    if (!own && foreground != 0 && foreground != m_trayClickWindow && foreground != m_targetWindow) {
         m_targetWindow = foreground;
+        emit targetRecorded(foreground);
+    }
     m_lastForeground = foreground;
+}
+
+void CapturePoller::markSeen(const ClipboardKey &key)
+{
+    m_platform.clipboard->markSeen(key);
+    emit contentSeen(key.owner, key.timestamp);
 }
 
 void CapturePoller::captureNewContent()
 {
     Clipboard &clipboard = *m_platform.clipboard;
-    if (clipboard.hasMarker())
-        return;
-    if (m_captureOff) {
-        clipboard.addMarker();
+    for (int reads = 0; reads < kMaxReads; ++reads) {
+        if (clipboard.hasMarker())
+            return;
+        if (m_captureOff) {
+            clipboard.addMarker();
+            emit contentSeen(0, 0);
+            return;
+        }
+        const ClipboardContent content = clipboard.read();
+        // The owner changed while it was read: what came is partly the old
+        // content; the new one is read afresh.
+        if (content.superseded)
+            continue;
+        // Our own content, secrets, and owners that do not answer are never stored.
+        if (content.key.owner == 0 || content.marked || content.secret || content.unreadable) {
+            markSeen(content.key);
+            return;
+        }
+        if (storeContent(content) || content.key == m_failedOnce) {
+            markSeen(content.key);
+        } else {
+            // The files could not be written: try once more a moment later.
+            m_failedOnce = content.key;
+            if (m_eventDriven)
+                QTimer::singleShot(kIntervalMs, this, [this] { request(Capture); });
+        }
         return;
     }
-    const ClipboardContent content = clipboard.read();
-    // Our own content, secrets, and owners that do not answer are never stored.
-    if (content.key.owner == 0 || content.marked || content.secret || content.unreadable) {
-        clipboard.markSeen(content.key);
-        return;
+}
+
+bool CapturePoller::storeContent(const ClipboardContent &content)
+{
+    const QString clips = m_context.folders.clipsFolder;
+    const QString stagedData = clips + QLatin1String(kStagedData);
+    const QString stagedDescription = clips + QLatin1String(kStagedDescription);
+    makeFolder(clips);
+    const QSize bound = thumbnailBound(m_platform.screen->twipsPerPixel());
+    const SnapshotResult result = captureSnapshot(content, stagedData, stagedDescription,
+                                                  m_context.values.osCode, *m_platform.images, bound);
+    if (result.written && result.htmlWritten) {
+        Wordformat(stagedData, result.html, result.pictureSeen, result.count, stagedDescription,
+                   *m_platform.images, bound, QDir::tempPath());
+    }
+    if (!result.written) {
+        QFile::remove(stagedData);
+        QFile::remove(stagedDescription);
+        emit captureFailed(clips);
+        if (!m_failureShown) {
+            m_failureShown = true;
+            m_host.showStoreFailure(storeFailureMessage(clips));
+        }
+        return false;
     }
     const int slot = makeRoom();
-    const QString clips = m_context.folders.clipsFolder;
     const QString dataPath = clips + ClipFiles::clipboardData(slot);
     const QString descriptionPath = clips + ClipFiles::clipboardDescription(slot);
-    const QSize bound = thumbnailBound(m_platform.screen->twipsPerPixel());
-    const SnapshotResult result = captureSnapshot(content, dataPath, descriptionPath,
-                                                  m_context.values.osCode, *m_platform.images, bound);
+    // The data first: a slot is named by its description, which comes last.
+    const bool placed = std::rename(QFile::encodeName(stagedData).constData(),
+                                    QFile::encodeName(dataPath).constData()) == 0 &&
+                        std::rename(QFile::encodeName(stagedDescription).constData(),
+                                    QFile::encodeName(descriptionPath).constData()) == 0;
     m_model.setSlot(ColumnKind::Clipboard, slot, readSlot(descriptionPath));
-    clipboard.markSeen(content.key);
-    if (result.written && result.htmlWritten) {
-        Wordformat(dataPath, result.html, result.pictureSeen, result.count, descriptionPath,
-                   *m_platform.images, bound, QDir::tempPath());
-        m_model.setSlot(ColumnKind::Clipboard, slot, readSlot(descriptionPath));
-    }
+    if (placed)
+        emit clipCaptured(slot);
+    return placed;
 }
 
 int CapturePoller::makeRoom()
@@ -130,7 +279,7 @@ int CapturePoller::makeRoom()
             ++m_model.lastUsedSlot;
         return 0;
     }
-    if (before == kLastSlot) {
+    if (before >= kLastSlot) {
         scrollClipboardUp(clips, m_model);
         return kLastSlot;
     }
@@ -156,6 +305,7 @@ void CapturePoller::toggleCapture()
 {
     m_captureOff = !m_captureOff;
     m_host.showCaptureOff(m_captureOff);
+    emit captureSwitched(m_captureOff);
 }
 
 } // namespace rovan

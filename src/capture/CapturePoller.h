@@ -31,36 +31,60 @@ public:
     // Shows the column-full reminder modally and tells which button closed it.
     virtual ReminderChoice showReminder() = 0;
     virtual void showCaptureOff(bool off) = 0;
+    // Tells the user that clips cannot be saved (shown without waiting).
+    virtual void showStoreFailure(const QString &message) = 0;
     virtual void endProgram() = 0;
 };
 
-// The once-a-second main loop: keeps the window position and caption,
-// remembers the application the user works in, and saves every new
-// clipboard content as a clip in the clipboard column.
+// The main loop: keeps the window position and caption, remembers the
+// application the user works in, and saves every new clipboard content as a
+// clip in the clipboard column.
+//
+// Its duties run when their cause happens (the clipboard changed, another
+// window became active, the window moved, the minute turned); where the
+// platform cannot tell about changes, a one-second tick runs them all. No
+// duty ever runs inside another, nor while a paste or other work that
+// changes the clipboard has paused capture: what comes in meanwhile waits
+// and runs once that work is over.
 class CapturePoller : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kIntervalMs = 1000;
 
+    enum Duty : unsigned {
+        SavePosition = 1,
+        RefreshCaption = 2,
+        DuplicateGuard = 4,
+        FollowForeground = 8,
+        Capture = 16,
+        AllDuties = 31,
+    };
+
     CapturePoller(AppContext &context, ColumnModel &model, Platform &platform, CaptureHost &host,
                   QObject *parent = nullptr);
 
-    // Starts the ticks (the end of start-up).
-    void start() { m_timer.start(); }
-    // Work that changes the clipboard or the clip files pauses the ticks.
-    void pause() { m_timer.stop(); }
-    void resume() { m_timer.start(); }
-    bool isRunning() const { return m_timer.isActive(); }
+    // Starts the main loop (the end of start-up). With change notifications
+    // the duties run on their causes; without, on the one-second tick.
+    void start();
+    // Work that changes the clipboard or the clip files pauses capture.
+    // Pauses nest: capture goes on once every pause has been resumed.
+    void pause();
+    void resume();
+    bool isRunning() const { return m_started && m_pauses == 0; }
+    bool isBusy() const { return m_busy; }
 
-    void tick();
+    // One tick: every duty (the fallback timer, and tests).
+    void tick() { request(AllDuties); }
+    // Runs the duties now, or as soon as the work under way is over.
+    void request(unsigned duties);
 
     // The capture switch.
     void toggleCapture();
     bool captureOff() const { return m_captureOff; }
 
     void setCaption(const QString &caption) { m_caption = caption; }
-    void requestEnd() { m_endRequested = true; }
+    void requestEnd();
     void setTrayClickWindow(WindowId window) { m_trayClickWindow = window; }
     WindowId targetWindow() const { return m_targetWindow; }
     WindowId lastForegroundWindow() const { return m_lastForeground; }
@@ -68,22 +92,44 @@ public:
     // The clock, for tests.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
+signals:
+    // For tests and the state report: what the loop decided.
+    void targetRecorded(WindowId window);
+    void contentSeen(quint64 owner, quint64 timestamp);
+    void clipCaptured(int slot);
+    void captureFailed(const QString &folder);
+    void captureSwitched(bool off);
+    void settled();
+
 private:
+    void runDuties(unsigned duties);
     void saveWindowPosition();
-    void refreshCaption();
+    void refreshCaption(bool force);
+    void scheduleCaptionRefresh();
     bool anotherCopyRuns();
     void followForegroundWindow();
     void captureNewContent();
+    bool storeContent(const ClipboardContent &content);
     int makeRoom();
     void remind();
+    void markSeen(const ClipboardKey &key);
 
     AppContext &m_context;
     ColumnModel &m_model;
     Platform &m_platform;
     CaptureHost &m_host;
     QTimer m_timer;
+    QTimer m_captionTimer;
+    bool m_started = false;
+    bool m_eventDriven = false;
+    bool m_busy = false;
+    bool m_duplicateFound = false;
+    int m_pauses = 0;
+    unsigned m_pending = 0;
     bool m_captureOff = false;
     bool m_endRequested = false;
+    bool m_failureShown = false;
+    ClipboardKey m_failedOnce;
     int m_captionTicks = 0;
     QString m_caption;
     QString m_lastStamp;

@@ -14,6 +14,8 @@ RemindForm::RemindForm(QWidget *parent)
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("RemindForm"));
+    // Topmost but not active: what the user is typing stays in their application.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QLatin1String(kProgramTitle));
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("The multi-cliboard is now full."), this);

@@ -18,6 +18,10 @@ namespace rovan {
 namespace {
 constexpr int kAltWaitLimitMs = 60000;
 constexpr int kMaxPictureCounter = 100;
+// Applications ask for the clipboard's formats as they gain the focus; a
+// paste key typed before that may find the old content. Wait this long at
+// most for the question.
+constexpr int kTargetAskWaitMs = 300;
 } // namespace
 
 PasteEngine::PasteEngine(AppContext &context, Platform &platform, PasteHost &host, QObject *parent)
@@ -115,9 +119,9 @@ void PasteEngine::addPictureCopy(const QByteArray &dib, QList<ClipboardFormat> &
                     htmlPictureFragment(dataFolder, jpegPath, size.width(), size.height())});
 }
 
-void PasteEngine::send(const QString &notation, bool wait)
+bool PasteEngine::send(const QString &notation, bool wait)
 {
-    m_platform.keyboard->send(parseKeystrokes(notation).keys, wait);
+    return m_platform.keyboard->send(parseKeystrokes(notation).keys, wait);
 }
 
 void PasteEngine::pasteClipFile(const QString &clipPath)
@@ -140,26 +144,33 @@ void PasteEngine::pasteClipFile(const QString &clipPath)
     if (hasHtml)
         restoreAttachments(clipPath, tempFolder);
 
+    // Without the target in front and holding the focus nothing is typed:
+    // the clip stays on the clipboard for the user to paste.
     if (!m_platform.windows->showNormalAndActivate(m_host.targetWindow())) {
         m_busy = false;
+        emit pasteFinished(false);
         return;
     }
     processEvents();
+    const bool typing = m_direct || m_oneShot || m_formFill;
+    if (typing)
+        m_platform.clipboard->waitForRequest(kTargetAskWaitMs);
+    bool typed = true;
     if (m_formFill) {
-        send(QStringLiteral("{HOME}"), true);
-        send(QStringLiteral("+{END}"), true);
-        send(QStringLiteral("{BACKSPACE}"), true);
+        typed = send(QStringLiteral("{HOME}"), true) && send(QStringLiteral("+{END}"), true) &&
+                send(QStringLiteral("{BACKSPACE}"), true);
     }
-    if (m_direct || m_oneShot || m_formFill) {
+    if (typed && typing) {
         m_oneShot = false;
-        send(settings.pasteMethod == 1 ? QStringLiteral("+{INSERT}") : QStringLiteral("^{v}"), true);
+        typed = send(settings.pasteMethod == 1 ? QStringLiteral("+{INSERT}") : QStringLiteral("^{v}"), true);
     }
     processEvents();
-    if (m_formFill) {
-        send(QStringLiteral("{TAB}"), false);
+    if (typed && m_formFill) {
+        typed = send(QStringLiteral("{TAB}"), false);
         processEvents();
     }
     m_busy = false;
+    emit pasteFinished(typing && typed);
 }
 
 } // namespace rovan

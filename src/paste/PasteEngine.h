@@ -48,11 +48,15 @@ public:
     // The temporary folder attachments are restored into (tests point it elsewhere).
     QString tempFolder;
 
+signals:
+    // A paste ended: typed tells whether the paste keys went to the target.
+    void pasteFinished(bool typed);
+
 private:
     bool waitForAltRelease();
     QList<ClipboardFormat> restoreFormats(const QString &clipPath, bool *hasHtml);
     void addPictureCopy(const QByteArray &dib, QList<ClipboardFormat> &formats, bool hasHtml);
-    void send(const QString &notation, bool wait);
+    bool send(const QString &notation, bool wait);
     void processEvents();
 
     AppContext &m_context;

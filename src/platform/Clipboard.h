@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace rovan {
 
 // One clipboard format as a clip data file stores it: predefined formats
@@ -29,6 +31,7 @@ struct ClipboardContent {
     bool marked = false;  // carries the program's own marker
     bool secret = false;  // a password manager marked it secret: never stored
     bool unreadable = false; // the owner did not say what it offers
+    bool superseded = false; // the owner changed while it was read: read again
 };
 
 // The system clipboard as capture sees it.
@@ -58,6 +61,14 @@ public:
     // waits and never waits longer than a few seconds; a format that does not
     // arrive in time is left out.
     virtual ClipboardContent read() = 0;
+    // Calls onChange (on this thread, from the event loop) whenever another
+    // content comes on the clipboard. False when changes cannot be watched:
+    // the caller then looks on its own, once a second.
+    virtual bool watchChanges(std::function<void()> onChange) = 0;
+    // Waits, processing events, until an application asks for the content
+    // put there last (applications ask when they gain the keyboard focus), at
+    // most boundMs. True when one asked.
+    virtual bool waitForRequest(int boundMs) = 0;
 };
 
 } // namespace rovan

@@ -19,7 +19,8 @@ public:
     // With waitUntilProcessed it returns once the keys are delivered and the
     // program's own events are handled (the target may be asking this very
     // program for the clipboard), after a short settle; every wait is bounded.
-    virtual void send(const QList<KeyStroke> &keys, bool waitUntilProcessed) = 0;
+    // False when the keys could not be sent.
+    virtual bool send(const QList<KeyStroke> &keys, bool waitUntilProcessed) = 0;
 };
 
 } // namespace rovan

@@ -24,6 +24,7 @@ public:
     WindowId findTopLevelWindow(const QString &, WindowId) override { return 0; }
     WindowId foregroundWindow() override { return 0; }
     bool showNormalAndActivate(WindowId) override { return false; }
+    bool watchWindows(std::function<void()>, std::function<void()>) override { return false; }
 };
 
 // Stand-in clipboard where no X server is available: always empty.
@@ -35,6 +36,8 @@ public:
     void addMarker() override {}
     void markSeen(const ClipboardKey &) override {}
     ClipboardContent read() override { return {}; }
+    bool watchChanges(std::function<void()>) override { return false; }
+    bool waitForRequest(int) override { return false; }
     void setContent(const QList<ClipboardFormat> &, bool) override {}
 
 private:
@@ -50,7 +53,7 @@ public:
 class NoKeyboard : public Keyboard
 {
 public:
-    void send(const QList<KeyStroke> &, bool) override {}
+    bool send(const QList<KeyStroke> &, bool) override { return false; }
 };
 
 class NoSound : public AttentionSound

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace rovan {
 
 // Identifies a top-level window of any program; 0 is no window.
@@ -25,6 +27,11 @@ public:
     // gives it the focus. True when it became the active window within a
     // short bound.
     virtual bool showNormalAndActivate(WindowId window) = 0;
+    // Calls onActiveChanged when another window becomes the active one and
+    // onListChanged when top-level windows come or go (on this thread, from
+    // the event loop). False when the desktop cannot tell: the caller then
+    // looks on its own, once a second.
+    virtual bool watchWindows(std::function<void()> onActiveChanged, std::function<void()> onListChanged) = 0;
 };
 
 } // namespace rovan

@@ -16,6 +16,9 @@ RunningProgram::RunningProgram(const ProgramFolder &folder)
     m_process.setProgram(folder.executable());
     m_process.setWorkingDirectory(folder.path());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ROVAN_STATE_REPORT"), QStringLiteral("1"));
+    m_process.setProcessEnvironment(environment);
     m_process.start();
     m_process.waitForStarted(5000);
 }
@@ -31,14 +34,49 @@ quint64 RunningProgram::waitForWindow()
     waitUntil([&] {
         return !(windows = findWindows(QLatin1String(kMainTitlePattern), m_process.processId())).isEmpty();
     }, 15000);
-    // The copy-key helper starts just before the capture ticks do: once it
-    // runs, start-up is over and the first tick is at most a second away.
-    waitUntil([&] {
-        return !run(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(m_process.processId())})
-                    .trimmed()
-                    .isEmpty();
-    }, 10000);
+    // Start-up is over once the main loop runs and has looked at what was
+    // there before it.
+    if (waitForLine(QStringLiteral("ready"), 0, 10000).isEmpty())
+        return 0;
     return windows.value(0);
+}
+
+void RunningProgram::readLines()
+{
+    m_partial += m_process.readAllStandardOutput();
+    qsizetype end;
+    while ((end = m_partial.indexOf('\n')) >= 0) {
+        m_lines.append(QString::fromUtf8(m_partial.left(end)));
+        m_partial.remove(0, end + 1);
+    }
+}
+
+int RunningProgram::mark()
+{
+    readLines();
+    return int(m_lines.size());
+}
+
+QStringList RunningProgram::lines()
+{
+    readLines();
+    return m_lines;
+}
+
+QString RunningProgram::waitForLine(const QString &prefix, int since, int timeoutMs)
+{
+    QString found;
+    waitUntil([&] {
+        readLines();
+        for (int i = since; i < m_lines.size(); ++i) {
+            if (m_lines[i].startsWith(prefix)) {
+                found = m_lines[i];
+                return true;
+            }
+        }
+        return false;
+    }, timeoutMs);
+    return found;
 }
 
 void RunningProgram::stop()

@@ -35,8 +35,21 @@ public:
     QProcess &process() { return m_process; }
     void stop();
 
+    // The program reports what its main loop decides, one line each
+    // ("target <window>", "seen <owner> <time>", "captured <slot>",
+    // "paste typed", ...). A mark is a position in that report.
+    int mark();
+    // Waits (bounded) for a line starting with the prefix after the mark;
+    // returns the line, or an empty string after the bound.
+    QString waitForLine(const QString &prefix, int since, int timeoutMs = 8000);
+    // Every line reported so far.
+    QStringList lines();
+
 private:
+    void readLines();
     QProcess m_process;
+    QStringList m_lines;
+    QByteArray m_partial;
 };
 
 // The main window's caption starts with the title and ten blanks.

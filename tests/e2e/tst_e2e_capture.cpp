@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace e2e;
@@ -58,10 +59,12 @@ class TestE2eCapture : public QObject
 
     static quint64 start(RunningProgram &program)
     {
-        const quint64 window = program.waitForWindow();
-        // The first tick comes a second after the window: let it mark what is there.
-        QTest::qWait(1500);
-        return window;
+        return program.waitForWindow();
+    }
+
+    static int capturedLines(RunningProgram &program)
+    {
+        return int(program.lines().filter(QRegularExpression("^captured ")).size());
     }
 
 private slots:
@@ -174,8 +177,9 @@ private slots:
         RunningProgram program(folder);
         QVERIFY(start(program));
         {
+            const int before = program.mark();
             ClipboardOwner owner({{"UTF8_STRING", "hunter2"}, {target, value}});
-            QTest::qWait(2500);
+            QVERIFY(!program.waitForLine("seen", before).isEmpty());
         }
         QVERIFY(!QFile::exists(clipPath(folder, 0, "img")));
         copyWithXclip("UTF8_STRING", "plain");
@@ -191,10 +195,12 @@ private slots:
         QVERIFY(window);
         {
             ClipboardOwner silent({{"UTF8_STRING", "never sent"}}, true);
-            QTest::qWait(1500); // a tick asks and waits for the silent owner
-            // The window still answers clicks while the tick waits.
+            // The window answers clicks while a read waits for the silent owner.
+            const int before = program.mark();
             clickAt(window, kCaptureButton.x(), kCaptureButton.y());
+            QVERIFY(!program.waitForLine("capture off", before).isEmpty());
             clickAt(window, kCaptureButton.x(), kCaptureButton.y());
+            QVERIFY(!program.waitForLine("capture on", before).isEmpty());
             copyWithXclip("UTF8_STRING", "after the silent one");
         }
         QVERIFY(waitForClip(folder, 0, 8000));
@@ -208,19 +214,24 @@ private slots:
         RunningProgram program(folder);
         const quint64 window = start(program);
         QVERIFY(window);
+        int before = program.mark();
         clickAt(window, kCaptureButton.x(), kCaptureButton.y());
-        QTest::qWait(300);
+        QVERIFY(!program.waitForLine("capture off", before).isEmpty());
+        before = program.mark();
         copyWithXclip("UTF8_STRING", "copied while off");
-        QTest::qWait(2500);
+        QVERIFY(!program.waitForLine("seen", before).isEmpty());
         QVERIFY(!QFile::exists(clipPath(folder, 0, "img")));
+        before = program.mark();
         clickAt(window, kCaptureButton.x(), kCaptureButton.y());
-        QTest::qWait(2500);
-        QVERIFY(!QFile::exists(clipPath(folder, 0, "img"))); // marked, never captured
+        QVERIFY(!program.waitForLine("capture on", before).isEmpty());
         copyWithXclip("UTF8_STRING", "copied while on");
         QVERIFY(waitForClip(folder, 0));
+        // Slot 0 holds the later copy: the one made while off was never taken.
         QCOMPARE(nameOf(folder, 0), QStringLiteral("copied while on"));
-        QTest::qWait(2500);
-        QVERIFY(!QFile::exists(clipPath(folder, 1, "img"))); // seen once only
+        copyWithXclip("UTF8_STRING", "third");
+        QVERIFY(waitForClip(folder, 1));
+        QCOMPARE(nameOf(folder, 1), QStringLiteral("third"));
+        QCOMPARE(capturedLines(program), 2); // each content once
     }
 
     void orderLastRemindsOnceThenScrolls()
@@ -229,6 +240,7 @@ private slots:
         prefill(folder, 29, 0);
         RunningProgram program(folder);
         QVERIFY(start(program));
+        const int first = program.mark();
         copyWithXclip("UTF8_STRING", "thirtieth");
         // The reminder comes as the column fills, before the clip is written.
         QList<quint64> reminders;
@@ -236,16 +248,18 @@ private slots:
         QVERIFY(activate(reminders.first()));
         run("xdotool", {"key", "Return"});
         QVERIFY(waitUntil([&] { return findWindows("^ Rovan Clipboard$").isEmpty(); }, 5000));
-        QVERIFY(waitForClip(folder, 29));
+        QVERIFY(!program.waitForLine("captured 29", first).isEmpty());
         QCOMPARE(nameOf(folder, 29), QStringLiteral("thirtieth"));
 
+        const int before = program.mark();
         copyWithXclip("UTF8_STRING", "newest");
-        QVERIFY(waitUntil([&] { return nameOf(folder, 29) == "newest"; }, 6000));
+        QVERIFY(!program.waitForLine("captured 29", before).isEmpty());
+        QCOMPARE(nameOf(folder, 29), QStringLiteral("newest"));
         QCOMPARE(nameOf(folder, 0), QStringLiteral("old 1"));
         QCOMPARE(nameOf(folder, 28), QStringLiteral("thirtieth"));
         QCOMPARE(readAllRecords(clipPath(folder, 0, "img")).value(0).data, QByteArray("old 1") + '\0');
-        QTest::qWait(500);
-        QVERIFY(findWindows("^ Rovan Clipboard$").isEmpty()); // no second reminder
+        // A reminder would have come before the clip was placed.
+        QVERIFY(findWindows("^ Rovan Clipboard$").isEmpty());
     }
 
     void orderFirstShiftsTheFullColumn()

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <tuple>
@@ -132,19 +133,22 @@ class TestE2ePaste : public QObject
         std::unique_ptr<RunningProgram> program;
         std::unique_ptr<Target> target;
         quint64 main = 0;
+        int clicked = 0; // the report's mark at the last click
 
         explicit Scene(const SettingsRecord &settings = {}, const QString &initialText = {})
         {
             prefill(folder, settings);
             program = std::make_unique<RunningProgram>(folder);
             main = program->waitForWindow();
+            const int before = program->mark();
             target = std::make_unique<Target>(folder, initialText);
-            // The next tick notes the target as the window the user works in.
+            // The program notes the target as the window the user works in.
             if (activate(target->window))
-                QTest::qWait(1500);
+                program->waitForLine("target " + QString::number(target->window), before);
         }
         void click(int slot, bool alt = false, int columnLeft = 0)
         {
+            clicked = program->mark();
             QPoint at = slotCentre(slot);
             if (columnLeft)
                 at.setX(px(columnLeft + 36 + 1284));
@@ -157,11 +161,22 @@ class TestE2ePaste : public QObject
                 arguments << "keyup" << "alt";
             run(QStringLiteral("xdotool"), arguments);
         }
-        bool field1Becomes(const QString &text) { return waitUntil([&] { return target->value("field1") == text; }, 5000); }
+        bool field1Becomes(const QString &text)
+        {
+            if (waitUntil([&] { return target->value("field1") == text; }, 5000))
+                return true;
+            qWarning() << "the program reported:" << program->lines();
+            return false;
+        }
+        // The paste of the last click ended; "typed" or "not-typed".
+        QString pasteOutcome() { return program->waitForLine("paste ", clicked).mid(6); }
         void expectNoCapture()
         {
-            QTest::qWait(2500);
+            // The restored content is looked at once the paste is over, and
+            // recognised as our own.
+            QVERIFY(!program->waitForLine("seen", clicked).isEmpty());
             QCOMPARE(clipCount(folder), int(ClipCount));
+            QVERIFY(program->lines().filter(QRegularExpression("^captured")).isEmpty());
         }
     };
 
@@ -187,8 +202,8 @@ private slots:
         Scene scene;
         scene.click(0, false, 2736); // palette column
         QVERIFY2(scene.field1Becomes("from the palette"), qPrintable(scene.target->value("field1")));
+        QCOMPARE(scene.pasteOutcome(), QStringLiteral("typed"));
         QVERIFY(activate(scene.target->window));
-        QTest::qWait(1300);
         scene.click(0, false, 5472); // group column
         QVERIFY2(scene.field1Becomes("from the palettefrom the group"), qPrintable(scene.target->value("field1")));
         scene.expectNoCapture();
@@ -200,7 +215,7 @@ private slots:
         scene.click(TextClip, true);
         QVERIFY(waitUntil([&] { return activeWindow() == scene.target->window; }, 5000));
         QVERIFY(waitUntil([&] { return clipboardText() == "Hello paste"; }, 5000));
-        QTest::qWait(500);
+        QCOMPARE(scene.pasteOutcome(), QStringLiteral("not-typed"));
         QCOMPARE(scene.target->value("pastes"), QStringLiteral("0"));
         scene.expectNoCapture();
     }
@@ -213,10 +228,9 @@ private slots:
         scene.click(PlainTextClip);
         QVERIFY(waitUntil([&] { return clipboardText() == "Edited text"; }, 5000));
         QVERIFY(waitUntil([&] { return activeWindow() == scene.target->window; }, 5000));
-        QTest::qWait(500);
+        QCOMPARE(scene.pasteOutcome(), QStringLiteral("not-typed"));
         QCOMPARE(scene.target->value("pastes"), QStringLiteral("0"));
 
-        QTest::qWait(1300);
         scene.click(TextClip, true); // Alt inverts: a direct paste once Alt is up
         QVERIFY2(scene.field1Becomes("Hello paste"), qPrintable(scene.target->value("field1")));
         scene.expectNoCapture();
@@ -238,7 +252,6 @@ private slots:
         Scene scene({}, QStringLiteral("old value"));
         clickAt(scene.main, kFormFillButton.x(), kFormFillButton.y());
         QVERIFY(activate(scene.target->window));
-        QTest::qWait(1300);
         scene.click(TextClip);
         QVERIFY2(scene.field1Becomes("Hello paste"), qPrintable(scene.target->value("field1")));
         QVERIFY(waitUntil([&] { return scene.target->value("focus") == "field2"; }, 5000));

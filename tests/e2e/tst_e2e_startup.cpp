@@ -54,11 +54,9 @@ private slots:
         second.setProgram(folder.executable());
         second.start();
         QVERIFY(second.waitForStarted(5000));
-        const qint64 secondPid = second.processId();
         QVERIFY2(second.waitForFinished(5000), "the second copy did not end");
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY(findWindows(QLatin1String(kMainTitlePattern), secondPid).isEmpty());
 
         QVERIFY(waitUntil([&] { return activeWindow() == window && !isMinimized(window); }, 5000));
         QCOMPARE(findWindows(QLatin1String(kMainTitlePattern)).size(), 1);

@@ -8,6 +8,7 @@
 #include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,7 @@ public:
     int reminders = 0;
     ReminderChoice answer = ReminderChoice::Ok;
     bool captureOffShown = false;
+    QStringList failures;
     int ends = 0;
 
     bool isMinimized() const override { return minimized; }
@@ -40,6 +42,7 @@ public:
         return answer;
     }
     void showCaptureOff(bool off) override { captureOffShown = off; }
+    void showStoreFailure(const QString &message) override { failures.append(message); }
     void endProgram() override { ++ends; }
 };
 
@@ -78,6 +81,7 @@ class TestCapturePoller : public QObject
             ColumnLoader(context, libraries, model).loadAllColumns();
             poller = std::make_unique<CapturePoller>(context, model, *fake.platform, host);
             poller->now = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 41)); };
+            poller->start();
         }
         QString clip(int slot, const char *type)
         {
@@ -267,6 +271,115 @@ private slots:
         QVERIFY(!counter.press());
     }
 
+
+    // A paste started from an event handled while a read waits for a slow
+    // owner pauses and resumes capture; no second capture may run inside the
+    // first, and the paste's own content is looked at once it is over.
+    void noCaptureRunsInsideAnother()
+    {
+        Rig rig;
+        rig.fake.clipboard->copy({text("first")});
+        int nested = 0;
+        rig.fake.clipboard->duringRead = [&] {
+            rig.fake.clipboard->duringRead = nullptr;
+            ++nested;
+            rig.poller->pause();
+            rig.poller->tick(); // the timer or a change notification
+            rig.poller->resume();
+            rig.poller->tick();
+        };
+        rig.poller->tick();
+        QCOMPARE(nested, 1);
+        QCOMPARE(rig.fake.clipboard->reads, 1);
+        QCOMPARE(rig.model.lastUsedSlot, 0);
+        QCOMPARE(rig.captionOf(0), QStringLiteral("first"));
+        QVERIFY(!QFile::exists(rig.clip(1, "img")));
+    }
+
+    void pausesNest()
+    {
+        Rig rig;
+        rig.poller->pause();
+        rig.poller->pause();
+        rig.poller->resume();
+        QVERIFY(!rig.poller->isRunning());
+        rig.copyAndTick("while paused");
+        QCOMPARE(rig.fake.clipboard->reads, 0);
+        rig.poller->resume();
+        QVERIFY(rig.poller->isRunning());
+        QVERIFY(QTest::qWaitFor([&] { return rig.fake.clipboard->reads == 1; }, 2000));
+        QCOMPARE(rig.captionOf(0), QStringLiteral("while paused"));
+    }
+
+    // The owner changed while its content was read: what came is thrown
+    // away and the newest content read and kept, once.
+    void contentThatChangedWhileReadIsReadAgain()
+    {
+        Rig rig;
+        rig.fake.clipboard->copy({text("old owner")});
+        rig.fake.clipboard->duringRead = [&] {
+            rig.fake.clipboard->duringRead = nullptr;
+            rig.fake.clipboard->copy({text("new owner")});
+        };
+        rig.poller->tick();
+        QCOMPARE(rig.fake.clipboard->reads, 2);
+        QCOMPARE(rig.model.lastUsedSlot, 0);
+        QCOMPARE(rig.captionOf(0), QStringLiteral("new owner"));
+        rig.poller->tick();
+        QCOMPARE(rig.model.lastUsedSlot, 0);
+    }
+
+    // Clips folder gone (a data folder on a drive that went away): no slot
+    // is taken, the content is tried once more, and the user told once.
+    void unwritableFolderTakesNoSlot()
+    {
+        Rig rig(0, 0, 28);
+        QFile blocker(rig.dir.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        rig.context.folders.clipsFolder = rig.dir.filePath("blocker/Clips/");
+        rig.copyAndTick("lost?");
+        QCOMPARE(rig.model.lastUsedSlot, 27);
+        QCOMPARE(rig.host.failures.size(), 1);
+        QVERIFY(rig.host.failures[0].contains(rig.dir.filePath("blocker/Clips/")));
+        rig.poller->tick();
+        QCOMPARE(rig.fake.clipboard->reads, 2); // tried once more, then left
+        rig.poller->tick();
+        QCOMPARE(rig.fake.clipboard->reads, 2);
+        for (int i = 0; i < 5; ++i)
+            rig.copyAndTick("more");
+        QCOMPARE(rig.model.lastUsedSlot, 27);
+        QCOMPARE(rig.host.reminders, 0);
+        QCOMPARE(rig.host.failures.size(), 1);
+    }
+
+    void changeNotificationsDriveTheDuties()
+    {
+        Rig rig;
+        rig.poller.reset();
+        rig.fake.clipboard->notifies = true;
+        rig.fake.windows->notifies = true;
+        rig.poller = std::make_unique<CapturePoller>(rig.context, rig.model, *rig.fake.platform, rig.host);
+        QSignalSpy captured(rig.poller.get(), &CapturePoller::clipCaptured);
+        QSignalSpy targets(rig.poller.get(), &CapturePoller::targetRecorded);
+        rig.poller->start();
+        rig.fake.windows->foreground = 42;
+        rig.fake.windows->onActiveChanged();
+        QCOMPARE(targets.size(), 1);
+        QCOMPARE(rig.poller->targetWindow(), WindowId(42));
+        rig.fake.clipboard->copy({text("at once")});
+        rig.fake.clipboard->onChange();
+        QCOMPARE(captured.size(), 1);
+        QCOMPARE(rig.captionOf(0), QStringLiteral("at once"));
+        // While a paste runs, a change waits for its end.
+        rig.poller->pause();
+        rig.fake.clipboard->copy({text("during paste")});
+        rig.fake.clipboard->onChange();
+        QCOMPARE(captured.size(), 1);
+        rig.poller->resume();
+        QVERIFY(captured.wait(2000));
+        QCOMPARE(rig.captionOf(1), QStringLiteral("during paste"));
+    }
 
     void endRequestEndsAtNextTick()
     {

@@ -256,7 +256,7 @@ private slots:
         struct ReentrantKeyboard : Keyboard {
             std::function<void()> during;
             int sends = 0;
-            void send(const QList<KeyStroke> &, bool) override { ++sends; if (during) during(); }
+            bool send(const QList<KeyStroke> &, bool) override { ++sends; if (during) during(); return true; }
         } *keyboard = new ReentrantKeyboard;
         rig.fake.platform->keyboard.reset(keyboard);
         keyboard->during = [&] { ++nested; rig.engine->pasteClipFile(path); };

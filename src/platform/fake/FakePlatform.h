@@ -62,6 +62,16 @@ public:
         activated.append(window);
         return window != 0 && !closed.contains(window);
     }
+    // Change notifications: off unless a test turns them on.
+    bool notifies = false;
+    std::function<void()> onActiveChanged;
+    std::function<void()> onListChanged;
+    bool watchWindows(std::function<void()> active, std::function<void()> list) override
+    {
+        onActiveChanged = std::move(active);
+        onListChanged = std::move(list);
+        return notifies;
+    }
 };
 
 class FakeAttentionSound : public AttentionSound
@@ -93,10 +103,30 @@ public:
     bool hasMarker() override { return content.key.owner == 0 || content.key == seen; }
     void addMarker() override { seen = content.key; }
     void markSeen(const ClipboardKey &key) override { seen = key; }
+    // Runs inside a read, as events handled while an owner is slow would.
+    std::function<void()> duringRead;
     ClipboardContent read() override
     {
         ++reads;
-        return content;
+        const ClipboardContent before = content;
+        if (duringRead)
+            duringRead();
+        ClipboardContent result = before;
+        result.superseded = !(content.key == before.key);
+        return result;
+    }
+    int requestWaits = 0;
+    bool waitForRequest(int) override
+    {
+        ++requestWaits;
+        return true;
+    }
+    bool notifies = false;
+    std::function<void()> onChange;
+    bool watchChanges(std::function<void()> handler) override
+    {
+        onChange = std::move(handler);
+        return notifies;
     }
     // What the program put on the clipboard, as it would be read back.
     QList<ClipboardFormat> restored;
@@ -126,9 +156,12 @@ class FakeKeyboard : public Keyboard
 {
 public:
     QList<QPair<QList<KeyStroke>, bool>> sent;
-    void send(const QList<KeyStroke> &keys, bool waitUntilProcessed) override
+    bool works = true;
+    bool send(const QList<KeyStroke> &keys, bool waitUntilProcessed) override
     {
-        sent.append({keys, waitUntilProcessed});
+        if (works)
+            sent.append({keys, waitUntilProcessed});
+        return works;
     }
 };
 

@@ -114,8 +114,10 @@ void SelectionReader::handleEvent(xcb_generic_event_t *event)
 {
     if (m_xfixesEvent && eventType(event) == m_xfixesEvent) {
         const auto *notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event);
-        if (notify->selection == m_clipboard)
+        if (notify->selection == m_clipboard) {
             setKey(notify->owner, notify->selection_timestamp);
+            emit changed();
+        }
     }
 }
 
@@ -155,11 +157,13 @@ XcbReply<xcb_get_property_reply_t> SelectionReader::takeProperty()
         nullptr));
 }
 
-std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, QDeadlineTimer &overall)
+std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, quint32 time, QDeadlineTimer &overall)
 {
     const quint32 targetAtom = atom(target);
     xcb_delete_property(m_connection, m_window, m_property);
-    xcb_convert_selection(m_connection, m_window, m_clipboard, targetAtom, m_property, XCB_CURRENT_TIME);
+    // Asked at the time of the change being read: once another owner has
+    // taken the clipboard the server refuses, so two contents never mix.
+    xcb_convert_selection(m_connection, m_window, m_clipboard, targetAtom, m_property, time);
     bool refused = false;
     const QDeadlineTimer requestDeadline(qMin<qint64>(kRequestMs, overall.remainingTime()));
     const bool answered = waitFor(
@@ -226,11 +230,21 @@ ClipboardContent SelectionReader::readContent()
     if (content.key.owner == 0)
         return content;
 
+    // The change's own time when XFixes told it; the content at start-up
+    // has none and is asked for as it is now.
+    const quint32 time = quint32(content.key.timestamp);
     QDeadlineTimer overall(kReadMs);
-    const auto targetsData = fetch("TARGETS", overall);
+    auto fetchAt = [&](const QByteArray &target) { return fetch(target, time, overall); };
+    // Whatever came, it belongs to another content when the owner changed meanwhile.
+    auto finish = [&](ClipboardContent &result) -> ClipboardContent & {
+        drainEvents();
+        result.superseded = !(currentKey() == result.key);
+        return result;
+    };
+    const auto targetsData = fetchAt("TARGETS");
     if (!targetsData) {
         content.unreadable = true;
-        return content;
+        return finish(content);
     }
     QList<QByteArray> targets;
     const auto *atoms = reinterpret_cast<const quint32 *>(targetsData->constData());
@@ -239,12 +253,14 @@ ClipboardContent SelectionReader::readContent()
 
     content.marked = targets.contains(kMarkerFormatName);
     if (content.marked)
-        return content;
+        return finish(content);
     if (targets.contains("x-kde-passwordManagerHint")) {
-        const auto hint = fetch("x-kde-passwordManagerHint", overall);
-        content.secret = hint && hint->trimmed() == "secret";
+        // A hint that does not arrive in time counts as secret: a password
+        // is never stored because its owner was slow.
+        const auto hint = fetchAt("x-kde-passwordManagerHint");
+        content.secret = !hint || hint->trimmed() == "secret";
         if (content.secret)
-            return content;
+            return finish(content);
     }
 
     const QList<PlannedTarget> plan = planTargets(targets);
@@ -252,17 +268,17 @@ ClipboardContent SelectionReader::readContent()
     for (const PlannedTarget &planned : plan) {
         if (overall.hasExpired())
             break;
-        if (const auto bytes = fetch(planned.target, overall))
+        if (const auto bytes = fetchAt(planned.target))
             data.insert(planned.target, *bytes);
     }
     QByteArray sourceUrl;
     for (const QByteArray &target : sourceUrlTargets(targets)) {
-        const auto bytes = data.contains(target) ? std::optional(data.value(target)) : fetch(target, overall);
+        const auto bytes = data.contains(target) ? std::optional(data.value(target)) : fetchAt(target);
         if (bytes && !(sourceUrl = sourceUrlFrom(*bytes)).isEmpty())
             break;
     }
     content.formats = buildFormats(plan, data, sourceUrl, m_registry);
-    return content;
+    return finish(content);
 }
 
 } // namespace rovan

@@ -42,6 +42,14 @@ public:
     ClipboardContent readContent();
     // Ends a read under way at its next step (any thread): the program is ending.
     void stop() { m_stopping = true; }
+    // True when the server tells about selection changes (XFixes).
+    bool watchesChanges() const { return m_xfixesEvent != 0; }
+    // The reader's own window, which asks owners for their data.
+    quint32 window() const { return m_window; }
+
+signals:
+    // Another content came on the clipboard (emitted on the reader's thread).
+    void changed();
 
 private:
     using EventMatch = std::function<bool(xcb_generic_event_t *)>;
@@ -50,7 +58,7 @@ private:
     void handleEvent(xcb_generic_event_t *event);
     // Waits for an event that the match accepts; other events are handled.
     bool waitFor(const EventMatch &match, const QDeadlineTimer &deadline);
-    std::optional<QByteArray> fetch(const QByteArray &target, QDeadlineTimer &overall);
+    std::optional<QByteArray> fetch(const QByteArray &target, quint32 time, QDeadlineTimer &overall);
     std::optional<QByteArray> readIncremental(QDeadlineTimer &overall);
     XcbReply<xcb_get_property_reply_t> takeProperty();
     quint32 atom(const QByteArray &name);

@@ -3,8 +3,11 @@
 #include "platform/Clipboard.h"
 #include "platform/FormatRegistry.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QThread>
+
+class QEventLoop;
 
 namespace rovan {
 
@@ -13,7 +16,7 @@ class SelectionReader;
 // The CLIPBOARD selection for capture. Reading happens on the reader's own
 // thread and X connection; the caller waits with its events processed, so
 // the window stays responsive while an owner is slow.
-class X11Clipboard : public Clipboard
+class X11Clipboard : public Clipboard, private QAbstractNativeEventFilter
 {
 public:
     X11Clipboard();
@@ -24,10 +27,18 @@ public:
     void addMarker() override;
     void markSeen(const ClipboardKey &key) override { m_seen = key; }
     ClipboardContent read() override;
+    bool watchChanges(std::function<void()> onChange) override;
+    bool waitForRequest(int boundMs) override;
     void setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary) override;
 
 private:
+    // Counts the requests other applications send for the content we serve.
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
     FormatRegistry m_registry;
+    int m_requests = 0;
+    QEventLoop *m_requestLoop = nullptr;
+    quint32 m_readerWindow = 0;
     QThread m_thread;
     SelectionReader *m_reader = nullptr;
     QObject m_context; // delivers the reader's answers on this thread

@@ -77,11 +77,11 @@ unsigned long X11Keyboard::spareKeycode()
     return spare;
 }
 
-void X11Keyboard::typeKey(const KeyStroke &key)
+bool X11Keyboard::typeKey(const KeyStroke &key)
 {
     KeySym sym = keysymFor(key);
     if (sym == NoSymbol)
-        return;
+        return false;
     KeyCode code = XKeysymToKeycode(m_display, sym);
     bool needShift = false;
     unsigned long remapped = 0;
@@ -95,7 +95,7 @@ void X11Keyboard::typeKey(const KeyStroke &key)
         waitProcessing(kRemapSettleMs);
         code = KeyCode(remapped);
     } else {
-        return;
+        return false;
     }
     QList<KeyCode> held;
     auto hold = [&](KeySym modifier) {
@@ -121,16 +121,25 @@ void X11Keyboard::typeKey(const KeyStroke &key)
         KeySym none = NoSymbol;
         XChangeKeyboardMapping(m_display, int(remapped), 1, &none, 1);
     }
+    return true;
 }
 
-void X11Keyboard::send(const QList<KeyStroke> &keys, bool waitUntilProcessed)
+bool X11Keyboard::send(const QList<KeyStroke> &keys, bool waitUntilProcessed)
 {
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(m_display, &event, &error, &major, &minor))
+        return false;
     releaseHeldModifiers();
+    bool typed = true;
     for (const KeyStroke &key : keys)
-        typeKey(key);
+        typed = typeKey(key) && typed;
     XSync(m_display, False);
     if (waitUntilProcessed)
         waitProcessing(kProcessedSettleMs);
+    return typed;
 }
 
 } // namespace rovan

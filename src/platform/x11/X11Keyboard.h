@@ -11,11 +11,11 @@ class X11Keyboard : public Keyboard
 {
 public:
     explicit X11Keyboard(Display *display) : m_display(display) {}
-    void send(const QList<KeyStroke> &keys, bool waitUntilProcessed) override;
+    bool send(const QList<KeyStroke> &keys, bool waitUntilProcessed) override;
 
 private:
     void releaseHeldModifiers();
-    void typeKey(const KeyStroke &key);
+    bool typeKey(const KeyStroke &key);
     unsigned long spareKeycode();
 
     Display *m_display;

@@ -1,6 +1,9 @@
 #include "X11WindowSystem.h"
 
-#include <QThread>
+#include "RootWatcher.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 // X headers last: they define macros (Status, Bool) that clash with Qt's.
 #include "X11Property.h"
@@ -12,11 +15,23 @@ namespace rovan {
 
 using namespace x11;
 
-static constexpr int kActivationPolls = 200;
+// The window manager and the application get this long to hand over the focus.
+static constexpr int kActivationLimitMs = 1500;
 static constexpr int kActivationPollMs = 5;
 static constexpr long kSourcePager = 2; // _NET_ACTIVE_WINDOW source: a pager/tool
 
 X11WindowSystem::X11WindowSystem(Display *display) : m_display(display) {}
+
+X11WindowSystem::~X11WindowSystem() = default;
+
+bool X11WindowSystem::watchWindows(std::function<void()> onActiveChanged, std::function<void()> onListChanged)
+{
+    auto watcher = std::make_unique<RootWatcher>(std::move(onActiveChanged), std::move(onListChanged));
+    if (!watcher->open())
+        return false;
+    m_watcher = std::move(watcher);
+    return true;
+}
 
 static QString windowTitle(Display *display, Window window)
 {
@@ -66,8 +81,13 @@ WindowId X11WindowSystem::findTopLevelWindow(const QString &title, WindowId excl
 
 WindowId X11WindowSystem::foregroundWindow()
 {
-    if (const WindowId active = activeWindow())
-        return active;
+    // A window manager that keeps the active window says None while the
+    // focus moves between windows: the focus then lies on a frame of its
+    // own, which is no application window.
+    const auto active = longProperty(m_display, DefaultRootWindow(m_display),
+                                     atom(m_display, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    if (!active.isEmpty())
+        return active.first();
     // No window manager reports the active window: the focus window's top level.
     Window focus = 0;
     int revert = 0;
@@ -114,10 +134,42 @@ bool X11WindowSystem::showNormalAndActivate(WindowId window)
     XSendEvent(m_display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(m_display, False);
 
-    for (int i = 0; i < kActivationPolls; ++i) {
-        if (activeWindow() == window)
+    // Keys typed before the focus lies inside the window would go elsewhere:
+    // wait for both the window manager and the input focus, with the event
+    // loop running (the window may ask us for the clipboard meanwhile).
+    auto arrived = [&] { return activeWindow() == window && focusInside(window); };
+    if (arrived())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (arrived())
+            loop.quit();
+    });
+    poll.start(kActivationPollMs);
+    QTimer::singleShot(kActivationLimitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return arrived();
+}
+
+bool X11WindowSystem::focusInside(WindowId window)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    const Window root = DefaultRootWindow(m_display);
+    while (focus != None && focus != PointerRoot && focus != root) {
+        if (focus == window)
             return true;
-        QThread::msleep(kActivationPollMs);
+        Window rootOut = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, focus, &rootOut, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        focus = parent;
     }
     return false;
 }

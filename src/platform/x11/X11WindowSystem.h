@@ -4,9 +4,13 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 typedef struct _XDisplay Display;
 
 namespace rovan {
+
+class RootWatcher;
 
 // Top-level windows through EWMH (_NET_CLIENT_LIST, _NET_WM_NAME,
 // _NET_ACTIVE_WINDOW), with a plain tree walk when no window manager runs.
@@ -14,16 +18,22 @@ class X11WindowSystem : public WindowSystem
 {
 public:
     explicit X11WindowSystem(Display *display);
+    ~X11WindowSystem() override;
 
     WindowId findTopLevelWindow(const QString &title, WindowId excluding = 0) override;
     WindowId foregroundWindow() override;
     bool showNormalAndActivate(WindowId window) override;
+    bool watchWindows(std::function<void()> onActiveChanged, std::function<void()> onListChanged) override;
 
     // The window the window manager reports as active, or 0.
     WindowId activeWindow();
 
 private:
+    // True when the keyboard focus is the window or one of its children.
+    bool focusInside(WindowId window);
+
     Display *m_display;
+    std::unique_ptr<RootWatcher> m_watcher;
 };
 
 } // namespace rovan

@@ -1,0 +1,41 @@
+#include "StateReport.h"
+
+#include "capture/CapturePoller.h"
+#include "paste/PasteEngine.h"
+
+#include <cstdio>
+
+namespace rovan {
+
+bool StateReport::enabled()
+{
+    return qEnvironmentVariableIsSet("ROVAN_STATE_REPORT");
+}
+
+void StateReport::line(const QByteArray &text)
+{
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+StateReport::StateReport(CapturePoller &poller, PasteEngine &engine, QObject *parent) : QObject(parent)
+{
+    connect(&poller, &CapturePoller::targetRecorded, this,
+            [](WindowId window) { line("target " + QByteArray::number(window)); });
+    connect(&poller, &CapturePoller::contentSeen, this, [](quint64 owner, quint64 timestamp) {
+        line("seen " + QByteArray::number(owner) + ' ' + QByteArray::number(timestamp));
+    });
+    connect(&poller, &CapturePoller::clipCaptured, this,
+            [](int slot) { line("captured " + QByteArray::number(slot)); });
+    connect(&poller, &CapturePoller::captureFailed, this,
+            [](const QString &folder) { line("capture-failed " + folder.toUtf8()); });
+    connect(&poller, &CapturePoller::captureSwitched, this,
+            [](bool off) { line(off ? "capture off" : "capture on"); });
+    // Start-up is over once the main loop has looked at what was there.
+    connect(&poller, &CapturePoller::settled, this, [] { line("ready"); }, Qt::SingleShotConnection);
+    connect(&engine, &PasteEngine::pasteFinished, this,
+            [](bool typed) { line(typed ? "paste typed" : "paste not-typed"); });
+}
+
+} // namespace rovan
