@@ -84,10 +84,15 @@ QList<ClipboardFormat> PasteEngine::restoreFormats(const QString &clipPath, bool
             *hasHtml = true;
         // Without file clips, a file list pastes as its path text only. This
         // platform's file lists carry no "Shell IDList Array": the list record
-        // itself starts the text-only part.
+        // itself starts the text-only part, and a file manager's own list
+        // records are left out wherever they stand.
         if (!fileClips && (header.name.toUpper() == QLatin1String("SHELL IDLIST ARRAY") ||
                            header.format == kFormatHDrop)) {
             onlyText = true;
+            reader.skipData(header);
+            continue;
+        }
+        if (!fileClips && isFileListName(header.name)) {
             reader.skipData(header);
             continue;
         }

@@ -1,5 +1,6 @@
 #include "ClipMimeData.h"
 
+#include "ClipboardMapping.h"
 #include "DibImage.h"
 #include "FormatRegistry.h"
 #include "HtmlEnvelope.h"
@@ -84,7 +85,7 @@ ClipMimeData::ClipMimeData(const QList<ClipboardFormat> &formats)
         default:
             if (format.name == QLatin1String(kHtmlFormatName))
                 offer(QStringLiteral("text/html"), unwrapHtml(format.data));
-            else if (!format.name.isEmpty())
+            else if (isOfferableName(format.name))
                 offer(format.name, format.data);
         }
     }

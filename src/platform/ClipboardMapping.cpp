@@ -15,6 +15,21 @@ namespace {
 const QByteArray kTextPreference[] = {"UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT",
                                       "text/plain"};
 const QByteArray kImagePreference[] = {"image/png", "image/bmp", "image/jpeg"};
+const QByteArray kFileListPreference[] = {kFileListTargets[0], kFileListTargets[1], kFileListTargets[2]};
+
+// Targets that name something of the owner's process or session (a
+// drawable, a window, a pointer into its memory, who and where it runs):
+// worthless, or wrong, once the owner lets go.
+const QByteArray kOwnerBoundTargets[] = {"PIXMAP", "BITMAP", "DRAWABLE", "COLORMAP", "WINDOW",
+                                         "CLIENT_WINDOW", "HOSTNAME", "NAME", "OWNER_OS", "USER",
+                                         "PROCESS", "TASK", "GTK_TEXT_BUFFER_CONTENTS",
+                                         "chromium/x-internal-source-rfh-token"};
+
+bool isOwnerBoundTarget(const QByteArray &target)
+{
+    return std::find(std::begin(kOwnerBoundTargets), std::end(kOwnerBoundTargets), target) !=
+           std::end(kOwnerBoundTargets);
+}
 
 bool isTextTarget(const QByteArray &target)
 {
@@ -26,6 +41,11 @@ bool isTextTarget(const QByteArray &target)
 bool isImageTarget(const QByteArray &target)
 {
     return target.toLower().startsWith("image/");
+}
+
+bool isFileListTarget(const QByteArray &target)
+{
+    return isFileListName(QString::fromLatin1(target));
 }
 
 template <typename List>
@@ -75,13 +95,21 @@ bool isProtocolTarget(const QByteArray &target)
     return false;
 }
 
+bool isOfferableName(const QString &name)
+{
+    if (name.isEmpty() || isProtocolTarget(name.toLatin1()))
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 QList<PlannedTarget> planTargets(const QList<QByteArray> &targets)
 {
     QList<PlannedTarget> plan;
     bool textPlanned = false;
     bool picturePlanned = false;
+    bool fileListPlanned = false;
     for (const QByteArray &target : targets) {
-        if (isProtocolTarget(target) || target.isEmpty())
+        if (isProtocolTarget(target) || isOwnerBoundTarget(target) || target.isEmpty())
             continue;
         if (isTextTarget(target)) {
             if (!textPlanned)
@@ -91,8 +119,10 @@ QList<PlannedTarget> planTargets(const QList<QByteArray> &targets)
             if (!picturePlanned)
                 plan.append({TargetRole::Picture, best(targets, kImagePreference, isImageTarget)});
             picturePlanned = true;
-        } else if (target == "text/uri-list") {
-            plan.append({TargetRole::FileList, target});
+        } else if (isFileListTarget(target)) {
+            if (!fileListPlanned)
+                plan.append({TargetRole::FileList, best(targets, kFileListPreference, isFileListTarget)});
+            fileListPlanned = true;
         } else if (target == "text/html") {
             plan.append({TargetRole::Html, target});
         } else {
@@ -128,7 +158,8 @@ QStringList localPathsFromUriList(const QByteArray &uriList)
     QStringList paths;
     for (const QByteArray &line : uriList.split('\n')) {
         const QByteArray uri = line.trimmed();
-        if (uri.isEmpty() || uri.startsWith('#'))
+        // GTK's list starts with what to do with the files.
+        if (uri.isEmpty() || uri.startsWith('#') || uri == "copy" || uri == "cut")
             continue;
         const QUrl url = QUrl::fromEncoded(uri);
         if (url.isLocalFile())
@@ -163,6 +194,13 @@ QList<ClipboardFormat> buildFormats(const QList<PlannedTarget> &plan,
     auto named = [&](const QString &name, const QByteArray &bytes) {
         formats.append({registry.registerFormat(name), name, bytes});
     };
+    // A list of local files brings its own text, the paths; the owner's
+    // text of it (often the file:// addresses) would be a second one.
+    bool localFiles = false;
+    for (const PlannedTarget &planned : plan) {
+        if (planned.role == TargetRole::FileList && data.contains(planned.target))
+            localFiles = localFiles || !localPathsFromUriList(data.value(planned.target)).isEmpty();
+    }
     for (const PlannedTarget &planned : plan) {
         const auto fetched = data.constFind(planned.target);
         if (fetched == data.constEnd())
@@ -170,6 +208,8 @@ QList<ClipboardFormat> buildFormats(const QList<PlannedTarget> &plan,
         const QByteArray &bytes = *fetched;
         switch (planned.role) {
         case TargetRole::Text:
+            if (localFiles)
+                break;
             formats.append({1, QString(), toUtf8Text(planned.target, bytes) + '\0'});
             break;
         case TargetRole::Picture: {

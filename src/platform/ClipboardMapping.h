@@ -25,6 +25,11 @@ struct PlannedTarget {
 // Targets that belong to the selection protocol, never to the content.
 bool isProtocolTarget(const QByteArray &target);
 
+// True for a record name that may be offered back as a target: not a
+// protocol target, no control characters.
+bool isOfferableName(const QString &name);
+
+
 // What to fetch, in the owner's order. The text and picture records stand
 // where the owner lists its first text or image target, fetched through the
 // best target of their kind; the other text and image targets are the same

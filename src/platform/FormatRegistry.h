@@ -11,6 +11,19 @@ inline constexpr auto kMarkerFormatName = "rovanClipData";
 inline constexpr auto kHtmlFormatName = "HTML Format";
 inline constexpr auto kFileNameFormatName = "FileName";
 
+// The names file managers give one list of files, best first.
+inline constexpr const char *kFileListTargets[] = {"text/uri-list", "x-special/gnome-copied-files",
+                                                   "application/x-kde4-urilist"};
+
+inline bool isFileListName(const QString &name)
+{
+    for (const char *target : kFileListTargets) {
+        if (name == QLatin1String(target))
+            return true;
+    }
+    return false;
+}
+
 // Numbers for clipboard format names: each name gets one number from 0xC000
 // upward for the life of the process, as registered formats do. Thread-safe.
 class FormatRegistry

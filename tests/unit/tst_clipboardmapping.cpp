@@ -2,7 +2,13 @@
 #include "platform/DibImage.h"
 #include "platform/HtmlEnvelope.h"
 
+#include "capture/SnapshotCapture.h"
+#include "platform/QtImageLibrary.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
+
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QTest>
 
@@ -69,28 +75,91 @@ private slots:
             {"text/html", "<b>x</b>"},
             {"application/x-custom", QByteArray("\0\1\2", 3)}};
         const auto formats = buildFormats(plan, data, "https://example.com/page", registry);
-        QCOMPARE(formats.size(), 5);
-        QCOMPARE(formats[0].data, QByteArray("héllo") + '\0');
-        QCOMPARE(formats[1].number, 15);
-        QCOMPARE(formats[1].data, dropFilesRecord({"/tmp/a b.txt", "/etc/hosts"}));
-        QCOMPARE(formats[2].name, QStringLiteral("FileName"));
-        QCOMPARE(formats[2].data, QByteArray("/tmp/a b.txt") + '\0');
-        QCOMPARE(formats[3].name, QStringLiteral("HTML Format"));
-        QVERIFY(formats[3].data.contains("SourceURL:https://example.com/page\r\n"));
-        QCOMPARE(unwrapHtml(formats[3].data), QByteArray("<html><body>\r\n<!--StartFragment--><b>x</b>"
+        // The owner's text of a list of local files is left out: the paths are its text.
+        QCOMPARE(formats.size(), 4);
+        QCOMPARE(formats[0].number, 15);
+        QCOMPARE(formats[0].data, dropFilesRecord({"/tmp/a b.txt", "/etc/hosts"}));
+        QCOMPARE(formats[1].name, QStringLiteral("FileName"));
+        QCOMPARE(formats[1].data, QByteArray("/tmp/a b.txt") + '\0');
+        QCOMPARE(formats[2].name, QStringLiteral("HTML Format"));
+        QVERIFY(formats[2].data.contains("SourceURL:https://example.com/page\r\n"));
+        QCOMPARE(unwrapHtml(formats[2].data), QByteArray("<html><body>\r\n<!--StartFragment--><b>x</b>"
                                                          "<!--EndFragment-->\r\n</body>\r\n</html>"));
-        QCOMPARE(formats[4], (ClipboardFormat{registry.registerFormat("application/x-custom"),
+        QCOMPARE(formats[3], (ClipboardFormat{registry.registerFormat("application/x-custom"),
                                               "application/x-custom", QByteArray("\0\1\2", 3)}));
-        QVERIFY(formats[4].number >= 0xC000);
+        QVERIFY(formats[3].number >= 0xC000);
     }
 
+    void ownerBoundTargetsAreLeftOut()
+    {
+        const QList<QByteArray> targets{"TARGETS", "UTF8_STRING", "PIXMAP", "BITMAP", "DRAWABLE",
+                                        "COLORMAP", "WINDOW", "CLIENT_WINDOW", "HOSTNAME", "NAME",
+                                        "OWNER_OS", "USER", "PROCESS", "TASK", "GTK_TEXT_BUFFER_CONTENTS",
+                                        "chromium/x-internal-source-rfh-token", "application/x-keep"};
+        QCOMPARE(plannedTargets(planTargets(targets)), (QList<QByteArray>{"UTF8_STRING", "application/x-keep"}));
+    }
+
+    // Each file manager offers its list of files in its own order and names,
+    // often with the list as text as well: the clip keeps one list, the
+    // "FileName" record and one text, the paths, and is named by the first.
+    void fileManagerLists_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("targets");
+        const QList<QByteArray> gtk{"TIMESTAMP", "TARGETS", "MULTIPLE", "SAVE_TARGETS",
+                                    "x-special/gnome-copied-files", "text/uri-list", "UTF8_STRING",
+                                    "COMPOUND_TEXT", "TEXT", "STRING", "text/plain;charset=utf-8", "text/plain"};
+        const QList<QByteArray> gnomeOnly{"TARGETS", "x-special/gnome-copied-files", "UTF8_STRING",
+                                          "text/plain"};
+        const QList<QByteArray> qt{"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "text/uri-list",
+                                   "application/x-kde4-urilist", "text/plain", "UTF8_STRING",
+                                   "x-special/gnome-copied-files"};
+        const QList<QByteArray> kdeOnly{"TARGETS", "application/x-kde4-urilist", "UTF8_STRING"};
+        QTest::newRow("GTK file manager") << gtk;
+        QTest::newRow("GTK list only") << gnomeOnly;
+        QTest::newRow("Qt file manager") << qt;
+        QTest::newRow("KDE list only") << kdeOnly;
+    }
+    void fileManagerLists()
+    {
+        QFETCH(QList<QByteArray>, targets);
+        const QByteArray uris = "file:///home/u/My%20File.txt\r\nfile:///home/u/b.png\r\n";
+        QHash<QByteArray, QByteArray> data;
+        for (const QByteArray &target : targets) {
+            if (target == "x-special/gnome-copied-files")
+                data.insert(target, "copy\nfile:///home/u/My%20File.txt\nfile:///home/u/b.png");
+            else if (target == "text/uri-list" || target == "application/x-kde4-urilist")
+                data.insert(target, uris);
+            else
+                data.insert(target, "file:///home/u/My%20File.txt\nfile:///home/u/b.png");
+        }
+        FormatRegistry registry;
+        const ClipboardContent content{{1, 1}, buildFormats(planTargets(targets), data, {}, registry)};
+        QTemporaryDir dir;
+        QtImageLibrary images;
+        const SnapshotResult result = captureSnapshot(content, dir.filePath("c.img"), dir.filePath("c.tmb"),
+                                                      QString(), images, QSize(300, 300));
+        QVERIFY(result.written);
+        const QList<FormatRecord> records = readAllRecords(dir.filePath("c.img"));
+        QList<qint32> numbers;
+        for (const FormatRecord &record : records)
+            numbers.append(record.name.isEmpty() ? record.format : 0);
+        QCOMPARE(numbers, (QList<qint32>{15, 0, 1}));
+        QCOMPARE(records[1].name, QStringLiteral("FileName"));
+        QCOMPARE(records[2].data, QByteArray("/home/u/My File.txt\r\n/home/u/b.png") + '\0');
+        QCOMPARE(readDescriptionTail(dir.filePath("c.tmb"))->name, QStringLiteral("/home/u/My File.txt"));
+    }
+
+    // A browser's list of web addresses is no list of files: it stays a
+    // named record, and the owner's text stays.
     void uriListWithoutLocalFilesStaysNamed()
     {
         FormatRegistry registry;
-        const auto formats = buildFormats({{TargetRole::FileList, "text/uri-list"}},
-                                          {{"text/uri-list", "https://example.com/\r\n"}}, {}, registry);
-        QCOMPARE(formats.size(), 1);
+        const auto formats = buildFormats({{TargetRole::FileList, "text/uri-list"}, {TargetRole::Text, "UTF8_STRING"}},
+                                          {{"text/uri-list", "https://example.com/\r\n"},
+                                           {"UTF8_STRING", "https://example.com/"}}, {}, registry);
+        QCOMPARE(formats.size(), 2);
         QCOMPARE(formats[0].name, QStringLiteral("text/uri-list"));
+        QCOMPARE(formats[1].data, QByteArray("https://example.com/") + '\0');
     }
 
     void pictureBecomesDibAndBrokenPictureIsLeftOut()

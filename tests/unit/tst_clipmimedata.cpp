@@ -44,6 +44,19 @@ private slots:
         QCOMPARE(mime.formats(), (QStringList{"text/plain", "rovanClipData"}));
     }
 
+    // Records that name protocol targets or carry control characters (from a
+    // foreign or damaged clip) are never offered: an application asking for
+    // TARGETS must get the real list.
+    void protocolAndControlNamesAreNotOffered()
+    {
+        const ClipMimeData data({{0xC001, "TARGETS", "junk"},
+                                 {0xC002, "INCR", "junk"},
+                                 {0xC003, "MULTIPLE", "junk"},
+                                 {0xC004, "bad\nname", "junk"},
+                                 {0xC005, "application/x-fine", "kept"}});
+        QCOMPARE(data.formats(), (QStringList{"application/x-fine", "rovanClipData"}));
+    }
+
     void emptyClipOffersOnlyTheMarker()
     {
         const ClipMimeData mime({});

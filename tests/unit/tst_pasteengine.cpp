@@ -200,7 +200,8 @@ private slots:
     void fileClipsDisabledPastesPathText()
     {
         Rig rig; // FileClips 0
-        const QString path = rig.clip({{15, {}, "DROPFILES"},
+        const QString path = rig.clip({{0xC00B, "x-special/gnome-copied-files", "copy\nfile:///tmp/a"},
+                                       {15, {}, "DROPFILES"},
                                        {0xC00A, "FileName", "/tmp/a\0"},
                                        {1, {}, QByteArray("/tmp/a\0", 7)}});
         rig.engine->pasteClipFile(path);
