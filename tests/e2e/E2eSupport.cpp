@@ -101,11 +101,14 @@ void copyWithXclip(const QByteArray &target, const QByteArray &data)
     xclip.waitForFinished(5000);
 }
 
-ClipboardOwner::ClipboardOwner(const QList<QPair<QByteArray, QByteArray>> &targets, bool silent)
+ClipboardOwner::ClipboardOwner(const QList<QPair<QByteArray, QByteArray>> &targets, bool silent,
+                               const QList<QByteArray> &muted)
 {
     QStringList arguments;
     if (silent)
         arguments << QStringLiteral("--silent");
+    for (const QByteArray &target : muted)
+        arguments << QStringLiteral("--mute") << QString::fromLatin1(target);
     int n = 0;
     for (const auto &[target, data] : targets) {
         const QString file = m_dir.filePath(QString::number(n++));

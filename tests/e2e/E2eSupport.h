@@ -63,7 +63,9 @@ class ClipboardOwner
 {
 public:
     // targets: name -> data. Returns once the owner holds the selection.
-    explicit ClipboardOwner(const QList<QPair<QByteArray, QByteArray>> &targets, bool silent = false);
+    // Requests for a muted target are never answered.
+    explicit ClipboardOwner(const QList<QPair<QByteArray, QByteArray>> &targets, bool silent = false,
+                            const QList<QByteArray> &muted = {});
     ~ClipboardOwner();
 
 private:

@@ -1,10 +1,12 @@
 // A small clipboard owner for end-to-end tests: owns the CLIPBOARD selection
 // and offers the targets given as TARGET=FILE arguments (the file's bytes are
 // the target's data). With --silent it takes the selection but never answers
-// a request, like a hung application. Prints "ready" once it owns the
+// a request, like a hung application; with --mute TARGET it never answers
+// requests for that one target, like an owner too slow for it. Prints "ready" once it owns the
 // selection and ends when another owner takes it over or after --seconds N.
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,10 +47,13 @@ int main(int argc, char **argv)
     bool silent = false;
     int seconds = 60;
     std::vector<std::pair<std::string, std::string>> specs;
+    std::vector<std::string> muted;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--silent") {
             silent = true;
+        } else if (arg == "--mute" && i + 1 < argc) {
+            muted.push_back(argv[++i]);
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atoi(argv[++i]);
         } else if (const auto eq = arg.find('='); eq != std::string::npos) {
@@ -69,6 +74,9 @@ int main(int argc, char **argv)
     std::vector<Target> targets;
     for (const auto &[name, data] : specs)
         targets.push_back({intern(c, name), data});
+    std::vector<xcb_atom_t> mutedAtoms;
+    for (const std::string &name : muted)
+        mutedAtoms.push_back(intern(c, name));
 
     // A real timestamp: owners that claim with CurrentTime confuse some readers.
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -99,8 +107,10 @@ int main(int argc, char **argv)
                 free(event);
                 return 0;
             }
-            if (type == XCB_SELECTION_REQUEST && !silent) {
-                auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
+            auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
+            const bool mute = type == XCB_SELECTION_REQUEST &&
+                              std::find(mutedAtoms.begin(), mutedAtoms.end(), request->target) != mutedAtoms.end();
+            if (type == XCB_SELECTION_REQUEST && !silent && !mute) {
                 xcb_atom_t property = request->property ? request->property : request->target;
                 bool known = true;
                 if (request->target == targetsAtom) {

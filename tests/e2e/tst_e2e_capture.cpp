@@ -165,20 +165,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QByteArray>("value");
-        QTest::newRow("the program's own marker") << QByteArray("rovanClipData") << QByteArray("ok");
+        QTest::addColumn<bool>("muted");
+        QTest::newRow("the program's own marker") << QByteArray("rovanClipData") << QByteArray("ok") << false;
         QTest::newRow("a password manager's secret") << QByteArray("x-kde-passwordManagerHint")
-                                                     << QByteArray("secret");
+                                                     << QByteArray("secret") << false;
+        QTest::newRow("a secret hint too slow to arrive") << QByteArray("x-kde-passwordManagerHint")
+                                                          << QByteArray("secret") << true;
     }
     void ownMarkerAndSecretsAreNeverCaptured()
     {
         QFETCH(QByteArray, target);
         QFETCH(QByteArray, value);
+        QFETCH(bool, muted);
         ProgramFolder folder;
         RunningProgram program(folder);
         QVERIFY(start(program));
         {
             const int before = program.mark();
-            ClipboardOwner owner({{"UTF8_STRING", "hunter2"}, {target, value}});
+            ClipboardOwner owner({{"UTF8_STRING", "hunter2"}, {target, value}}, false,
+                                 muted ? QList<QByteArray>{target} : QList<QByteArray>{});
             QVERIFY(!program.waitForLine("seen", before).isEmpty());
         }
         QVERIFY(!QFile::exists(clipPath(folder, 0, "img")));
