@@ -65,6 +65,8 @@ QImage dibView(const QByteArray &dib, bool *upsideDown)
     if (headerSize != kBitmapInfoHeaderSize || compression != 0 || width <= 0 || height <= 0 ||
         width > 65535 || height > 65535 || (bits != 24 && bits != 32))
         return dibToImage(dib);
+    if (qint64(width) * height > kMaxDibPixels)
+        return {};
     const qsizetype stride = ((qsizetype(width) * bits + 31) / 32) * 4;
     if (kBitmapInfoHeaderSize + stride * height > dib.size())
         return {};
@@ -88,7 +90,7 @@ QImage dibToImage(const QByteArray &dib)
     const bool bottomUp = rawHeight > 0;
     const qint64 height = qAbs(qint64(rawHeight));
     if (headerSize < kBitmapInfoHeaderSize || width <= 0 || height <= 0 || width > 65535 ||
-        height > 65535 || (compression != 0 && compression != 3))
+        height > 65535 || (compression != 0 && compression != 3) || qint64(width) * height > kMaxDibPixels)
         return {};
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return {};
@@ -103,6 +105,8 @@ QImage dibToImage(const QByteArray &dib)
         return {};
 
     QImage image(width, int(height), bits == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull()) // out of memory
+        return {};
     QList<QRgb> palette;
     for (qint32 i = 0; i < coloursUsed && bits <= 8; ++i) {
         const uchar *entry = data + paletteAt + 4 * i;

@@ -9,6 +9,9 @@
 namespace rovan {
 
 inline constexpr int kBitmapInfoHeaderSize = 40;
+// Larger pictures (foreign or damaged clips) are not decoded: 100 million
+// pixels take 400 MB as an image, more than a clip picture ever needs.
+inline constexpr qint64 kMaxDibPixels = 100'000'000;
 
 QByteArray imageToDib(const QImage &image);
 // Reads 1, 4, 8, 24 and 32-bit uncompressed DIBs; a null image otherwise.

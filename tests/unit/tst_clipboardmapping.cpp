@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QImage>
 #include <QTest>
 
@@ -179,6 +180,27 @@ private slots:
         QCOMPARE(dibToImage(dib).pixel(4, 2), qRgb(10, 20, 30));
 
         QVERIFY(buildFormats(plan, {{"image/png", "not a picture"}}, {}, registry).isEmpty());
+    }
+
+    // A foreign clip's bitmap with absurd sizes: no picture, no crash.
+    void hugeBitmapIsNoPicture()
+    {
+        const qint32 width = 65535;
+        const qint32 height = 1600; // 105 million pixels, 13 MB of 1-bit rows
+        const qsizetype stride = ((qsizetype(width) + 31) / 32) * 4;
+        QByteArray dib(kBitmapInfoHeaderSize + 8 + stride * height, '\0');
+        qToLittleEndian<qint32>(kBitmapInfoHeaderSize, dib.data());
+        qToLittleEndian<qint32>(width, dib.data() + 4);
+        qToLittleEndian<qint32>(height, dib.data() + 8);
+        qToLittleEndian<qint16>(1, dib.data() + 12);
+        qToLittleEndian<qint16>(1, dib.data() + 14);
+        qToLittleEndian<qint32>(2, dib.data() + 32);
+        QVERIFY(dibToImage(dib).isNull());
+        bool upsideDown = false;
+        QVERIFY(dibView(dib, &upsideDown).isNull());
+        // Just inside the bound it still reads.
+        qToLittleEndian<qint32>(1500, dib.data() + 8);
+        QCOMPARE(dibToImage(dib).size(), QSize(width, 1500));
     }
 
     void envelopeOffsetsPointAtTheirPlaces()

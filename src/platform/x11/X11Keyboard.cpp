@@ -83,11 +83,12 @@ bool X11Keyboard::typeKey(const KeyStroke &key)
     if (sym == NoSymbol)
         return false;
     KeyCode code = XKeysymToKeycode(m_display, sym);
-    bool needShift = false;
+    // Only the plain and the Shift level are typed as they are; a character
+    // on a further level (AltGr) would come out as the key's base character.
+    const bool plain = code && XkbKeycodeToKeysym(m_display, code, 0, 0) == sym;
+    const bool needShift = code && !plain && XkbKeycodeToKeysym(m_display, code, 0, 1) == sym;
     unsigned long remapped = 0;
-    if (code) {
-        needShift = XkbKeycodeToKeysym(m_display, code, 0, 0) != sym &&
-                    XkbKeycodeToKeysym(m_display, code, 0, 1) == sym;
+    if (plain || needShift) {
     } else if ((remapped = spareKeycode())) {
         // A character the keymap lacks: lend it a free keycode for the moment.
         XChangeKeyboardMapping(m_display, int(remapped), 1, &sym, 1);
