@@ -2,6 +2,8 @@
 
 #include "store/StoreText.h"
 
+#include <QUrl>
+
 namespace rovan {
 
 namespace {
@@ -10,9 +12,11 @@ const QByteArray kCrLf = "\r\n";
 const QByteArray kBody = "<HTML><HEAD></HEAD><BODY>\r\n";
 const QByteArray kEnd = "</body></html>";
 
+// The picture as a file:// address: programs that take HTML resolve only
+// addresses, a bare path reads to them as a page-relative name.
 QByteArray imageElement(const QString &jpegPath, int width, int height)
 {
-    return "<IMG Height=" + QByteArray::number(height) + " src=\"" + StoreText::encode(jpegPath) +
+    return "<IMG Height=" + QByteArray::number(height) + " src=\"" + QUrl::fromLocalFile(jpegPath).toEncoded() +
            "\" width=" + QByteArray::number(width) + ">";
 }
 

@@ -8,8 +8,6 @@ namespace rovan {
 
 inline constexpr int kJpegQuality = 70;
 
-enum class PictureConversion { Ok, CannotFindFile, NotEnoughMemory, CannotLoadFile };
-
 // Picture decoding and JPEG encoding for thumbnails and picture pastes.
 class ImageLibrary
 {
@@ -27,9 +25,6 @@ public:
     // Writes a device-independent bitmap as a JPEG file (quality 70); gives
     // the picture's size, or an empty size when it could not be written.
     virtual QSize writeJpeg(const QByteArray &dib, const QString &path) = 0;
-    // Writes a picture file as a JPEG file (quality 70); 1-bit pictures are
-    // widened to 8 bits, pictures of more than 15 bits stored with 24.
-    virtual PictureConversion convertToJpeg(const QString &source, const QString &target) = 0;
 };
 
 } // namespace rovan

@@ -4,7 +4,7 @@
 #include "viewer/FitPicture.h"
 
 #include <QBuffer>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -63,29 +63,9 @@ QSize QtImageLibrary::writeJpeg(const QByteArray &dib, const QString &path)
     const QByteArray jpeg = image.isNull() ? QByteArray() : encodeJpeg(image);
     QFile file(path);
     if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(jpeg) != jpeg.size())
+        file.write(jpeg) != jpeg.size() || !file.flush())
         return {};
     return image.size();
-}
-
-PictureConversion QtImageLibrary::convertToJpeg(const QString &source, const QString &target)
-{
-    if (!QFileInfo(source).isFile())
-        return PictureConversion::CannotFindFile;
-    QImageReader reader(source);
-    const QSize size = reader.size();
-    // A picture too large to hold in memory, as the reader's allocation limit says.
-    if (size.isValid() && qint64(size.width()) * size.height() > qint64(QImageReader::allocationLimit()) * 1024 * 1024 / 4)
-        return PictureConversion::NotEnoughMemory;
-    const QImage image = reader.read();
-    if (image.isNull())
-        return PictureConversion::CannotLoadFile;
-    const QByteArray jpeg = encodeJpeg(image);
-    QFile file(target);
-    if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return PictureConversion::CannotLoadFile;
-    file.write(jpeg);
-    return PictureConversion::Ok;
 }
 
 } // namespace rovan

@@ -14,7 +14,6 @@ public:
     QByteArray jpegThumbnail(const QByteArray &dib, QSize bound) override;
     QByteArray fileToDib(const QString &path) override;
     QSize writeJpeg(const QByteArray &dib, const QString &path) override;
-    PictureConversion convertToJpeg(const QString &source, const QString &target) override;
 
     // The colour depth a JPEG is written from.
     static QImage prepareForJpeg(const QImage &image);

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 #include <tuple>
 
@@ -264,7 +265,7 @@ private slots:
         QVERIFY(waitUntil([&] { return scene.target->value("pastes") == "1"; }, 5000));
         QCOMPARE(scene.target->value("image"), QStringLiteral("40x20"));
         const QString jpeg = scene.folder.file("Data/OL1.jpg");
-        QVERIFY2(scene.target->value("html").contains("src=\"" + jpeg + "\""), qPrintable(scene.target->value("html")));
+        QVERIFY2(scene.target->value("html").contains("src=\"" + QUrl::fromLocalFile(jpeg).toString() + "\""), qPrintable(scene.target->value("html")));
         QCOMPARE(QImage(jpeg).size(), QSize(40, 20));
         QVERIFY(QFile::exists(scene.folder.file("Data/Temp.htm")));
         scene.expectNoCapture();

@@ -69,24 +69,24 @@ private slots:
         const QByteArray expected =
             "Version:1.0\r\n"
             "StartHTML:000000174\r\n"
-            "EndHTML:000000358\r\n"
+            "EndHTML:000000365\r\n"
             "StartFragment:000000287\r\n"
-            "EndFragment:000000326\r\n"
+            "EndFragment:000000333\r\n"
             "StartSelection:000000287\r\n"
-            "EndSelection:000000326\r\n"
+            "EndSelection:000000333\r\n"
             "SourceURL:/d/Temp.htp\r\n"
             "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
             "\r\n"
             "<HTML><HEAD></HEAD><BODY>\r\n"
             "<!--StartFragment-->"
-            "<IMG Height=3 src=\"/d/OL1.jpg\" width=2>"
+            "<IMG Height=3 src=\"file:///d/OL1.jpg\" width=2>"
             "<!--EndFragment-->"
             "</body></html>";
         QCOMPARE(fragment, expected);
         QCOMPARE(fragment.mid(174, 9), QByteArray("<!DOCTYPE"));
         QCOMPARE(fragment.mid(287, 4), QByteArray("<IMG"));
-        QCOMPARE(fragment.mid(326, 18), QByteArray("<!--EndFragment-->"));
-        QCOMPARE(fragment.size(), 358);
+        QCOMPARE(fragment.mid(333, 18), QByteArray("<!--EndFragment-->"));
+        QCOMPARE(fragment.size(), 365);
     }
 
     void offsetsFollowLongPaths()
@@ -99,13 +99,14 @@ private slots:
         QCOMPARE(fragment.mid(offset("StartHTML:"), 9), QByteArray("<!DOCTYPE"));
         QCOMPARE(fragment.mid(offset("StartFragment:"), 16), QByteArray("<IMG Height=2160"));
         QCOMPARE(fragment.mid(offset("EndSelection:"), 18), QByteArray("<!--EndFragment-->"));
+        QVERIFY(fragment.contains("src=\"file:///home/user/Clip%20Data/"));
         QCOMPARE(offset("EndHTML:"), fragment.size());
     }
 
     void tempPage()
     {
         QCOMPARE(tempHtmlPage("/d/OL7.jpg", 20, 10),
-                 QByteArray("<HTML><HEAD></HEAD><BODY>\r\n<IMG Height=10 src=\"/d/OL7.jpg\" width=20>\r\n"
+                 QByteArray("<HTML><HEAD></HEAD><BODY>\r\n<IMG Height=10 src=\"file:///d/OL7.jpg\" width=20>\r\n"
                             "</body></html>\r\n"));
         QCOMPARE(pictureCopyName(7), QStringLiteral("OL7.jpg"));
     }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace rovan;
 
@@ -237,7 +238,7 @@ private slots:
         const auto &restored = rig.fake.clipboard->restored;
         QCOMPARE(restored.size(), 2);
         QCOMPARE(restored[1].name, QStringLiteral("HTML Format"));
-        QVERIFY(restored[1].data.contains("<IMG Height=12 src=\"" + jpeg.toUtf8() + "\" width=30>"));
+        QVERIFY(restored[1].data.contains("<IMG Height=12 src=\"" + QUrl::fromLocalFile(jpeg).toEncoded() + "\" width=30>"));
         QVERIFY(readWholeFile(rig.context.folders.dataFolder + "Temp.htm").contains("OL1.jpg"));
         QCOMPARE(SettingsRecord::fromBytes(readWholeFile(rig.dir.filePath("ClipZet.ini"))).pictureCounter, 1);
 

@@ -1,4 +1,3 @@
-#include "capture/PictureConversionMessages.h"
 #include "capture/SnapshotCapture.h"
 #include "capture/Wordformat.h"
 #include "platform/ClipboardMapping.h"
@@ -237,26 +236,6 @@ private slots:
         Wordformat(m_data, html, false, result.count, m_description, m_images, thumbnailBound(15),
                    QDir::tempPath());
         QCOMPARE(readWholeFile(m_data), before + QByteArray(4, '\0'));
-    }
-
-    void pictureFileConversion()
-    {
-        QTemporaryDir dir;
-        QImage bitmap(16, 8, QImage::Format_Mono);
-        bitmap.fill(1);
-        QVERIFY(bitmap.save(dir.filePath("mono.bmp"), "BMP"));
-        QCOMPARE(m_images.convertToJpeg(dir.filePath("mono.bmp"), dir.filePath("mono.bmp")),
-                 PictureConversion::Ok);
-        QImage jpeg(dir.filePath("mono.bmp"), "JPEG"); // converted in place
-        QCOMPARE(jpeg.size(), QSize(16, 8));
-        QCOMPARE(m_images.convertToJpeg(dir.filePath("absent.bmp"), dir.filePath("x.jpg")),
-                 PictureConversion::CannotFindFile);
-        QVERIFY(replaceFileContent(dir.filePath("bad.bmp"), "BM not a bitmap"));
-        QCOMPARE(m_images.convertToJpeg(dir.filePath("bad.bmp"), dir.filePath("x.jpg")),
-                 PictureConversion::CannotLoadFile);
-        QCOMPARE(pictureConversionMessage(PictureConversion::CannotFindFile), QStringLiteral("Cannot find file"));
-        QCOMPARE(pictureConversionMessage(PictureConversion::CannotLoadFile), QStringLiteral("Cannot load file"));
-        QCOMPARE(pictureConversionMessage(PictureConversion::NotEnoughMemory), QStringLiteral("Not enough memory"));
     }
 
     void attachmentFolderFromHtml()
