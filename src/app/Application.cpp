@@ -86,6 +86,8 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     edit.show();
 
     loader.loadAllColumns();
+    if (StateReport::enabled())
+        platform->keys->onFilterChanged = [](bool on) { StateReport::line(on ? "copy-key filter on" : "copy-key filter off"); };
     platform->keys->startCopyKeyFilter();
     context.values.launchWaitMs = calibrateLaunchWait(*platform->system);
     model.pastingKeys = {1, 1};

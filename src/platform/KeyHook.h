@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace rovan {
 
 // System-wide keys. Whatever the program is doing (busy, or stopped in a
@@ -13,10 +15,13 @@ public:
     KeyHook &operator=(const KeyHook &) = delete;
 
     // Starts the copy-key repeat filter on Ctrl+C: a held-down Ctrl+C reaches
-    // the application when pressed and then at most once a second. False
-    // when the key cannot be watched (another program holds it); the program
-    // then goes on without.
+    // the application when pressed and then at most once a second. Returns
+    // at once, false when the filter cannot be started at all; when another
+    // program holds the key the filter stays off and the program goes on
+    // without. onFilterChanged, when set, hears when the filter comes on and
+    // when it goes off.
     virtual bool startCopyKeyFilter() = 0;
+    std::function<void(bool on)> onFilterChanged;
 };
 
 } // namespace rovan

@@ -25,6 +25,34 @@ class TestE2eCopyKey : public QObject
 
     void xdotool(const QStringList &arguments) { run(QStringLiteral("xdotool"), arguments); }
 
+    // Types a marker key and waits until the target has it: every key event
+    // sent before has been handled by then.
+    bool settled()
+    {
+        static int n = 0;
+        const QString marker = QString::number(n++ % 10);
+        xdotool({"key", marker});
+        return waitUntil([&] { return rovan::readWholeFile(m_log).endsWith(marker.toUtf8() + "\n"); }, 5000);
+    }
+
+    // Holds Ctrl+C down for the time, then lets go; the copies that reached
+    // the target.
+    int holdCopyKey(int ms)
+    {
+        const int before = copiesIn(m_log);
+        xdotool({"keydown", "ctrl", "keydown", "c"});
+        QTest::qWait(ms); // the key is held this long: the auto-repeat's input
+        xdotool({"keyup", "c", "keyup", "ctrl"});
+        return settled() ? copiesIn(m_log) - before : -1;
+    }
+
+    qint64 helperPid()
+    {
+        return run(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(m_program->process().processId())})
+            .trimmed()
+            .toLongLong();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -32,6 +60,7 @@ private slots:
             QSKIP("needs an X display (run through scripts/test)");
         m_program = std::make_unique<RunningProgram>(m_folder);
         QVERIFY(m_program->waitForWindow());
+        QVERIFY(!m_program->waitForLine("copy-key filter on", 0).isEmpty());
         m_log = m_folder.file("keys.log");
         m_target.start(QStringLiteral(KEYTARGET_EXECUTABLE), {QStringLiteral("rovan key target"), m_log});
         QList<quint64> windows;
@@ -45,7 +74,6 @@ private slots:
     void init()
     {
         QVERIFY(activate(m_targetWindow));
-        QTest::qWait(1100); // a tick has passed: a fresh count
     }
 
     void cleanupTestCase()
@@ -58,11 +86,10 @@ private slots:
     void separatePressesAllPass()
     {
         const int before = copiesIn(m_log);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 1; i <= 3; ++i) {
             xdotool({"key", "ctrl+c"});
-            QTest::qWait(150);
+            QVERIFY(waitUntil([&] { return copiesIn(m_log) == before + i; }, 3000));
         }
-        QVERIFY(waitUntil([&] { return copiesIn(m_log) == before + 3; }, 3000));
     }
 
     // The keyboard repeats a held key 20 times a second after 200 ms: held
@@ -70,25 +97,48 @@ private slots:
     // may pass if a tick falls in between).
     void heldKeyRepeatsAreSwallowed()
     {
-        const int before = copiesIn(m_log);
-        xdotool({"keydown", "ctrl", "keydown", "c"});
-        QTest::qWait(600);
-        xdotool({"keyup", "c", "keyup", "ctrl"});
-        QTest::qWait(300);
-        QVERIFY2(copiesIn(m_log) - before >= 1, "the first press must pass");
-        QVERIFY2(copiesIn(m_log) - before <= 2, qPrintable(QString::number(copiesIn(m_log) - before)));
+        const int copies = holdCopyKey(600);
+        QVERIFY2(copies >= 1, "the first press must pass");
+        QVERIFY2(copies <= 2, qPrintable(QString::number(copies)));
+    }
+
+    // Caps Lock on: the grab must match that state too.
+    void repeatsSwallowedWithCapsLock()
+    {
+        xdotool({"key", "Caps_Lock"});
+        const int copies = holdCopyKey(600);
+        xdotool({"key", "Caps_Lock"});
+        QVERIFY2(copies >= 1 && copies <= 2, qPrintable(QString::number(copies)));
+    }
+
+    // Another layout puts "c" on another key: the filter follows it.
+    void filterFollowsAKeymapChange()
+    {
+        run(QStringLiteral("xmodmap"), {"-e", "keycode 53 = c C c C", "-e", "keycode 54 = x X x X"});
+        const int copies = holdCopyKey(600);
+        run(QStringLiteral("xmodmap"), {"-e", "keycode 53 = x X x X", "-e", "keycode 54 = c C c C"});
+        QVERIFY2(copies >= 1 && copies <= 2, qPrintable(QString::number(copies)));
+    }
+
+    // A helper that dies is started again and filters as before.
+    void deadHelperIsStartedAgain()
+    {
+        const qint64 first = helperPid();
+        QVERIFY(first > 0);
+        const int before = m_program->mark();
+        kill(pid_t(first), SIGKILL);
+        QVERIFY(!m_program->waitForLine("copy-key filter off", before).isEmpty());
+        QVERIFY(!m_program->waitForLine("copy-key filter on", before).isEmpty());
+        QVERIFY(helperPid() != first);
+        const int copies = holdCopyKey(600);
+        QVERIFY2(copies >= 1 && copies <= 2, qPrintable(QString::number(copies)));
     }
 
     // Held for 2.6 s (some 48 repeats), the key passes when pressed and once
     // more in each of the next two seconds.
     void heldKeyPassesOncePerTick()
     {
-        const int before = copiesIn(m_log);
-        xdotool({"keydown", "ctrl", "keydown", "c"});
-        QTest::qWait(2600);
-        xdotool({"keyup", "c", "keyup", "ctrl"});
-        QTest::qWait(300);
-        const int copies = copiesIn(m_log) - before;
+        const int copies = holdCopyKey(2600);
         QVERIFY2(copies >= 2 && copies <= 4, qPrintable(QString::number(copies)));
     }
 

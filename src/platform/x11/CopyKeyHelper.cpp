@@ -22,6 +22,7 @@ namespace {
 
 constexpr xcb_keysym_t kKeysymC = 0x0063;
 constexpr xcb_keysym_t kKeysymNumLock = 0xff7f;
+constexpr xcb_keysym_t kKeysymScrollLock = 0xff14;
 constexpr int kReleasePollMs = 25;
 constexpr qint64 kTickMs = 1000;
 
@@ -55,22 +56,55 @@ QList<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym)
     return found;
 }
 
-quint16 numLockMask(xcb_connection_t *c)
+// The modifier bit a lock key sets while it is on; 0 when it sets none.
+quint16 lockMask(xcb_connection_t *c, xcb_keysym_t lockKey)
 {
-    const QList<xcb_keycode_t> numLock = keycodesFor(c, kKeysymNumLock);
+    const QList<xcb_keycode_t> lock = keycodesFor(c, lockKey);
     XcbReply<xcb_get_modifier_mapping_reply_t> mods(
         xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
-    if (!mods || numLock.isEmpty())
+    if (!mods || lock.isEmpty())
         return 0;
     const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(mods.get());
     const int perModifier = mods->keycodes_per_modifier;
     for (int modifier = 0; modifier < 8; ++modifier) {
         for (int k = 0; k < perModifier; ++k) {
-            if (numLock.contains(codes[modifier * perModifier + k]))
+            if (lock.contains(codes[modifier * perModifier + k]))
                 return quint16(1 << modifier);
         }
     }
     return 0;
+}
+
+// Every combination of the lock states (Caps, Num, Scroll Lock) that may be
+// on while Ctrl+C is pressed: a grab matches the exact modifier state.
+QList<quint16> lockCombinations(xcb_connection_t *c)
+{
+    QList<quint16> combinations{0};
+    for (quint16 mask : {quint16(XCB_MOD_MASK_LOCK), lockMask(c, kKeysymNumLock), lockMask(c, kKeysymScrollLock)}) {
+        if (!mask || combinations.contains(mask))
+            continue;
+        for (qsizetype i = 0, n = combinations.size(); i < n; ++i)
+            combinations.append(quint16(combinations[i] | mask));
+    }
+    return combinations;
+}
+
+// Grabs Ctrl+C on every key that types "c", in every lock state; false when
+// another program holds one of them (or no key types "c").
+bool grabCopyKeys(xcb_connection_t *c, xcb_window_t root, const QList<xcb_keycode_t> &keycodes)
+{
+    bool grabbed = !keycodes.isEmpty();
+    for (xcb_keycode_t keycode : keycodes) {
+        for (quint16 locks : lockCombinations(c)) {
+            const auto cookie = xcb_grab_key_checked(c, 1, root, quint16(XCB_MOD_MASK_CONTROL | locks),
+                                                     keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC);
+            if (xcb_generic_error_t *error = xcb_request_check(c, cookie)) {
+                grabbed = false;
+                free(error);
+            }
+        }
+    }
+    return grabbed;
 }
 
 bool keyIsDown(xcb_connection_t *c, xcb_keycode_t keycode)
@@ -116,22 +150,8 @@ int runCopyKeyHelper()
         return 1;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const QList<xcb_keycode_t> keycodes = keycodesFor(c, kKeysymC);
-    const quint16 numLock = numLockMask(c);
-    bool grabbed = !keycodes.isEmpty();
-    // One grab for each state of Caps Lock and Num Lock.
-    for (xcb_keycode_t keycode : keycodes) {
-        for (quint16 locks : {quint16(0), quint16(XCB_MOD_MASK_LOCK), numLock,
-                              quint16(numLock | XCB_MOD_MASK_LOCK)}) {
-            const auto cookie = xcb_grab_key_checked(c, 1, root, quint16(XCB_MOD_MASK_CONTROL | locks),
-                                                     keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC);
-            if (xcb_generic_error_t *error = xcb_request_check(c, cookie)) {
-                grabbed = false;
-                free(error);
-            }
-        }
-    }
-    if (!grabbed) {
+    QList<xcb_keycode_t> keycodes = keycodesFor(c, kKeysymC);
+    if (!grabCopyKeys(c, root, keycodes)) {
         say("unavailable");
         xcb_disconnect(c);
         return 1;
@@ -147,7 +167,17 @@ int runCopyKeyHelper()
     while (true) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
             const quint8 type = event->response_type & 0x7f;
-            if (type == XCB_KEY_PRESS) {
+            if (type == XCB_MAPPING_NOTIFY) {
+                // Another keyboard layout or modifier map: "c" and the lock
+                // keys may sit elsewhere now. Grab afresh.
+                for (xcb_keycode_t keycode : keycodes)
+                    xcb_ungrab_key(c, keycode, root, XCB_MOD_MASK_ANY);
+                keycodes = keycodesFor(c, kKeysymC);
+                grabCopyKeys(c, root, keycodes);
+                counter.release();
+                held = 0;
+                xcb_flush(c);
+            } else if (type == XCB_KEY_PRESS) {
                 const auto *press = reinterpret_cast<xcb_key_press_event_t *>(event);
                 // Answer at once: the keyboard waits for this reply.
                 const bool swallow = counter.press();

@@ -3,17 +3,24 @@
 #include "CopyKeyHelper.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace rovan {
 
 namespace {
-constexpr int kHelperStartMs = 3000;
-}
+// A helper that dies is started again after a moment, at most this often
+// within the window; a helper that keeps dying is left off.
+constexpr int kMaxRestarts = 3;
+constexpr int kRestartWindowMs = 60000;
+constexpr int kRestartDelayMs = 500;
+} // namespace
 
 X11KeyHook::~X11KeyHook()
 {
+    m_ending = true;
+    m_helper.disconnect();
     if (m_helper.state() == QProcess::NotRunning)
         return;
     m_helper.closeWriteChannel(); // the helper ends at the end of its input
@@ -25,15 +32,52 @@ X11KeyHook::~X11KeyHook()
 bool X11KeyHook::startCopyKeyFilter()
 {
     m_helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_helper.start(QCoreApplication::applicationFilePath(), {QLatin1String(kCopyKeyHelperSwitch)});
-    if (!m_helper.waitForStarted(kHelperStartMs) || !m_helper.waitForReadyRead(kHelperStartMs) ||
-        !m_helper.readLine().startsWith("ready")) {
-        std::fprintf(stderr, "rovan-clipboard: Ctrl+C is held by another program; "
-                             "the copy-key repeat filter is off.\n");
-        m_helper.kill();
-        return false;
-    }
+    QObject::connect(&m_helper, &QProcess::readyReadStandardOutput, &m_helper, [this] { readHelper(); });
+    QObject::connect(&m_helper, &QProcess::finished, &m_helper, [this] { helperEnded(); });
+    QObject::connect(&m_helper, &QProcess::errorOccurred, &m_helper, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            helperEnded();
+    });
+    launch();
     return true;
+}
+
+void X11KeyHook::launch()
+{
+    m_helper.start(QCoreApplication::applicationFilePath(), {QLatin1String(kCopyKeyHelperSwitch)});
+}
+
+void X11KeyHook::readHelper()
+{
+    while (m_helper.canReadLine()) {
+        const QByteArray line = m_helper.readLine();
+        if (line.startsWith("ready") && onFilterChanged)
+            onFilterChanged(true);
+        if (line.startsWith("unavailable")) {
+            m_unavailable = true;
+            std::fprintf(stderr, "rovan-clipboard: Ctrl+C is held by another program; "
+                                 "the copy-key repeat filter is off.\n");
+        }
+    }
+}
+
+void X11KeyHook::helperEnded()
+{
+    if (m_ending)
+        return;
+    if (onFilterChanged)
+        onFilterChanged(false);
+    if (m_unavailable)
+        return;
+    if (m_restartWindow.hasExpired()) {
+        m_restarts = 0;
+        m_restartWindow.setRemainingTime(kRestartWindowMs);
+    }
+    if (++m_restarts > kMaxRestarts) {
+        std::fprintf(stderr, "rovan-clipboard: the copy-key filter keeps ending; it stays off.\n");
+        return;
+    }
+    QTimer::singleShot(kRestartDelayMs, &m_helper, [this] { launch(); });
 }
 
 } // namespace rovan

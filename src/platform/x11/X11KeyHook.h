@@ -2,12 +2,14 @@
 
 #include "platform/KeyHook.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 
 namespace rovan {
 
 // The key hook through the helper process (CopyKeyHelper), started from the
-// program's own executable.
+// program's own executable. Started without waiting for it; a helper that
+// dies is started again, a few times at most.
 class X11KeyHook : public KeyHook
 {
 public:
@@ -15,7 +17,15 @@ public:
     bool startCopyKeyFilter() override;
 
 private:
+    void launch();
+    void readHelper();
+    void helperEnded();
+
     QProcess m_helper;
+    bool m_unavailable = false;
+    bool m_ending = false;
+    int m_restarts = 0;
+    QDeadlineTimer m_restartWindow;
 };
 
 } // namespace rovan
