@@ -102,9 +102,9 @@ void copyWithXclip(const QByteArray &target, const QByteArray &data)
 }
 
 ClipboardOwner::ClipboardOwner(const QList<QPair<QByteArray, QByteArray>> &targets, bool silent,
-                               const QList<QByteArray> &muted)
+                               const QList<QByteArray> &muted, const QStringList &extra)
 {
-    QStringList arguments;
+    QStringList arguments = extra;
     if (silent)
         arguments << QStringLiteral("--silent");
     for (const QByteArray &target : muted)

@@ -65,7 +65,7 @@ public:
     // targets: name -> data. Returns once the owner holds the selection.
     // Requests for a muted target are never answered.
     explicit ClipboardOwner(const QList<QPair<QByteArray, QByteArray>> &targets, bool silent = false,
-                            const QList<QByteArray> &muted = {});
+                            const QList<QByteArray> &muted = {}, const QStringList &extra = {});
     ~ClipboardOwner();
 
 private:

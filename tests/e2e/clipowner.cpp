@@ -2,7 +2,11 @@
 // and offers the targets given as TARGET=FILE arguments (the file's bytes are
 // the target's data). With --silent it takes the selection but never answers
 // a request, like a hung application; with --mute TARGET it never answers
-// requests for that one target, like an owner too slow for it. Prints "ready" once it owns the
+// requests for that one target, like an owner too slow for it. With
+// --cycle N it takes the selection anew N times, every --interval ms (20),
+// each time with "-<i>" appended to every target's data, like a program
+// that copies 50 times a second. Requests asked at a time before its
+// current ownership are refused, as the selection rules ask. Prints "ready" once it owns the
 // selection and ends when another owner takes it over or after --seconds N.
 #include <xcb/xcb.h>
 
@@ -46,6 +50,8 @@ int main(int argc, char **argv)
 {
     bool silent = false;
     int seconds = 60;
+    int cycles = 1;
+    int intervalMs = 20;
     std::vector<std::pair<std::string, std::string>> specs;
     std::vector<std::string> muted;
     for (int i = 1; i < argc; ++i) {
@@ -54,6 +60,10 @@ int main(int argc, char **argv)
             silent = true;
         } else if (arg == "--mute" && i + 1 < argc) {
             muted.push_back(argv[++i]);
+        } else if (arg == "--cycle" && i + 1 < argc) {
+            cycles = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--interval" && i + 1 < argc) {
+            intervalMs = std::atoi(argv[++i]);
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atoi(argv[++i]);
         } else if (const auto eq = arg.find('='); eq != std::string::npos) {
@@ -81,26 +91,44 @@ int main(int argc, char **argv)
     // A real timestamp: owners that claim with CurrentTime confuse some readers.
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
-    xcb_flush(c);
-    xcb_timestamp_t time = XCB_CURRENT_TIME;
-    while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
-        const bool isProperty = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
-        if (isProperty)
-            time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
-        free(event);
-        if (isProperty)
-            break;
-    }
-    xcb_set_selection_owner(c, window, clipboard, time);
-    xcb_flush(c);
+    auto serverTime = [&] {
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
+        xcb_flush(c);
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
+        while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
+            const bool isProperty = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+            if (isProperty)
+                time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+            free(event);
+            if (isProperty)
+                break;
+        }
+        return time;
+    };
+    const std::vector<Target> base = targets;
+    auto own = [&](int cycle) {
+        for (size_t t = 0; t < targets.size(); ++t)
+            targets[t].data = cycles > 1 ? base[t].data + "-" + std::to_string(cycle) : base[t].data;
+        const xcb_timestamp_t time = serverTime();
+        xcb_set_selection_owner(c, window, clipboard, time);
+        xcb_flush(c);
+        return time;
+    };
+    int cycle = 0;
+    xcb_timestamp_t owned = own(cycle);
     std::puts("ready");
     std::fflush(stdout);
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    auto nextCycle = Clock::now() + std::chrono::milliseconds(intervalMs);
+    while (Clock::now() < end) {
+        if (cycle + 1 < cycles && Clock::now() >= nextCycle) {
+            owned = own(++cycle);
+            nextCycle = Clock::now() + std::chrono::milliseconds(intervalMs);
+        }
         pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        poll(&fd, 1, 200);
+        poll(&fd, 1, cycle + 1 < cycles ? 5 : 200);
         while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
             const uint8_t type = event->response_type & 0x7f;
             if (type == XCB_SELECTION_CLEAR) {
@@ -112,8 +140,10 @@ int main(int argc, char **argv)
                               std::find(mutedAtoms.begin(), mutedAtoms.end(), request->target) != mutedAtoms.end();
             if (type == XCB_SELECTION_REQUEST && !silent && !mute) {
                 xcb_atom_t property = request->property ? request->property : request->target;
-                bool known = true;
-                if (request->target == targetsAtom) {
+                // Asked about an earlier content of ours: refused.
+                bool known = request->time == XCB_CURRENT_TIME || request->time >= owned;
+                if (!known) {
+                } else if (request->target == targetsAtom) {
                     std::vector<xcb_atom_t> list{targetsAtom};
                     for (const Target &t : targets)
                         list.push_back(t.atom);

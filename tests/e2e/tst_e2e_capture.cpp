@@ -213,6 +213,30 @@ private slots:
         QVERIFY(!QFile::exists(clipPath(folder, 1, "img")));
     }
 
+    // An owner that copies 50 times a second: no content twice, none out of
+    // order, never two contents in one clip, and the last one kept.
+    void ownerChangingFiftyTimesASecond()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        ClipboardOwner owner({{"UTF8_STRING", "text"}, {"application/x-rovan-seq", "seq"}}, false, {},
+                             {"--cycle", "50", "--interval", "20"});
+        // The column fills and scrolls: the newest content ends in its last slot.
+        QVERIFY(waitUntil([&] { return nameOf(folder, 29) == "text-49"; }, 15000));
+        int previous = -1;
+        for (int slot = 0; slot < 30; ++slot) {
+            const QList<FormatRecord> records = readAllRecords(clipPath(folder, slot, "img"));
+            QCOMPARE(records.size(), 2);
+            const QByteArray text = records[0].data.chopped(1);
+            const QByteArray seq = records[1].data;
+            QCOMPARE(text.mid(5), seq.mid(4)); // one content, not two
+            const int index = text.mid(5).toInt();
+            QVERIFY2(index > previous, qPrintable(QString("slot %1 holds %2").arg(slot).arg(text)));
+            previous = index;
+        }
+    }
+
     void captureSwitchOffAndOn()
     {
         ProgramFolder folder;
