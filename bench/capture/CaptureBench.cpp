@@ -37,7 +37,7 @@ public:
     void setEdgeTimerEnabled(bool) override {}
     ReminderChoice showReminder() override { return ReminderChoice::Ok; }
     void showCaptureOff(bool) override {}
-    void showStoreFailure(const QString &) override {}
+    void showNotice(const QString &) override {}
     void endProgram() override {}
 };
 

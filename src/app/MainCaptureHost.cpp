@@ -83,7 +83,7 @@ void MainCaptureHost::showCaptureOff(bool off)
     m_edit.showCaptureOff(off);
 }
 
-void MainCaptureHost::showStoreFailure(const QString &message)
+void MainCaptureHost::showNotice(const QString &message)
 {
     // Shown without waiting and without taking the keyboard: the user may be
     // typing in another application when a copy fails.

@@ -23,7 +23,7 @@ public:
     void setEdgeTimerEnabled(bool enabled) override;
     ReminderChoice showReminder() override;
     void showCaptureOff(bool off) override;
-    void showStoreFailure(const QString &message) override;
+    void showNotice(const QString &message) override;
     void endProgram() override;
 
     QTimer &edgeTimer() { return m_edgeTimer; }

@@ -213,8 +213,14 @@ void CapturePoller::captureNewContent()
         // content; the new one is read afresh.
         if (content.superseded)
             continue;
+        if (content.cutOff && !m_cutOffShown) {
+            m_cutOffShown = true;
+            m_host.showNotice(clipTooLargeMessage(kClipBudgetBytes));
+        }
         // Our own content, secrets, and owners that do not answer are never stored.
-        if (content.key.owner == 0 || content.marked || content.secret || content.unreadable) {
+        // Nothing left of a content too large to keep: no clip either.
+        const bool nothingLeft = content.cutOff && content.formats.isEmpty();
+        if (content.key.owner == 0 || content.marked || content.secret || content.unreadable || nothingLeft) {
             markSeen(content.key);
             return;
         }
@@ -249,7 +255,7 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
         emit captureFailed(clips);
         if (!m_failureShown) {
             m_failureShown = true;
-            m_host.showStoreFailure(storeFailureMessage(clips));
+            m_host.showNotice(storeFailureMessage(clips));
         }
         return false;
     }

@@ -31,8 +31,8 @@ public:
     // Shows the column-full reminder modally and tells which button closed it.
     virtual ReminderChoice showReminder() = 0;
     virtual void showCaptureOff(bool off) = 0;
-    // Tells the user that clips cannot be saved (shown without waiting).
-    virtual void showStoreFailure(const QString &message) = 0;
+    // Tells the user something went wrong with a copy (shown without waiting).
+    virtual void showNotice(const QString &message) = 0;
     virtual void endProgram() = 0;
 };
 
@@ -129,6 +129,7 @@ private:
     bool m_captureOff = false;
     bool m_endRequested = false;
     bool m_failureShown = false;
+    bool m_cutOffShown = false;
     ClipboardKey m_failedOnce;
     int m_captionTicks = 0;
     QString m_caption;

@@ -33,4 +33,11 @@ QString storeFailureMessage(const QString &folder)
         .arg(QDir::toNativeSeparators(folder), storeFailureReason(folder));
 }
 
+QString clipTooLargeMessage(qint64 boundBytes)
+{
+    return QStringLiteral("A copy larger than %1 MB was not kept whole: the formats that did not fit "
+                          "were left out, and a clip with none left was not saved.")
+        .arg(boundBytes / (1024 * 1024));
+}
+
 } // namespace rovan

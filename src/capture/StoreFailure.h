@@ -10,4 +10,7 @@ QString storeFailureReason(const QString &folder);
 // The message that tells the user that clips cannot be saved in the folder.
 QString storeFailureMessage(const QString &folder);
 
+// The message that tells the user that a copy was too large to keep whole.
+QString clipTooLargeMessage(qint64 boundBytes);
+
 } // namespace rovan

@@ -32,7 +32,13 @@ struct ClipboardContent {
     bool secret = false;  // a password manager marked it secret: never stored
     bool unreadable = false; // the owner did not say what it offers
     bool superseded = false; // the owner changed while it was read: read again
+    bool cutOff = false; // formats beyond the size bound were left out
 };
+
+// A clip keeps at most this much of its owner's data: formats that would
+// take it further are left out. Reading holds the data in memory, so this
+// bounds the memory a copy can take as well.
+inline constexpr qint64 kClipBudgetBytes = 64 * 1024 * 1024;
 
 // The system clipboard as capture sees it.
 class Clipboard

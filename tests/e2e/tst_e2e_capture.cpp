@@ -237,6 +237,46 @@ private slots:
         }
     }
 
+    // A 20 MB text is kept whole; a 150 MB one is left out with one notice,
+    // and the program's memory stays well below what it would take.
+    void largeCopiesAreBounded()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        const QString status = QStringLiteral("/proc/%1/status").arg(program.process().processId());
+        auto kilobytes = [&](const char *field) {
+            for (const QByteArray &line : readWholeFile(status).split('\n')) {
+                if (line.startsWith(field))
+                    return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+            }
+            return -1LL;
+        };
+        const qint64 idle = kilobytes("VmRSS:");
+        QVERIFY(idle > 0);
+
+        const QByteArray twenty = QByteArray("twenty megabytes\n") + QByteArray(20 * 1024 * 1024, 'x');
+        copyWithXclip("UTF8_STRING", twenty);
+        QVERIFY(waitForClip(folder, 0, 20000));
+        QCOMPARE(readAllRecords(clipPath(folder, 0, "img")).value(0).data.size(), twenty.size() + 1);
+
+        const qint64 beforeLarge = kilobytes("VmRSS:");
+        // Peak resident size from here on only.
+        QFile clearRefs(QStringLiteral("/proc/%1/clear_refs").arg(program.process().processId()));
+        QVERIFY(clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1);
+        clearRefs.close();
+        const int before = program.mark();
+        copyWithXclip("UTF8_STRING", QByteArray(150 * 1024 * 1024, 'y'));
+        QVERIFY(!program.waitForLine("seen", before, 30000).isEmpty());
+        QVERIFY(!QFile::exists(clipPath(folder, 1, "img")));
+        QVERIFY(waitUntil([&] { return !findWindows("^ Rovan Clipboard$").isEmpty(); }, 5000)); // the notice
+        const qint64 peak = kilobytes("VmHWM:");
+        qInfo("resident: %lld kB idle, %lld kB after 20 MB, peak %lld kB while 150 MB were offered", idle,
+              beforeLarge, peak);
+        QVERIFY2(peak - qMax(idle, beforeLarge) < 100 * 1024,
+                 qPrintable(QString("idle %1 kB, peak %2 kB").arg(idle).arg(peak)));
+    }
+
     void captureSwitchOffAndOn()
     {
         ProgramFolder folder;

@@ -42,7 +42,7 @@ public:
         return answer;
     }
     void showCaptureOff(bool off) override { captureOffShown = off; }
-    void showStoreFailure(const QString &message) override { failures.append(message); }
+    void showNotice(const QString &message) override { failures.append(message); }
     void endProgram() override { ++ends; }
 };
 

@@ -184,17 +184,35 @@ std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, quint
     XcbReply<xcb_get_property_reply_t> reply = takeProperty();
     if (!reply)
         return std::nullopt;
-    if (reply->type == m_incr)
-        return readIncremental(overall);
-    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
+    if (reply->type == m_incr) {
+        // The INCR value is a lower bound of the size to come.
+        const qint64 announced = xcb_get_property_value_length(reply.get()) >= 4
+                                     ? *static_cast<const quint32 *>(xcb_get_property_value(reply.get()))
+                                     : 0;
+        if (announced > m_budget) {
+            m_cutOff = true;
+            return std::nullopt;
+        }
+        return readIncremental(overall, announced);
+    }
+    const int length = xcb_get_property_value_length(reply.get());
+    if (length > m_budget) {
+        m_cutOff = true;
+        return std::nullopt;
+    }
+    m_budget -= length;
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
 }
 
-std::optional<QByteArray> SelectionReader::readIncremental(QDeadlineTimer &overall)
+std::optional<QByteArray> SelectionReader::readIncremental(QDeadlineTimer &overall, qint64 announced)
 {
     // Deleting the INCR property (done by the read) asks for the first piece;
     // each new value is a piece, and an empty one ends the transfer.
     QByteArray data;
+    // Room for all the clip may take, at once: growing step by step would
+    // hold the old and the new buffer together. Pages never written take
+    // no memory.
+    data.reserve(qsizetype(qMax(announced, m_budget)));
     const QDeadlineTimer limit(kTransferLimitMs);
     while (true) {
         const QDeadlineTimer pieceDeadline(kRequestMs);
@@ -213,8 +231,17 @@ std::optional<QByteArray> SelectionReader::readIncremental(QDeadlineTimer &overa
         if (!reply)
             return std::nullopt;
         const int length = xcb_get_property_value_length(reply.get());
-        if (length == 0)
+        if (length == 0) {
+            m_budget -= data.size();
+            data.squeeze();
             return data;
+        }
+        // Past the clip's bound: the transfer is left, the target left out
+        // (the owner gives up on its own).
+        if (data.size() + length > m_budget) {
+            m_cutOff = true;
+            return std::nullopt;
+        }
         data.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
         // Data is flowing: the read may go on while it does.
         if (overall.remainingTime() < kRequestMs)
@@ -235,10 +262,13 @@ ClipboardContent SelectionReader::readContent()
     const quint32 time = quint32(content.key.timestamp);
     QDeadlineTimer overall(kReadMs);
     auto fetchAt = [&](const QByteArray &target) { return fetch(target, time, overall); };
+    m_budget = kClipBudgetBytes;
+    m_cutOff = false;
     // Whatever came, it belongs to another content when the owner changed meanwhile.
     auto finish = [&](ClipboardContent &result) -> ClipboardContent & {
         drainEvents();
         result.superseded = !(currentKey() == result.key);
+        result.cutOff = m_cutOff;
         return result;
     };
     const auto targetsData = fetchAt("TARGETS");

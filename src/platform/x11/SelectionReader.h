@@ -59,7 +59,7 @@ private:
     // Waits for an event that the match accepts; other events are handled.
     bool waitFor(const EventMatch &match, const QDeadlineTimer &deadline);
     std::optional<QByteArray> fetch(const QByteArray &target, quint32 time, QDeadlineTimer &overall);
-    std::optional<QByteArray> readIncremental(QDeadlineTimer &overall);
+    std::optional<QByteArray> readIncremental(QDeadlineTimer &overall, qint64 announced);
     XcbReply<xcb_get_property_reply_t> takeProperty();
     quint32 atom(const QByteArray &name);
     QByteArray atomName(quint32 atom);
@@ -76,6 +76,8 @@ private:
     QHash<QByteArray, quint32> m_atoms;
     QHash<quint32, QByteArray> m_names;
     std::atomic<bool> m_stopping = false;
+    qint64 m_budget = 0;  // what the read under way may still take
+    bool m_cutOff = false; // a target was left out for its size
     mutable QMutex m_keyMutex;
     ClipboardKey m_key;
 };
