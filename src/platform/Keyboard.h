@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paste/Keystrokes.h"
+#include "KeyStroke.h"
 
 #include <QList>
 

@@ -1,11 +1,15 @@
 #include "Platform.h"
 
+#include "DesktopInfo.h"
 #include "QtImageLibrary.h"
+// The one place that chooses the implementation: X11 where it was built.
+#if ROVAN_X11
 #include "x11/DesktopServices.h"
 #include "x11/X11Clipboard.h"
 #include "x11/X11KeyHook.h"
 #include "x11/X11Keyboard.h"
 #include "x11/X11WindowSystem.h"
+#endif
 
 #include "FormatRegistry.h"
 
@@ -70,6 +74,7 @@ std::unique_ptr<Platform> createPlatform()
     platform->system = std::make_unique<LinuxSystemInfo>();
     platform->screen = std::make_unique<QtScreenInfo>();
     platform->images = std::make_unique<QtImageLibrary>();
+#if ROVAN_X11
     Display *display = nullptr;
     if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         display = x11->display();
@@ -79,15 +84,16 @@ std::unique_ptr<Platform> createPlatform()
         platform->clipboard = std::make_unique<X11Clipboard>();
         platform->keys = std::make_unique<X11KeyHook>();
         platform->keyboard = std::make_unique<X11Keyboard>(display);
-    } else {
-        std::fprintf(stderr, "rovan-clipboard: not running under X11; window and clipboard "
-                             "services are not available.\n");
-        platform->windows = std::make_unique<NoWindowSystem>();
-        platform->sound = std::make_unique<NoSound>();
-        platform->clipboard = std::make_unique<NoClipboard>();
-        platform->keys = std::make_unique<NoKeyHook>();
-        platform->keyboard = std::make_unique<NoKeyboard>();
+        return platform;
     }
+#endif
+    std::fprintf(stderr, "rovan-clipboard: not running under X11; window and clipboard "
+                         "services are not available.\n");
+    platform->windows = std::make_unique<NoWindowSystem>();
+    platform->sound = std::make_unique<NoSound>();
+    platform->clipboard = std::make_unique<NoClipboard>();
+    platform->keys = std::make_unique<NoKeyHook>();
+    platform->keyboard = std::make_unique<NoKeyboard>();
     return platform;
 }
 

@@ -51,11 +51,13 @@ private slots:
 
     void textClip()
     {
-        const auto result = capture({{1, {}, QByteArray("\t Line one\x01\r\nLine two\0slack", 30)},
+        // Bytes after the text's zero (a foreign clip's slack) are kept as they are.
+        const QByteArray text("\t Line one\x01\r\nLine two\0slack", 27);
+        const auto result = capture({{1, {}, text},
                                      {0xC002, "Rich Text Format", "{\\rtf1}"}});
         QVERIFY(result.written);
         QCOMPARE(result.count, 2);
-        QCOMPARE(records()[0].data, QByteArray("\t Line one\x01\r\nLine two\0slack", 30));
+        QCOMPARE(records()[0].data, text);
         QCOMPARE(name(), QStringLiteral("Line one"));
         QVERIFY(readWholeFile(m_description).startsWith("       Line one\r\nLine two"));
     }
