@@ -9,7 +9,9 @@
 #include "store/StoreFolders.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
 
 #include <cstdio>
 
@@ -25,6 +27,17 @@ constexpr int kMaxReads = 5;
 // once whole, so a slot never holds half a clip.
 constexpr auto kStagedData = "Capture.img";
 constexpr auto kStagedDescription = "Capture.tmb";
+// Runs the work on a thread of its own while this thread's events go on
+// being handled: writing a large clip never freezes the window.
+void runBesideEvents(const std::function<void()> &work)
+{
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+}
 } // namespace
 
 CapturePoller::CapturePoller(AppContext &context, ColumnModel &model, Platform &platform,
@@ -243,12 +256,16 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
     const QString stagedDescription = clips + QLatin1String(kStagedDescription);
     makeFolder(clips);
     const QSize bound = thumbnailBound(m_platform.screen->twipsPerPixel());
-    const SnapshotResult result = captureSnapshot(content, stagedData, stagedDescription,
-                                                  m_context.values.osCode, *m_platform.images, bound);
-    if (result.written && result.htmlWritten) {
-        Wordformat(stagedData, result.html, result.pictureSeen, result.count, stagedDescription,
-                   *m_platform.images, bound, QDir::tempPath());
-    }
+    const QString osCode = m_context.values.osCode;
+    ImageLibrary &images = *m_platform.images;
+    SnapshotResult result;
+    runBesideEvents([&] {
+        result = captureSnapshot(content, stagedData, stagedDescription, osCode, images, bound);
+        if (result.written && result.htmlWritten) {
+            Wordformat(stagedData, result.html, result.pictureSeen, result.count, stagedDescription, images,
+                       bound, QDir::tempPath());
+        }
+    });
     if (!result.written) {
         QFile::remove(stagedData);
         QFile::remove(stagedDescription);

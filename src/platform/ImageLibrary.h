@@ -8,7 +8,9 @@ namespace rovan {
 
 inline constexpr int kJpegQuality = 70;
 
-// Picture decoding and JPEG encoding for thumbnails and picture pastes.
+// Picture decoding and JPEG encoding for thumbnails and picture pastes. Its
+// methods may be called from any thread (capture writes clips off the
+// user-interface thread).
 class ImageLibrary
 {
 public:
