@@ -66,6 +66,9 @@ void prepareStore(AppContext &context, const SystemInfo &system, QSize screenTwi
     createClipsMarker(context.folders.programFolder);
 
     resolveDataFolders(context.folders, context.settings.record().dataFolder);
+    // A chosen data folder out of reach gives way to the default one now,
+    // before any column is read from it or written to it.
+    openLibraryCatalogue(context.folders);
     convertOldClipNames(context.folders.clipsFolder);
     convertOldCatalogues(context.folders.dataFolder);
 }

@@ -92,8 +92,11 @@ std::optional<OpenedCatalogue> openLibraryCatalogue(StoreFolders &folders)
         return opened;
     // The chosen data folder is out of reach: use the default one until the
     // program ends; the settings keep the user's choice for the next start.
+    // The clipboard column moves along, or every capture would be lost.
     folders.dataFolder = folders.defaultDataFolder();
+    folders.clipsFolder = folders.dataFolder + QStringLiteral("Clips/");
     makeFolder(folders.dataFolder);
+    makeFolder(folders.clipsFolder);
     return openCatalogue(folders.dataFolder + QLatin1String(kLibraryCatalogueName));
 }
 

@@ -3,6 +3,7 @@
 #include "store/StoreFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -216,10 +217,14 @@ private slots:
         StoreFolders folders = foldersIn(dir);
         QVERIFY(replaceFileContent(dir.path() + "/blocker", "file"));
         folders.dataFolder = dir.path() + "/blocker/Clip_Data/";
+        folders.clipsFolder = folders.dataFolder + "Clips/";
         const LibraryNameLookup lookup = lookUpLibraryName(folders, 0);
         QCOMPARE(lookup.label.caption, QStringLiteral("Untitled"));
         QCOMPARE(folders.dataFolder, folders.defaultDataFolder());
         QCOMPARE(fileSize(folders.defaultDataFolder() + "LibNames.dat"), 6600);
+        // The clipboard column follows: captures land where they can be kept.
+        QCOMPARE(folders.clipsFolder, folders.defaultDataFolder() + "Clips/");
+        QVERIFY(QFileInfo(folders.clipsFolder).isDir());
     }
 };
 
