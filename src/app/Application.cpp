@@ -2,6 +2,7 @@
 
 #include "MainCaptureHost.h"
 #include "MainPasteHost.h"
+#include "FirstPaint.h"
 #include "StateReport.h"
 #include "capture/CapturePoller.h"
 #include "capture/DateStamp.h"
@@ -86,10 +87,6 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     edit.show();
 
     loader.loadAllColumns();
-    if (StateReport::enabled())
-        platform->keys->onFilterChanged = [](bool on) { StateReport::line(on ? "copy-key filter on" : "copy-key filter off"); };
-    platform->keys->startCopyKeyFilter();
-    context.values.launchWaitMs = calibrateLaunchWait(*platform->system);
     model.pastingKeys = {1, 1};
     edit.pastingKeys().place();
     loader.refreshNameDisplays();
@@ -120,9 +117,19 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
     edit.installEventFilter(&moves);
     std::unique_ptr<StateReport> report;
-    if (StateReport::enabled())
+    if (StateReport::enabled()) {
         report = std::make_unique<StateReport>(poller, engine);
-    poller.start();
+        platform->keys->onFilterChanged = [](bool on) {
+            StateReport::line(on ? "copy-key filter on" : "copy-key filter off");
+        };
+    }
+    // What the user does not see waits until the window is on screen: the
+    // copy-key filter, the launch-wait calibration and the main loop.
+    afterFirstPaint(edit, [&] {
+        platform->keys->startCopyKeyFilter();
+        context.values.launchWaitMs = calibrateLaunchWait(*platform->system);
+        poller.start();
+    });
 
     if (hooks.onReady)
         hooks.onReady(edit);
