@@ -5,6 +5,7 @@
 #include "store/StoreFile.h"
 
 #include <QDirIterator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,6 +132,47 @@ private slots:
         QCOMPARE(model.frameColour(ColumnKind::Clipboard), 0x00C0C0C0u);
         QCOMPARE(model.frameColour(ColumnKind::Group), 0x00FF8080u);
         QCOMPARE(model.pastingKeyColour(), 0x008080FFu);
+    }
+
+    void manyCopiesOfClipNamesDoNotOverrunTheColumn()
+    {
+        QTemporaryDir dir;
+        const QString clips = dir.filePath("Data/Clips/");
+        QDir().mkpath(clips);
+        QVERIFY(replaceFileContent(clips + "Clip0.img", "x"));
+        QVERIFY(replaceFileContent(clips + "Clip0.tmb", description("Real", kWhite)));
+        // 121 names that read as numbers between "Clip" and the first ".".
+        for (int i = 0; i < 121; ++i)
+            QVERIFY(replaceFileContent(clips + QStringLiteral("Clip0%1.img").arg(i), "x"));
+        Started started(dir.path());
+        QCOMPARE(started.model.lastUsedSlot, 0);
+        QCOMPARE(started.model.slot(ColumnKind::Clipboard, 0).caption, QStringLiteral("Real"));
+    }
+
+    void slotsOutsideTheColumnsAreNeverWritten_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("slot 30") << int(ColumnKind::Clipboard) << 30;
+        QTest::newRow("slot 120") << int(ColumnKind::Clipboard) << 120;
+        QTest::newRow("slot -1") << int(ColumnKind::Group) << -1;
+        QTest::newRow("kind 0") << 0 << 3;
+        QTest::newRow("kind 5") << 5 << 3;
+    }
+    void slotsOutsideTheColumnsAreNeverWritten()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, slot);
+        ColumnModel model;
+        QSignalSpy changed(&model, &ColumnModel::slotChanged);
+        model.setSlot(ColumnKind(kind), slot, SlotView{"Name", 0x000000FF});
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(model.slot(ColumnKind(kind), slot), SlotView());
+        QVERIFY(!model.slotHoldsClip(ColumnKind(kind), slot));
+        for (int k = 1; k <= kColumnKinds; ++k) {
+            for (int s = 0; s < kSlotsPerColumn; ++s)
+                QCOMPARE(model.slot(ColumnKind(k), s), SlotView());
+        }
     }
 
     void paletteTwoWithPlainColumns()
