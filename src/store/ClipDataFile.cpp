@@ -6,11 +6,14 @@
 
 namespace rovan {
 
+// Format number, name length and data length.
+constexpr qint64 kRecordHeadSize = 12;
+
 static QByteArray encodeRecord(qint32 format, const QString &name, const QByteArray &data)
 {
     const QByteArray nameBytes = StoreText::encode(name).left(kMaxFormatNameBytes);
     QByteArray out;
-    out.reserve(12 + nameBytes.size() + data.size());
+    out.reserve(kRecordHeadSize + nameBytes.size() + data.size());
     appendLong(out, format);
     appendLong(out, qint32(nameBytes.size()));
     out.append(nameBytes);
@@ -121,7 +124,10 @@ ClipDataReader::ClipDataReader(const QString &path) : m_file(path)
     readLong(m_file); // the layout marker; the second Long decides
     const qint32 second = readLong(m_file);
     m_plainText = second == kPlainTextMarker;
-    m_count = m_plainText ? 0 : qMax(second, 0);
+    // Every record takes at least its three Longs: a count beyond what the
+    // rest of the file can hold is damage, and reading stops at the end.
+    const qint64 room = (m_file.size() - m_file.pos()) / kRecordHeadSize;
+    m_count = m_plainText ? 0 : qint32(qBound(qint64(0), qint64(second), room));
 }
 
 // Never asks for more than the file still holds: a damaged length cannot make

@@ -283,6 +283,15 @@ private slots:
         QCOMPARE(rig.fake.clipboard->restored.size(), 2); // text only was for the Strip paste alone
     }
 
+    void damagedRecordCountPastesNothing()
+    {
+        Rig rig;
+        const QString path = rig.dir.filePath("damaged.img");
+        QVERIFY(replaceFileContent(path, QByteArray::fromHex("ffffffffffffff7f")));
+        rig.engine->pasteClipFile(path);
+        QVERIFY(rig.fake.clipboard->restored.isEmpty());
+    }
+
     void attachmentsOnlyInsideTemp()
     {
         Rig rig;
