@@ -54,8 +54,10 @@ std::optional<OpenedCatalogue> openCatalogue(const QString &path)
     if (!openStoreFile(file))
         return std::nullopt;
     if (file.size() == 0) {
+        // A failed write leaves the file empty, so the next open tries again.
+        file.close();
         const QByteArray blank = blankCatalogue();
-        file.write(blank);
+        replaceFileContent(path, blank);
         return OpenedCatalogue{blank, true};
     }
     return OpenedCatalogue{file.readAll(), false};
@@ -78,11 +80,11 @@ std::optional<qint16> readOneNumber(const QString &path)
     return int16At(bytes, 0);
 }
 
-void writeOneNumber(const QString &path, qint16 value)
+bool writeOneNumber(const QString &path, qint16 value)
 {
     QByteArray bytes;
     appendInt16(bytes, value);
-    replaceFileContent(path, bytes);
+    return replaceFileContent(path, bytes);
 }
 
 std::optional<OpenedCatalogue> openLibraryCatalogue(StoreFolders &folders)

@@ -62,7 +62,7 @@ bool SnapshotWriter::finish(qint32 count)
         m_file->cancelWriting();
         return false;
     }
-    return m_file->commit();
+    return commitSaveFile(*m_file);
 }
 
 bool appendTail(const QString &path, const QList<Attachment> &attachments,
@@ -93,9 +93,9 @@ bool appendTail(const QString &path, const QList<Attachment> &attachments,
         tail.append(kAttachmentSignature, kAttachmentSignatureSize);
     }
 
-    bool ok = file.seek(originalSize) && file.write(tail) == tail.size();
+    bool ok = file.seek(originalSize) && file.write(tail) == tail.size() && file.flush();
     if (ok && extraDib)
-        ok = file.seek(4) && writeLong(file, count + 1);
+        ok = file.seek(4) && writeLong(file, count + 1) && file.flush();
     if (!ok) {
         // Leave the snapshot readable: no tail but the Long 0, original count.
         file.resize(originalSize);
@@ -103,6 +103,7 @@ bool appendTail(const QString &path, const QList<Attachment> &attachments,
         writeLong(file, 0);
         file.seek(4);
         writeLong(file, count);
+        file.flush();
     }
     return ok;
 }

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 namespace rovan {
 
 void makeFolder(const QString &path)
@@ -32,14 +34,28 @@ QByteArray readWholeFile(const QString &path)
     return file.readAll();
 }
 
+bool commitSaveFile(QSaveFile &file)
+{
+    // QSaveFile::commit() alone ignores a failed flush of buffered data and a
+    // failed sync: on a full disk it would put a cut or empty file in place.
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 bool replaceFileContent(const QString &path, const QByteArray &content)
 {
     makeWritable(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(content);
-    return file.commit();
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return commitSaveFile(file);
 }
 
 qint64 fileSize(const QString &path)

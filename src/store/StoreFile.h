@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 namespace rovan {
@@ -21,7 +22,14 @@ QByteArray readWholeFile(const QString &path);
 
 // Replaces a file's content so that a crash at any instant leaves either the
 // old or the new content under its name (written beside it, then renamed).
+// Every write, the flush and the sync are checked: on any failure the old
+// file stays as it was and false is returned.
 bool replaceFileContent(const QString &path, const QByteArray &content);
+
+// Puts an open QSaveFile's content in place: flushed and synced to disk
+// before the rename. On any failure the writing is cancelled, the old file
+// stays and false is returned.
+bool commitSaveFile(QSaveFile &file);
 
 // Size of a file in bytes, 0 when it is missing.
 qint64 fileSize(const QString &path);
