@@ -24,7 +24,7 @@ static QByteArray encodeRecord(qint32 format, const QString &name, const QByteAr
 
 SnapshotWriter::SnapshotWriter(const QString &path) : m_file(std::make_unique<QSaveFile>(path))
 {
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    if (!openSaveFile(*m_file)) {
         m_failed = true;
         return;
     }
@@ -120,7 +120,7 @@ bool writePlainText(const QString &path, const QByteArray &text)
 
 ClipDataReader::ClipDataReader(const QString &path) : m_file(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
+    if (!openStoreFileForReading(m_file))
         return;
     readLong(m_file); // the layout marker; the second Long decides
     const qint32 second = readLong(m_file);
@@ -178,7 +178,7 @@ QList<FormatRecord> readAllRecords(const QString &path)
 QByteArray readTextForEditing(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openStoreFileForReading(file))
         return {};
     const qint32 first = readLong(file);
     if (first == kSnapshotMarker) {
@@ -212,7 +212,7 @@ QList<Attachment> readAttachmentList(const QString &path)
     QFile file(path);
     QList<Attachment> list;
     const qint64 trailer = 4 + kAttachmentSignatureSize;
-    if (!file.open(QIODevice::ReadOnly) || file.size() < trailer)
+    if (!openStoreFileForReading(file) || file.size() < trailer)
         return list;
     file.seek(file.size() - trailer);
     const qint32 position = readLong(file);

@@ -2,12 +2,22 @@
 #include "platform/fake/FakePlatform.h"
 #include "settings/Startup.h"
 #include "store/BinaryIo.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
 #include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace rovan;
 
@@ -30,6 +40,41 @@ static QByteArray description(const QByteArray &name, quint32 colour, const QByt
     appendLong(bytes, qint32(colour));
     return bytes;
 }
+
+// A FIFO that yields zeros to whoever reads it, for as long as it lives.
+class EndlessFifo
+{
+public:
+    explicit EndlessFifo(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        ::mkfifo(m_path.constData(), 0600);
+        m_writer = std::thread([this] {
+            const QByteArray zeros(4096, '\0');
+            while (!m_stop) {
+                const int fd = ::open(m_path.constData(), O_WRONLY);
+                while (fd >= 0 && !m_stop && ::write(fd, zeros.constData(), zeros.size()) > 0) {
+                }
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+    }
+    ~EndlessFifo()
+    {
+        m_stop = true;
+        // Opening the read end releases a writer that waits for a reader.
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        m_writer.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::thread m_writer;
+};
 
 struct Started {
     FakePlatform fake;
@@ -201,6 +246,87 @@ private slots:
         QCOMPARE(started.context.settings.record().dataFolder, settings.dataFolder);
         QCOMPARE(SettingsRecord::fromBytes(readWholeFile(dir.filePath("ClipZet.ini"))).dataFolder,
                  settings.dataFolder);
+    }
+
+    // A FIFO without a writer blocks an ordinary open for ever; a link to an
+    // endless source (a FIFO fed with zeros stands in for /dev/zero, so a
+    // fault can never replace a real device) floods an ordinary read.
+    void specialFilesCountAsMissing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("endless");
+        for (const char *name : {"ClipZet.ini", "Bulk.dat", "Data/LibNames.dat", "Data/LastLib.dat",
+                                 "Data/LastLib2.dat", "Data/Lib0/LastGroup.dat",
+                                 "Data/Lib0/GroupNames.dat", "Data/Clips/Clip0.tmb"}) {
+            QTest::newRow(qPrintable(QStringLiteral("FIFO as %1").arg(name))) << name << false;
+            QTest::newRow(qPrintable(QStringLiteral("link to endless zeros as %1").arg(name)))
+                << name << true;
+        }
+    }
+    void specialFilesCountAsMissing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, endless);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QDir().mkpath(dir.filePath("Data/Clips"));
+        std::optional<EndlessFifo> zeros;
+        if (endless) {
+            zeros.emplace(dir.filePath("zeros"));
+            QVERIFY(QFile::link(dir.filePath("zeros"), path));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        QVERIFY(replaceFileContent(dir.filePath("Data/Clips/Clip0.img"), "x"));
+
+        Started started(dir.path());
+        QCOMPARE(started.context.settings.record().activationKey, kActivationKeyNone);
+        QCOMPARE(started.model.slot(ColumnKind::Clipboard, 0), SlotView());
+        QCOMPARE(started.libraries.right.library, 0);
+        // The special file is left as it was.
+        const QFileInfo fifo(endless ? dir.filePath("zeros") : path);
+        QVERIFY(fifo.exists() && !fifo.isFile() && !fifo.isSymLink());
+        if (endless)
+            QCOMPARE(QFileInfo(path).symLinkTarget(), dir.filePath("zeros"));
+    }
+
+    void storeIsPrivateWhateverTheUmask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 000") << 0;
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 277") << 0277;
+    }
+    void storeIsPrivateWhateverTheUmask()
+    {
+        QFETCH(int, mask);
+        QTemporaryDir dir;
+        const mode_t old = ::umask(mode_t(mask));
+        {
+            Started started(dir.path());
+            const QString clips = started.context.folders.clipsFolder;
+            SnapshotWriter writer(clips + ClipFiles::clipboardData(0));
+            writer.appendRecord(kFormatText, QString(), "secret");
+            writer.finish(1);
+            writeTextDescription(clips + ClipFiles::clipboardDescription(0), "secret");
+            writeOneNumber(started.libraries.right.libraryFolder + "LastGroup2.dat", 3);
+            started.context.settings.save();
+        }
+        ::umask(old);
+        int checked = 0;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            struct stat status {};
+            QCOMPARE(::stat(QFile::encodeName(it.filePath()).constData(), &status), 0);
+            const mode_t expected = it.fileInfo().isDir() ? 0700 : 0600;
+            QVERIFY2((status.st_mode & 07777) == expected,
+                     qPrintable(QStringLiteral("%1 is %2").arg(it.filePath()).arg(status.st_mode & 07777, 0, 8)));
+            ++checked;
+        }
+        QVERIFY(checked > 10);
     }
 
     void osCode_data()
