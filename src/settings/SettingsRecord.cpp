@@ -81,6 +81,14 @@ QByteArray SettingsRecord::toBytes() const
     return bytes;
 }
 
+// A text as its field holds it once written: cut to the field's width in
+// UTF-8, trailing spaces removed. Text read as windows-1252 grows when written
+// as UTF-8, so without this a record would not read back as it was written.
+static QString asStored(const QString &text, int width)
+{
+    return StoreText::trimTrailingSpaces(StoreText::decode(StoreText::fixedField(text, width)));
+}
+
 SettingsRecord SettingsRecord::fromBytes(const QByteArray &source)
 {
     QByteArray bytes = source.left(kSettingsSize);
@@ -95,7 +103,7 @@ SettingsRecord SettingsRecord::fromBytes(const QByteArray &source)
         QByteArray text = bytes.mid(f.offset, f.width);
         while (text.endsWith('\0'))
             text.chop(1);
-        record.*f.field = StoreText::trimTrailingSpaces(StoreText::decode(text));
+        record.*f.field = asStored(StoreText::decode(text), f.width);
     }
     return record;
 }
@@ -121,7 +129,9 @@ void SettingsFile::load(QSize screenTwips)
 
     m_record.applyRangeChecks();
 
-    if (!m_record.dataFolder.contains(QLatin1Char('/')) &&
+    // Only an absolute path names a folder: a relative one would depend on
+    // the folder the program happens to be started from.
+    if (!m_record.dataFolder.startsWith(QLatin1Char('/')) &&
         m_record.dataFolder != QLatin1String("Default Folder"))
         m_record.dataFolder = QStringLiteral("Default Folder");
 
