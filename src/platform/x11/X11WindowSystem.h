@@ -2,7 +2,8 @@
 
 #include "platform/WindowSystem.h"
 
-#include <QtGlobal>
+#include <QByteArray>
+#include <QString>
 
 typedef struct _XDisplay Display;
 
@@ -13,7 +14,9 @@ namespace rovan {
 class X11WindowSystem : public WindowSystem
 {
 public:
-    explicit X11WindowSystem(Display *display);
+    // programClass: the class part of this program's WM_CLASS (Qt sets it to
+    // the application name); only windows of that class are searched by title.
+    X11WindowSystem(Display *display, const QString &programClass);
 
     WindowId findTopLevelWindow(const QString &title, WindowId excluding = 0) override;
     WindowId foregroundWindow() override;
@@ -24,6 +27,7 @@ public:
 
 private:
     Display *m_display;
+    QByteArray m_programClass;
 };
 
 } // namespace rovan
