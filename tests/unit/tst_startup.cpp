@@ -155,12 +155,14 @@ private slots:
 
         Started started(dir.path());
         const ColumnModel &model = started.model;
-        QCOMPARE(model.lastUsedSlot, 2);
+        // The gap at slot 1 (what a crash amid a scroll leaves) is closed.
+        QCOMPARE(model.lastUsedSlot, 1);
         QCOMPARE(model.slot(ColumnKind::Clipboard, 0), (SlotView{"First", 0x000000FF}));
-        QCOMPARE(model.slot(ColumnKind::Clipboard, 1), SlotView());
-        QCOMPARE(model.slot(ColumnKind::Clipboard, 2), (SlotView{"Third", kWhite}));
+        QCOMPARE(model.slot(ColumnKind::Clipboard, 1), (SlotView{"Third", kWhite}));
+        QCOMPARE(model.slot(ColumnKind::Clipboard, 2), SlotView());
         QVERIFY(model.slotHoldsClip(ColumnKind::Clipboard, 1));
-        QVERIFY(!model.slotHoldsClip(ColumnKind::Clipboard, 3));
+        QVERIFY(!model.slotHoldsClip(ColumnKind::Clipboard, 2));
+        QVERIFY(QFile::exists(clips + "Clip1.img") && !QFile::exists(clips + "Clip2.img"));
         // A name of spaces only: an empty slot, also for clicks.
         QCOMPARE(model.slot(ColumnKind::Centre, 1).caption, QString());
         QVERIFY(!model.slotHoldsClip(ColumnKind::Centre, 1));
@@ -279,10 +281,14 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         }
         QVERIFY(replaceFileContent(dir.filePath("Data/Clips/Clip0.img"), "x"));
+        const bool descriptionIsSpecial = name.endsWith(".tmb");
+        if (!descriptionIsSpecial)
+            QVERIFY(writeDescription(dir.filePath("Data/Clips/Clip0.tmb"), "x", "Real"));
 
         Started started(dir.path());
         QCOMPARE(started.context.settings.record().activationKey, kActivationKeyNone);
-        QCOMPARE(started.model.slot(ColumnKind::Clipboard, 0), SlotView());
+        QCOMPARE(started.model.slot(ColumnKind::Clipboard, 0).caption,
+                 descriptionIsSpecial ? QString() : QStringLiteral("Real"));
         QCOMPARE(started.libraries.right.library, 0);
         // The special file is left as it was.
         const QFileInfo fifo(endless ? dir.filePath("zeros") : path);
