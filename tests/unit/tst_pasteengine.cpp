@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace rovan;
 
 class FakePasteHost : public PasteHost
@@ -245,6 +247,22 @@ private slots:
         QCOMPARE(rig.fake.clipboard->restored.size(), 2);
         QCOMPARE(rig.fake.clipboard->restored[1].data, QByteArray("<p>"));
         QVERIFY(QFile::exists(rig.context.folders.dataFolder + "OL2.jpg"));
+    }
+
+    void pictureCopiesArePrivate()
+    {
+        Rig rig;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const mode_t old = ::umask(022);
+        rig.engine->pasteClipFile(rig.clip({{8, {}, imageToDib(image)}}));
+        ::umask(old);
+        for (const char *name : {"OL1.jpg", "Temp.htm"}) {
+            const QString path = rig.context.folders.dataFolder + name;
+            struct stat status {};
+            QVERIFY2(::stat(QFile::encodeName(path).constData(), &status) == 0, name);
+            QCOMPARE(status.st_mode & 0777, mode_t(0600));
+        }
     }
 
     void busyEngineDropsASecondRequest()
