@@ -71,7 +71,9 @@ private slots:
         QTest::newRow("data folder") << 14 << QByteArray("/home/\xe9") + QByteArray(250, '\xe8');
         QTest::newRow("lone continuation bytes") << 328 << QByteArray("\x80\x81\x82 abcdefghijk");
         QTest::newRow("cut inside a character") << 343 << QByteArray("abcdefghijklmn\xc3");
-        QTest::newRow("zero inside") << 361 << QByteArray("a\0b");
+        QTest::newRow("zero inside") << 361 << QByteArray("a\0b", 3);
+        QTest::newRow("cut ends the field with a zero")
+            << 298 << QByteArray("\x8a" "abcdefghijkl" "\0" "\xe9", 15);
     }
     void textFieldsReadBackAsWritten()
     {
