@@ -17,6 +17,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QMessageBox>
+
+#include <cstdio>
 
 namespace rovan {
 
@@ -50,6 +53,19 @@ private:
     std::function<void()> m_onMove;
 };
 } // namespace
+// Said once at start, without stopping the program: the user should know
+// that nothing is kept, but the clipboard column still works for this run.
+static void reportNoWritableFolder(const QString &folder)
+{
+    const QString text =
+        QStringLiteral("No folder could be written: neither the program folder nor a folder in "
+                       "your home. Clips and settings are not kept after this run.\n\n%1")
+            .arg(folder);
+    std::fprintf(stderr, "rovan-clipboard: %s\n", qPrintable(text));
+    auto *box = new QMessageBox(QMessageBox::Warning, QLatin1String(kProgramTitle), text);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
 
 int runApplication(int argc, char **argv, const StartupHooks &hooks)
 {
@@ -71,6 +87,8 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
         return 0;
     const QString caption = mainCaption(QDateTime::currentDateTime());
     edit.setWindowTitle(caption);
+    if (!context.values.storeWritable)
+        reportNoWritableFolder(context.folders.programFolder);
 
     // Whatever is on the clipboard at start was there before us: never captured.
     platform->clipboard->registerFormat(QLatin1String(kMarkerFormatName));

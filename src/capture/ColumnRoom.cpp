@@ -12,14 +12,25 @@ void removeFile(const QString &path)
     QFile::remove(path);
 }
 
-// Moves the clip pair of slot from into slot to, replacing what is there.
+// Deletes the clip pair of a slot, its data file first: a crash in between
+// leaves a description without data, which start-up removes.
+void deleteClip(const QString &clipsFolder, int slot)
+{
+    removeFile(clipsFolder + ClipFiles::clipboardData(slot));
+    removeFile(clipsFolder + ClipFiles::clipboardDescription(slot));
+}
+
+// Moves the clip pair of slot from into slot to, which is free: a crash
+// between the two renames leaves one data file and one description, alone in
+// the column, which start-up joins again.
 void moveClip(const QString &clipsFolder, int from, int to, ColumnModel &model)
 {
     const QString targetData = clipsFolder + ClipFiles::clipboardData(to);
     const QString targetDescription = clipsFolder + ClipFiles::clipboardDescription(to);
+    // Leftovers in the free slot would make the renames fail.
     removeFile(targetData);
-    QFile::rename(clipsFolder + ClipFiles::clipboardData(from), targetData);
     removeFile(targetDescription);
+    QFile::rename(clipsFolder + ClipFiles::clipboardData(from), targetData);
     const QString sourceDescription = clipsFolder + ClipFiles::clipboardDescription(from);
     if (QFile::exists(sourceDescription))
         QFile::rename(sourceDescription, targetDescription);
@@ -37,6 +48,7 @@ void moveClip(const QString &clipsFolder, int from, int to, ColumnModel &model)
 void scrollClipboardUp(const QString &clipsFolder, ColumnModel &model)
 {
     model.clearPreview();
+    deleteClip(clipsFolder, 0);
     for (int i = 1; i < kSlotsPerColumn; ++i)
         moveClip(clipsFolder, i, i - 1, model);
 }
@@ -44,11 +56,10 @@ void scrollClipboardUp(const QString &clipsFolder, ColumnModel &model)
 void shiftClipboardDown(const QString &clipsFolder, ColumnModel &model)
 {
     model.clearPreview();
-    for (int i = model.lastUsedSlot; i >= 0; --i) {
-        if (i == kSlotsPerColumn - 1)
-            continue;
+    if (model.lastUsedSlot >= kSlotsPerColumn - 1)
+        deleteClip(clipsFolder, kSlotsPerColumn - 1);
+    for (int i = qMin(model.lastUsedSlot, kSlotsPerColumn - 2); i >= 0; --i)
         moveClip(clipsFolder, i, i + 1, model);
-    }
 }
 
 } // namespace rovan

@@ -1,6 +1,7 @@
 #include "ColumnLoader.h"
 
 #include "library/GroupLoading.h"
+#include "store/ClipboardColumnRepair.h"
 
 #include <QFileInfo>
 
@@ -90,6 +91,7 @@ void ColumnLoader::loadPalette4Column()
 void ColumnLoader::loadClipboardColumn()
 {
     m_model.clearColumn(ColumnKind::Clipboard);
+    repairClipboardColumn(m_context.folders.clipsFolder);
     m_model.lastUsedSlot = findLastUsedSlot(m_context.folders.clipsFolder);
     for (int s = 0; s <= m_model.lastUsedSlot; ++s)
         m_model.setSlot(ColumnKind::Clipboard, s,

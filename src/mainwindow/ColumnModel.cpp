@@ -19,13 +19,23 @@ ColumnModel::ColumnModel(QObject *parent) : QObject(parent)
     m_headers[index(ColumnKind::Palette4)].caption = QStringLiteral("Palette 4");
 }
 
+bool ColumnModel::isValidSlot(ColumnKind kind, int slot)
+{
+    return index(kind) >= 0 && index(kind) < kColumnKinds && slot >= 0 && slot < kSlotsPerColumn;
+}
+
 const SlotView &ColumnModel::slot(ColumnKind kind, int slot) const
 {
+    static const SlotView kNoSlot;
+    if (!isValidSlot(kind, slot))
+        return kNoSlot;
     return m_slots[index(kind)][slot];
 }
 
 void ColumnModel::setSlot(ColumnKind kind, int slot, const SlotView &view)
 {
+    if (!isValidSlot(kind, slot))
+        return;
     SlotView &stored = m_slots[index(kind)][slot];
     if (stored == view)
         return;
@@ -41,6 +51,8 @@ void ColumnModel::clearColumn(ColumnKind kind)
 
 bool ColumnModel::slotHoldsClip(ColumnKind kind, int slot) const
 {
+    if (!isValidSlot(kind, slot))
+        return false;
     if (kind == ColumnKind::Clipboard)
         return slot <= lastUsedSlot;
     return !this->slot(kind, slot).caption.isEmpty();

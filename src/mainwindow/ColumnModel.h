@@ -64,6 +64,9 @@ class ColumnModel : public QObject
 public:
     explicit ColumnModel(QObject *parent = nullptr);
 
+    // A kind or slot outside the columns reads as an empty slot and is never
+    // written: slot numbers come from file names and stored values.
+    static bool isValidSlot(ColumnKind kind, int slot);
     const SlotView &slot(ColumnKind kind, int slot) const;
     void setSlot(ColumnKind kind, int slot, const SlotView &view);
     void clearColumn(ColumnKind kind);

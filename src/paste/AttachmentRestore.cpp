@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rovan {
 
@@ -26,6 +29,14 @@ bool isSafeAttachmentPath(const QString &path, const QString &tempFolder)
     return !QFileInfo(path).isSymLink();
 }
 
+bool mayReplaceAttachmentPath(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT;
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+}
+
 int restoreAttachments(const QString &clipDataPath, const QString &tempFolder)
 {
     int written = 0;
@@ -34,7 +45,8 @@ int restoreAttachments(const QString &clipDataPath, const QString &tempFolder)
             continue;
         makeFolder(QFileInfo(attachment.path).path());
         // Made folders may not change where the path leads.
-        if (!isSafeAttachmentPath(attachment.path, tempFolder))
+        if (!isSafeAttachmentPath(attachment.path, tempFolder) ||
+            !mayReplaceAttachmentPath(attachment.path))
             continue;
         if (replaceFileContent(attachment.path, attachment.content))
             ++written;

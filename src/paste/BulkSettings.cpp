@@ -25,8 +25,9 @@ BulkSettings loadBulkSettings(const QString &path)
     if (!openStoreFile(file))
         return {};
     if (file.size() == 0) {
+        file.close();
         const BulkSettings defaults;
-        file.write(encode(defaults));
+        replaceFileContent(path, encode(defaults));
         return defaults;
     }
     BulkSettings settings;
@@ -40,11 +41,8 @@ BulkSettings loadBulkSettings(const QString &path)
 
 bool saveBulkSettings(const QString &path, const BulkSettings &settings)
 {
-    QFile file(path);
-    if (!openStoreFile(file))
-        return false;
     const QByteArray bytes = encode(settings);
-    return file.write(bytes) == bytes.size();
+    return replaceFileContent(path, bytes + readWholeFile(path).mid(bytes.size()));
 }
 
 } // namespace rovan

@@ -79,7 +79,7 @@ std::unique_ptr<Platform> createPlatform()
     if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         display = x11->display();
     if (display) {
-        platform->windows = std::make_unique<X11WindowSystem>(display);
+        platform->windows = std::make_unique<X11WindowSystem>(display, QCoreApplication::applicationName());
         platform->sound = std::make_unique<X11AttentionSound>(display);
         platform->clipboard = std::make_unique<X11Clipboard>();
         platform->keys = std::make_unique<X11KeyHook>();

@@ -1,6 +1,7 @@
 #include "QtImageLibrary.h"
 
 #include "DibImage.h"
+#include "store/StoreFile.h"
 #include "viewer/FitPicture.h"
 
 #include <QBuffer>
@@ -61,9 +62,8 @@ QSize QtImageLibrary::writeJpeg(const QByteArray &dib, const QString &path)
 {
     const QImage image = dibToImage(dib);
     const QByteArray jpeg = image.isNull() ? QByteArray() : encodeJpeg(image);
-    QFile file(path);
-    if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(jpeg) != jpeg.size() || !file.flush())
+    // A store file of the data folder: written and checked as every other one.
+    if (jpeg.isEmpty() || !replaceFileContent(path, jpeg))
         return {};
     return image.size();
 }

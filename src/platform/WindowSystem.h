@@ -18,8 +18,9 @@ public:
     WindowSystem(const WindowSystem &) = delete;
     WindowSystem &operator=(const WindowSystem &) = delete;
 
-    // A top-level window whose title is exactly the given text, other than
-    // the one excluded, or 0.
+    // A top-level window of this program (of its window class, so another
+    // program's window can never pass for it) whose title is exactly the
+    // given text, other than the one excluded, or 0.
     virtual WindowId findTopLevelWindow(const QString &title, WindowId excluding = 0) = 0;
     // The window the user works in now (the active window), or 0.
     virtual WindowId foregroundWindow() = 0;

@@ -81,6 +81,23 @@ QByteArray SettingsRecord::toBytes() const
     return bytes;
 }
 
+// The text of a fixed-width field: zero bytes at its end only come from a
+// file cut short and end the text like padding; trailing spaces are padding.
+static QString readTextField(QByteArray bytes)
+{
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    return StoreText::trimTrailingSpaces(StoreText::decode(bytes));
+}
+
+// A text as its field holds it once written and read again. Text read as
+// windows-1252 grows when written as UTF-8 and is cut to the field, so
+// without this a record would not read back as it was written.
+static QString asStored(const QString &text, int width)
+{
+    return readTextField(StoreText::fixedField(text, width));
+}
+
 SettingsRecord SettingsRecord::fromBytes(const QByteArray &source)
 {
     QByteArray bytes = source.left(kSettingsSize);
@@ -90,13 +107,8 @@ SettingsRecord SettingsRecord::fromBytes(const QByteArray &source)
         record.*f.field = int16At(bytes, f.offset);
     record.windowTop = longAt(bytes, kWindowTopOffset);
     record.windowLeft = longAt(bytes, kWindowLeftOffset);
-    for (const auto &f : kTextFields) {
-        // Zero bytes only come from a file cut short; they end the text like padding.
-        QByteArray text = bytes.mid(f.offset, f.width);
-        while (text.endsWith('\0'))
-            text.chop(1);
-        record.*f.field = StoreText::trimTrailingSpaces(StoreText::decode(text));
-    }
+    for (const auto &f : kTextFields)
+        record.*f.field = asStored(readTextField(bytes.mid(f.offset, f.width)), f.width);
     return record;
 }
 
@@ -121,7 +133,9 @@ void SettingsFile::load(QSize screenTwips)
 
     m_record.applyRangeChecks();
 
-    if (!m_record.dataFolder.contains(QLatin1Char('/')) &&
+    // Only an absolute path names a folder: a relative one would depend on
+    // the folder the program happens to be started from.
+    if (!m_record.dataFolder.startsWith(QLatin1Char('/')) &&
         m_record.dataFolder != QLatin1String("Default Folder"))
         m_record.dataFolder = QStringLiteral("Default Folder");
 

@@ -1,12 +1,13 @@
 #include "Startup.h"
 
+#include "HomeFolder.h"
+
 #include "store/BinaryIo.h"
 #include "store/Catalogue.h"
 #include "store/StoreFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace rovan {
 
@@ -32,15 +33,22 @@ QString osCodeFor(const OsVersion &version)
     }
 }
 
-QString programFolderFor(const QString &executableFolder)
+static bool isWritableFolder(const QString &path)
 {
-    if (QFileInfo(executableFolder).isWritable())
-        return withTrailingSlash(executableFolder);
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-        QStringLiteral("/rovan-clipboard/");
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+ProgramFolder programFolderFor(const QString &executableFolder)
+{
+    if (isWritableFolder(executableFolder))
+        return {withTrailingSlash(executableFolder), true};
+    const QString dataFolder = userDataFolder();
+    if (dataFolder.isEmpty())
+        return {withTrailingSlash(executableFolder), false};
+    const QString folder = dataFolder + QStringLiteral("/rovan-clipboard/");
     makeFolder(folder);
-    return folder;
+    return {folder, isWritableFolder(folder)};
 }
 
 static void createClipsMarker(const QString &programFolder)
@@ -56,7 +64,9 @@ static void createClipsMarker(const QString &programFolder)
 void prepareStore(AppContext &context, const SystemInfo &system, QSize screenTwips)
 {
     context.values = ProgramValues();
-    context.folders.programFolder = programFolderFor(system.executableFolder());
+    const ProgramFolder program = programFolderFor(system.executableFolder());
+    context.folders.programFolder = program.path;
+    context.values.storeWritable = program.writable;
     context.folders.dataFolder = context.folders.defaultDataFolder();
     context.values.osCode = osCodeFor(system.osVersion());
 

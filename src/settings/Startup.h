@@ -19,6 +19,9 @@ struct ProgramValues {
     QChar pasteOrFill = QLatin1Char('P');
     QString osCode;
     int launchWaitMs = 3200;
+    // False when neither the program folder nor a per-user folder can be
+    // written: the program runs, but keeps nothing.
+    bool storeWritable = true;
 };
 
 // The state start-up builds: folders, settings and bulk-paste keys.
@@ -34,7 +37,12 @@ QString osCodeFor(const OsVersion &version);
 
 // The program folder: the executable's folder when it is writable (a portable
 // folder); otherwise a per-user folder stands in for it, created here.
-QString programFolderFor(const QString &executableFolder);
+// writable is false when no writable folder exists at all.
+struct ProgramFolder {
+    QString path;
+    bool writable = false;
+};
+ProgramFolder programFolderFor(const QString &executableFolder);
 
 // Start-up up to the second-copy check: initial values, program and data
 // folders, OS code, settings, "Clips.dat", old-name and catalogue conversions.

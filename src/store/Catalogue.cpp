@@ -54,11 +54,13 @@ std::optional<OpenedCatalogue> openCatalogue(const QString &path)
     if (!openStoreFile(file))
         return std::nullopt;
     if (file.size() == 0) {
+        // A failed write leaves the file empty, so the next open tries again.
+        file.close();
         const QByteArray blank = blankCatalogue();
-        file.write(blank);
+        replaceFileContent(path, blank);
         return OpenedCatalogue{blank, true};
     }
-    return OpenedCatalogue{file.readAll(), false};
+    return OpenedCatalogue{file.read(kCatalogueSize), false};
 }
 
 std::optional<qint16> readOneNumber(const QString &path)
@@ -66,7 +68,8 @@ std::optional<qint16> readOneNumber(const QString &path)
     QFile file(path);
     if (!openStoreFile(file))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    // One byte more than the old layout tells a 4-byte file from a longer one.
+    const QByteArray bytes = file.read(kOldOneNumberSize + 1);
     file.close();
     if (bytes.isEmpty())
         return std::nullopt;
@@ -78,11 +81,11 @@ std::optional<qint16> readOneNumber(const QString &path)
     return int16At(bytes, 0);
 }
 
-void writeOneNumber(const QString &path, qint16 value)
+bool writeOneNumber(const QString &path, qint16 value)
 {
     QByteArray bytes;
     appendInt16(bytes, value);
-    replaceFileContent(path, bytes);
+    return replaceFileContent(path, bytes);
 }
 
 std::optional<OpenedCatalogue> openLibraryCatalogue(StoreFolders &folders)
@@ -123,7 +126,7 @@ LastLibraries readLastLibraries(const StoreFolders &folders)
     auto second = readOneNumber(lastLib2);
     if (!second) {
         // A missing second-column file starts on the first column's library.
-        replaceFileContent(lastLib2, readWholeFile(lastLib));
+        replaceFileContent(lastLib2, readWholeFile(lastLib, kOldOneNumberSize));
         second = readOneNumber(lastLib2);
     }
     result.second = second.value_or(0);
@@ -263,7 +266,7 @@ static void convertCatalogue(const QString &folder, const QString &catalogueName
                              const QString &highlightName)
 {
     const QString cataloguePath = folder + catalogueName;
-    const QByteArray old = readWholeFile(cataloguePath);
+    const QByteArray old = readWholeFile(cataloguePath, kOldCatalogueSize);
     // Entries that no old record names stay blank (zeros would read as a
     // black highlight).
     QByteArray work = blankCatalogue();
@@ -277,7 +280,7 @@ static void convertCatalogue(const QString &folder, const QString &catalogueName
         work.replace(number * kCatalogueRecordSize, kCatalogueRecordSize, converted);
     }
     const QString highlightPath = folder + highlightName;
-    const QByteArray highlights = readWholeFile(highlightPath);
+    const QByteArray highlights = readWholeFile(highlightPath, kOldHighlightFileSize + 1);
     if (highlights.size() == kOldHighlightFileSize) {
         for (int n = 0; n < kCatalogueEntries; ++n)
             work.replace(n * kCatalogueRecordSize + kCatalogueNameSize, kHighlightRecordSize,

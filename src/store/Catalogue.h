@@ -71,7 +71,7 @@ std::optional<OpenedCatalogue> openCatalogue(const QString &path);
 // The one-number files. readOneNumber converts the old 4-byte layout and
 // gives nothing for an empty file.
 std::optional<qint16> readOneNumber(const QString &path);
-void writeOneNumber(const QString &path, qint16 value);
+bool writeOneNumber(const QString &path, qint16 value);
 
 // Opens the library catalogue of the data folder; when it cannot be opened
 // there, the data folder reverts to the default one for the rest of the run.

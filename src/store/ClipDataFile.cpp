@@ -6,11 +6,14 @@
 
 namespace rovan {
 
+// Format number, name length and data length.
+constexpr qint64 kRecordHeadSize = 12;
+
 static QByteArray encodeRecord(qint32 format, const QString &name, const QByteArray &data)
 {
     const QByteArray nameBytes = StoreText::encode(name).left(kMaxFormatNameBytes);
     QByteArray out;
-    out.reserve(12 + nameBytes.size() + data.size());
+    out.reserve(kRecordHeadSize + nameBytes.size() + data.size());
     appendLong(out, format);
     appendLong(out, qint32(nameBytes.size()));
     out.append(nameBytes);
@@ -21,7 +24,7 @@ static QByteArray encodeRecord(qint32 format, const QString &name, const QByteAr
 
 SnapshotWriter::SnapshotWriter(const QString &path) : m_file(std::make_unique<QSaveFile>(path))
 {
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    if (!openSaveFile(*m_file)) {
         m_failed = true;
         return;
     }
@@ -59,7 +62,7 @@ bool SnapshotWriter::finish(qint32 count)
         m_file->cancelWriting();
         return false;
     }
-    return m_file->commit();
+    return commitSaveFile(*m_file);
 }
 
 bool appendTail(const QString &path, const QList<Attachment> &attachments,
@@ -90,9 +93,9 @@ bool appendTail(const QString &path, const QList<Attachment> &attachments,
         tail.append(kAttachmentSignature, kAttachmentSignatureSize);
     }
 
-    bool ok = file.seek(originalSize) && file.write(tail) == tail.size();
+    bool ok = file.seek(originalSize) && file.write(tail) == tail.size() && file.flush();
     if (ok && extraDib)
-        ok = file.seek(4) && writeLong(file, count + 1);
+        ok = file.seek(4) && writeLong(file, count + 1) && file.flush();
     if (!ok) {
         // Leave the snapshot readable: no tail but the Long 0, original count.
         file.resize(originalSize);
@@ -100,6 +103,7 @@ bool appendTail(const QString &path, const QList<Attachment> &attachments,
         writeLong(file, 0);
         file.seek(4);
         writeLong(file, count);
+        file.flush();
     }
     return ok;
 }
@@ -116,12 +120,15 @@ bool writePlainText(const QString &path, const QByteArray &text)
 
 ClipDataReader::ClipDataReader(const QString &path) : m_file(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
+    if (!openStoreFileForReading(m_file))
         return;
     readLong(m_file); // the layout marker; the second Long decides
     const qint32 second = readLong(m_file);
     m_plainText = second == kPlainTextMarker;
-    m_count = m_plainText ? 0 : qMax(second, 0);
+    // Every record takes at least its three Longs: a count beyond what the
+    // rest of the file can hold is damage, and reading stops at the end.
+    const qint64 room = (m_file.size() - m_file.pos()) / kRecordHeadSize;
+    m_count = m_plainText ? 0 : qint32(qBound(qint64(0), qint64(second), room));
 }
 
 // Never asks for more than the file still holds: a damaged length cannot make
@@ -171,7 +178,7 @@ QList<FormatRecord> readAllRecords(const QString &path)
 QByteArray readTextForEditing(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openStoreFileForReading(file))
         return {};
     const qint32 first = readLong(file);
     if (first == kSnapshotMarker) {
@@ -205,7 +212,7 @@ QList<Attachment> readAttachmentList(const QString &path)
     QFile file(path);
     QList<Attachment> list;
     const qint64 trailer = 4 + kAttachmentSignatureSize;
-    if (!file.open(QIODevice::ReadOnly) || file.size() < trailer)
+    if (!openStoreFileForReading(file) || file.size() < trailer)
         return list;
     file.seek(file.size() - trailer);
     const qint32 position = readLong(file);

@@ -69,7 +69,8 @@ bool appendTail(const QString &path, const QList<Attachment> &attachments,
 bool writePlainText(const QString &path, const QByteArray &text);
 
 // Reads a clip data file record by record for pasting. Reads past the end of
-// a truncated file give zeros, so the remaining records come out empty.
+// a truncated file give zeros, so the remaining records come out empty. The
+// record count never exceeds what the file's size can hold.
 class ClipDataReader
 {
 public:

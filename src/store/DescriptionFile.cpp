@@ -17,7 +17,7 @@ bool isHighlightColour(qint32 value)
 std::optional<DescriptionTail> readDescriptionTail(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= kDescriptionTailSize)
+    if (!openStoreFileForReading(file) || file.size() <= kDescriptionTailSize)
         return std::nullopt;
     file.seek(file.size() - kDescriptionTailSize);
     const QByteArray tail = file.read(kDescriptionTailSize);

@@ -4,42 +4,147 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace rovan {
+
+// Clipboard history holds passwords and private letters: the store's files
+// and folders are for their owner only, whatever the umask says.
+static constexpr mode_t kFileMode = 0600;
+static constexpr mode_t kFolderMode = 0700;
+static constexpr QFileDevice::Permissions kFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void makeFolder(const QString &path)
 {
-    QDir().mkpath(path);
+    // The missing folders from the outermost in, so each one is made 0700.
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(QDir(path).absolutePath());
+         !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
+         folder = QFileInfo(folder).path()) {
+        missing.prepend(folder);
+        if (QFileInfo(folder).path() == folder)
+            break;
+    }
+    for (const QString &folder : std::as_const(missing)) {
+        const QByteArray native = QFile::encodeName(folder);
+        if (::mkdir(native.constData(), kFolderMode) != 0)
+            return;
+        ::chmod(native.constData(), kFolderMode); // the umask may have taken bits away
+    }
 }
 
+// A file may only be made writable when it is a regular file (a link may
+// lead to a device or another user's file).
 static void makeWritable(const QString &path)
 {
     QFileInfo info(path);
-    if (info.exists() && !info.isWritable())
+    if (info.isFile() && !info.isWritable())
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+}
+
+// Opens a regular file and nothing else. O_NONBLOCK keeps a FIFO from
+// blocking the open; the type is checked on the opened descriptor, so what
+// was checked is what is read. Returns the descriptor in blocking mode, or -1.
+static int openRegular(const QString &path, int flags)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int common = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    bool created = false;
+    int fd = -1;
+    if (flags & O_CREAT) {
+        fd = ::open(native.constData(), (flags | O_EXCL | common), kFileMode);
+        created = fd >= 0;
+        if (fd < 0 && errno != EEXIST)
+            return -1;
+    }
+    if (fd < 0)
+        fd = ::open(native.constData(), (flags & ~O_CREAT) | common);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    if (created)
+        ::fchmod(fd, kFileMode);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+static bool openOnDescriptor(QFile &file, int flags, QIODevice::OpenMode mode)
+{
+    const int fd = openRegular(file.fileName(), flags);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 bool openStoreFile(QFile &file)
 {
     makeWritable(file.fileName());
-    return file.open(QIODevice::ReadWrite);
+    return openOnDescriptor(file, O_RDWR | O_CREAT, QIODevice::ReadWrite);
 }
 
-QByteArray readWholeFile(const QString &path)
+bool openStoreFileForReading(QFile &file)
+{
+    return openOnDescriptor(file, O_RDONLY, QIODevice::ReadOnly);
+}
+
+QByteArray readWholeFile(const QString &path, qint64 maxBytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openStoreFileForReading(file))
         return {};
-    return file.readAll();
+    return maxBytes < 0 ? file.readAll() : file.read(maxBytes);
+}
+
+bool commitSaveFile(QSaveFile &file)
+{
+    // QSaveFile::commit() alone ignores a failed flush of buffered data and a
+    // failed sync: on a full disk it would put a cut or empty file in place.
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool openSaveFile(QSaveFile &file)
+{
+    // QSaveFile follows a link to its target: only a regular file is ever
+    // replaced, never a device, FIFO or socket under a store name.
+    const QFileInfo existing(file.fileName());
+    if ((existing.exists() || existing.isSymLink()) && !existing.isFile())
+        return false;
+    makeWritable(file.fileName());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!file.setPermissions(kFilePermissions)) {
+        file.cancelWriting();
+        return false;
+    }
+    return true;
 }
 
 bool replaceFileContent(const QString &path, const QByteArray &content)
 {
-    makeWritable(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!openSaveFile(file))
         return false;
-    file.write(content);
-    return file.commit();
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return commitSaveFile(file);
 }
 
 qint64 fileSize(const QString &path)

@@ -2,26 +2,45 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 namespace rovan {
 
-// Creates a folder and its missing parents. Failures are ignored on purpose:
-// a folder that cannot be made shows up later as a file that cannot be opened.
+// Creates a folder and its missing parents, each made for its owner only
+// (0700). Failures are ignored on purpose: a folder that cannot be made shows
+// up later as a file that cannot be opened.
 void makeFolder(const QString &path);
 
 // Opens a store file the one way every store file is opened: an existing file
 // is made writable first (clip files copied from read-only media can then be
 // rewritten), then it is opened for binary reading and writing, which creates
-// it empty when it is missing. Returns false when the file cannot be opened.
+// it empty (0600) when it is missing. Only a regular file is opened, without
+// ever blocking: a FIFO, device, socket or folder under the name counts as a
+// file that cannot be opened, and false is returned.
 bool openStoreFile(QFile &file);
 
-// Reads a whole store file; a missing or unreadable file reads as empty.
-QByteArray readWholeFile(const QString &path);
+// Opens an existing regular file for reading, as openStoreFile checks it.
+bool openStoreFileForReading(QFile &file);
+
+// Reads a store file, at most maxBytes of it (all of it when negative); a
+// missing, unreadable or not regular file reads as empty.
+QByteArray readWholeFile(const QString &path, qint64 maxBytes = -1);
 
 // Replaces a file's content so that a crash at any instant leaves either the
 // old or the new content under its name (written beside it, then renamed).
+// Every write, the flush and the sync are checked: on any failure the old
+// file stays as it was and false is returned.
 bool replaceFileContent(const QString &path, const QByteArray &content);
+
+// Opens a QSaveFile for writing a store file: refused when something other
+// than a regular file stands under the name; the new file is made 0600.
+bool openSaveFile(QSaveFile &file);
+
+// Puts an open QSaveFile's content in place: flushed and synced to disk
+// before the rename. On any failure the writing is cancelled, the old file
+// stays and false is returned.
+bool commitSaveFile(QSaveFile &file);
 
 // Size of a file in bytes, 0 when it is missing.
 qint64 fileSize(const QString &path);

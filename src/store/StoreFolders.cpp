@@ -56,6 +56,18 @@ void convertOldClipNames(const QString &clipsFolder)
     renameMatching(dir, QStringLiteral("Pal*.*"), 0, QStringLiteral("0"));
 }
 
+// The slot of a clipboard-column data file name, or -1 when the name is not
+// one this program writes ("Clip" + 0..29 + ".img", no leading zeros): copies
+// such as "Clip00.img" or "Clip3.sync-conflict-….img" are not clips.
+static int clipboardSlotOf(const QString &name)
+{
+    for (int slot = 0; slot < kSlotsPerColumn; ++slot) {
+        if (name == ClipFiles::clipboardData(slot))
+            return slot;
+    }
+    return -1;
+}
+
 int findLastUsedSlot(const QString &clipsFolder)
 {
     const QStringList names =
@@ -63,15 +75,13 @@ int findLastUsedSlot(const QString &clipsFolder)
     int count = 0;
     int largest = -1;
     for (const QString &name : names) {
-        const int dot = name.indexOf(QLatin1Char('.'));
-        bool ok = false;
-        const int slot = name.mid(4, dot - 4).toInt(&ok);
-        if (!ok || slot < 0 || slot >= kSlotsPerColumn)
+        const int slot = clipboardSlotOf(name);
+        if (slot < 0)
             continue;
         ++count;
         largest = qMax(largest, slot);
     }
-    return qMax(count - 1, largest);
+    return qMin(qMax(count - 1, largest), kSlotsPerColumn - 1);
 }
 
 bool groupInUse(const QString &libraryFolder, int group)

@@ -51,7 +51,8 @@ void convertOldClipNames(const QString &clipsFolder);
 
 // The last used slot of the clipboard column from the "Clip*.img" files
 // present: their count minus one, raised to the largest slot number found;
-// -1 for an empty column. Files whose slot lies outside 0..29 are ignored.
+// -1 for an empty column. Only the names this program writes count (slots
+// 0..29 without leading zeros); the result never exceeds 29.
 int findLastUsedSlot(const QString &clipsFolder);
 
 // True when the library folder holds any file of group g ("Group" + g + ".*").

@@ -180,6 +180,28 @@ private slots:
         QCOMPARE(readTextForEditing(file), QByteArray());
     }
 
+    void recordCountBoundedByFileSize_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("count");
+        const QByteArray record = L(1) + L(0) + L(2) + "ab";
+        QTest::newRow("huge count, no records") << QByteArray::fromHex("ffffffffffffff7f") << 0;
+        QTest::newRow("huge count, one record") << L(-1) + L(0x7fffffff) + record << 1;
+        QTest::newRow("count beyond two records") << L(-1) + L(1000) + record + record << 2;
+        QTest::newRow("exact count") << L(-1) + L(2) + record + record << 2;
+        QTest::newRow("negative count") << L(-1) + L(-5) + record << 0;
+    }
+    void recordCountBoundedByFileSize()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, count);
+        const QString file = path("count.img");
+        QVERIFY(replaceFileContent(file, content));
+        ClipDataReader reader(file);
+        QCOMPARE(reader.recordCount(), count);
+        QCOMPARE(readAllRecords(file).size(), count);
+    }
+
     void missingFile()
     {
         ClipDataReader reader(path("nothing.img"));

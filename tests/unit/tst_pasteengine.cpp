@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 using namespace rovan;
 
 class FakePasteHost : public PasteHost
@@ -249,6 +251,22 @@ private slots:
         QVERIFY(QFile::exists(rig.context.folders.dataFolder + "OL2.jpg"));
     }
 
+    void pictureCopiesArePrivate()
+    {
+        Rig rig;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const mode_t old = ::umask(022);
+        rig.engine->pasteClipFile(rig.clip({{8, {}, imageToDib(image)}}));
+        ::umask(old);
+        for (const char *name : {"OL1.jpg", "Temp.htm"}) {
+            const QString path = rig.context.folders.dataFolder + name;
+            struct stat status {};
+            QVERIFY2(::stat(QFile::encodeName(path).constData(), &status) == 0, name);
+            QCOMPARE(status.st_mode & 0777, mode_t(0600));
+        }
+    }
+
     void busyEngineDropsASecondRequest()
     {
         Rig rig;
@@ -283,6 +301,15 @@ private slots:
         QCOMPARE(numbers(rig.fake.clipboard->restored), QList<qint32>{1});
         handler.release(ColumnKind::Clipboard, 0, MouseButton::Left, false);
         QCOMPARE(rig.fake.clipboard->restored.size(), 2); // text only was for the Strip paste alone
+    }
+
+    void damagedRecordCountPastesNothing()
+    {
+        Rig rig;
+        const QString path = rig.dir.filePath("damaged.img");
+        QVERIFY(replaceFileContent(path, QByteArray::fromHex("ffffffffffffff7f")));
+        rig.engine->pasteClipFile(path);
+        QVERIFY(rig.fake.clipboard->restored.isEmpty());
     }
 
     void attachmentsOnlyInsideTemp()

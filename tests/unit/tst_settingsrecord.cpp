@@ -59,6 +59,43 @@ private slots:
         QCOMPARE(SettingsRecord::fromBytes(bytes), record);
     }
 
+    // Text fields written by other programs or damaged: bytes that are not
+    // UTF-8 are read as windows-1252 and grow when written back as UTF-8.
+    void textFieldsReadBackAsWritten_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("program name, full width") << 298 << QByteArray("Caf\xe9 au lait 12");
+        QTest::newRow("program name, all accents") << 313 << QByteArray(15, '\xe9');
+        QTest::newRow("file type") << 358 << QByteArray("\xe9\xe8\xe0");
+        QTest::newRow("data folder") << 14 << QByteArray("/home/\xe9") + QByteArray(250, '\xe8');
+        QTest::newRow("lone continuation bytes") << 328 << QByteArray("\x80\x81\x82 abcdefghijk");
+        QTest::newRow("cut inside a character") << 343 << QByteArray("abcdefghijklmn\xc3");
+        QTest::newRow("zero inside") << 361 << QByteArray("a\0b", 3);
+        QTest::newRow("cut ends the field with a zero")
+            << 298 << QByteArray("\x8a" "abcdefghijkl" "\0" "\xe9", 15);
+    }
+    void textFieldsReadBackAsWritten()
+    {
+        QFETCH(int, offset);
+        QFETCH(QByteArray, field);
+        QByteArray bytes = SettingsRecord().toBytes();
+        bytes.replace(offset, field.size(), field);
+        const SettingsRecord loaded = SettingsRecord::fromBytes(bytes);
+        const QByteArray written = loaded.toBytes();
+        QCOMPARE(SettingsRecord::fromBytes(written), loaded);
+        QCOMPARE(SettingsRecord::fromBytes(written).toBytes(), written);
+
+        // A start loads and writes back: the next start finds the same record.
+        SettingsFile first(fileWith(bytes));
+        first.load(kScreen);
+        const QByteArray afterFirst = readWholeFile(first.path());
+        SettingsFile second(first.path());
+        second.load(kScreen);
+        QCOMPARE(second.record(), first.record());
+        QCOMPARE(readWholeFile(first.path()), afterFirst);
+    }
+
     void loadChecks_data()
     {
         QTest::addColumn<int>("offset");
@@ -118,6 +155,9 @@ private slots:
         QTest::newRow("path") << "/home/u/Clip_Data" << "/home/u/Clip_Data";
         QTest::newRow("default") << "Default Folder" << "Default Folder";
         QTest::newRow("blank") << "" << "Default Folder";
+        QTest::newRow("relative path") << "a/b" << "Default Folder";
+        QTest::newRow("dot path") << "./Clip_Data" << "Default Folder";
+        QTest::newRow("home shorthand") << "~/Clip_Data" << "Default Folder";
     }
     void dataFolderRule()
     {

@@ -2,11 +2,22 @@
 #include "platform/fake/FakePlatform.h"
 #include "settings/Startup.h"
 #include "store/BinaryIo.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
 #include <QDirIterator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace rovan;
 
@@ -29,6 +40,41 @@ static QByteArray description(const QByteArray &name, quint32 colour, const QByt
     appendLong(bytes, qint32(colour));
     return bytes;
 }
+
+// A FIFO that yields zeros to whoever reads it, for as long as it lives.
+class EndlessFifo
+{
+public:
+    explicit EndlessFifo(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        ::mkfifo(m_path.constData(), 0600);
+        m_writer = std::thread([this] {
+            const QByteArray zeros(4096, '\0');
+            while (!m_stop) {
+                const int fd = ::open(m_path.constData(), O_WRONLY);
+                while (fd >= 0 && !m_stop && ::write(fd, zeros.constData(), zeros.size()) > 0) {
+                }
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+    }
+    ~EndlessFifo()
+    {
+        m_stop = true;
+        // Opening the read end releases a writer that waits for a reader.
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        m_writer.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::thread m_writer;
+};
 
 struct Started {
     FakePlatform fake;
@@ -109,12 +155,14 @@ private slots:
 
         Started started(dir.path());
         const ColumnModel &model = started.model;
-        QCOMPARE(model.lastUsedSlot, 2);
+        // The gap at slot 1 (what a crash amid a scroll leaves) is closed.
+        QCOMPARE(model.lastUsedSlot, 1);
         QCOMPARE(model.slot(ColumnKind::Clipboard, 0), (SlotView{"First", 0x000000FF}));
-        QCOMPARE(model.slot(ColumnKind::Clipboard, 1), SlotView());
-        QCOMPARE(model.slot(ColumnKind::Clipboard, 2), (SlotView{"Third", kWhite}));
+        QCOMPARE(model.slot(ColumnKind::Clipboard, 1), (SlotView{"Third", kWhite}));
+        QCOMPARE(model.slot(ColumnKind::Clipboard, 2), SlotView());
         QVERIFY(model.slotHoldsClip(ColumnKind::Clipboard, 1));
-        QVERIFY(!model.slotHoldsClip(ColumnKind::Clipboard, 3));
+        QVERIFY(!model.slotHoldsClip(ColumnKind::Clipboard, 2));
+        QVERIFY(QFile::exists(clips + "Clip1.img") && !QFile::exists(clips + "Clip2.img"));
         // A name of spaces only: an empty slot, also for clicks.
         QCOMPARE(model.slot(ColumnKind::Centre, 1).caption, QString());
         QVERIFY(!model.slotHoldsClip(ColumnKind::Centre, 1));
@@ -131,6 +179,47 @@ private slots:
         QCOMPARE(model.frameColour(ColumnKind::Clipboard), 0x00C0C0C0u);
         QCOMPARE(model.frameColour(ColumnKind::Group), 0x00FF8080u);
         QCOMPARE(model.pastingKeyColour(), 0x008080FFu);
+    }
+
+    void manyCopiesOfClipNamesDoNotOverrunTheColumn()
+    {
+        QTemporaryDir dir;
+        const QString clips = dir.filePath("Data/Clips/");
+        QDir().mkpath(clips);
+        QVERIFY(replaceFileContent(clips + "Clip0.img", "x"));
+        QVERIFY(replaceFileContent(clips + "Clip0.tmb", description("Real", kWhite)));
+        // 121 names that read as numbers between "Clip" and the first ".".
+        for (int i = 0; i < 121; ++i)
+            QVERIFY(replaceFileContent(clips + QStringLiteral("Clip0%1.img").arg(i), "x"));
+        Started started(dir.path());
+        QCOMPARE(started.model.lastUsedSlot, 0);
+        QCOMPARE(started.model.slot(ColumnKind::Clipboard, 0).caption, QStringLiteral("Real"));
+    }
+
+    void slotsOutsideTheColumnsAreNeverWritten_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("slot 30") << int(ColumnKind::Clipboard) << 30;
+        QTest::newRow("slot 120") << int(ColumnKind::Clipboard) << 120;
+        QTest::newRow("slot -1") << int(ColumnKind::Group) << -1;
+        QTest::newRow("kind 0") << 0 << 3;
+        QTest::newRow("kind 5") << 5 << 3;
+    }
+    void slotsOutsideTheColumnsAreNeverWritten()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, slot);
+        ColumnModel model;
+        QSignalSpy changed(&model, &ColumnModel::slotChanged);
+        model.setSlot(ColumnKind(kind), slot, SlotView{"Name", 0x000000FF});
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(model.slot(ColumnKind(kind), slot), SlotView());
+        QVERIFY(!model.slotHoldsClip(ColumnKind(kind), slot));
+        for (int k = 1; k <= kColumnKinds; ++k) {
+            for (int s = 0; s < kSlotsPerColumn; ++s)
+                QCOMPARE(model.slot(ColumnKind(k), s), SlotView());
+        }
     }
 
     void paletteTwoWithPlainColumns()
@@ -159,6 +248,91 @@ private slots:
         QCOMPARE(started.context.settings.record().dataFolder, settings.dataFolder);
         QCOMPARE(SettingsRecord::fromBytes(readWholeFile(dir.filePath("ClipZet.ini"))).dataFolder,
                  settings.dataFolder);
+    }
+
+    // A FIFO without a writer blocks an ordinary open for ever; a link to an
+    // endless source (a FIFO fed with zeros stands in for /dev/zero, so a
+    // fault can never replace a real device) floods an ordinary read.
+    void specialFilesCountAsMissing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("endless");
+        for (const char *name : {"ClipZet.ini", "Bulk.dat", "Data/LibNames.dat", "Data/LastLib.dat",
+                                 "Data/LastLib2.dat", "Data/Lib0/LastGroup.dat",
+                                 "Data/Lib0/GroupNames.dat", "Data/Clips/Clip0.tmb"}) {
+            QTest::newRow(qPrintable(QStringLiteral("FIFO as %1").arg(name))) << name << false;
+            QTest::newRow(qPrintable(QStringLiteral("link to endless zeros as %1").arg(name)))
+                << name << true;
+        }
+    }
+    void specialFilesCountAsMissing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, endless);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QDir().mkpath(dir.filePath("Data/Clips"));
+        std::optional<EndlessFifo> zeros;
+        if (endless) {
+            zeros.emplace(dir.filePath("zeros"));
+            QVERIFY(QFile::link(dir.filePath("zeros"), path));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        QVERIFY(replaceFileContent(dir.filePath("Data/Clips/Clip0.img"), "x"));
+        const bool descriptionIsSpecial = name.endsWith(".tmb");
+        if (!descriptionIsSpecial)
+            QVERIFY(writeDescription(dir.filePath("Data/Clips/Clip0.tmb"), "x", "Real"));
+
+        Started started(dir.path());
+        QCOMPARE(started.context.settings.record().activationKey, kActivationKeyNone);
+        QCOMPARE(started.model.slot(ColumnKind::Clipboard, 0).caption,
+                 descriptionIsSpecial ? QString() : QStringLiteral("Real"));
+        QCOMPARE(started.libraries.right.library, 0);
+        // The special file is left as it was.
+        const QFileInfo fifo(endless ? dir.filePath("zeros") : path);
+        QVERIFY(fifo.exists() && !fifo.isFile() && !fifo.isSymLink());
+        if (endless)
+            QCOMPARE(QFileInfo(path).symLinkTarget(), dir.filePath("zeros"));
+    }
+
+    void storeIsPrivateWhateverTheUmask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 000") << 0;
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 277") << 0277;
+    }
+    void storeIsPrivateWhateverTheUmask()
+    {
+        QFETCH(int, mask);
+        QTemporaryDir dir;
+        const mode_t old = ::umask(mode_t(mask));
+        {
+            Started started(dir.path());
+            const QString clips = started.context.folders.clipsFolder;
+            SnapshotWriter writer(clips + ClipFiles::clipboardData(0));
+            writer.appendRecord(kFormatText, QString(), "secret");
+            writer.finish(1);
+            writeTextDescription(clips + ClipFiles::clipboardDescription(0), "secret");
+            writeOneNumber(started.libraries.right.libraryFolder + "LastGroup2.dat", 3);
+            started.context.settings.save();
+        }
+        ::umask(old);
+        int checked = 0;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            struct stat status {};
+            QCOMPARE(::stat(QFile::encodeName(it.filePath()).constData(), &status), 0);
+            const mode_t expected = it.fileInfo().isDir() ? 0700 : 0600;
+            QVERIFY2((status.st_mode & 07777) == expected,
+                     qPrintable(QStringLiteral("%1 is %2").arg(it.filePath()).arg(status.st_mode & 07777, 0, 8)));
+            ++checked;
+        }
+        QVERIFY(checked > 10);
     }
 
     void osCode_data()

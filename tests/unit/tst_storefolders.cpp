@@ -71,6 +71,18 @@ private slots:
             << QStringList{"Clip5.img", "Clip6.img"} << 6;
         QTest::newRow("slot outside the column ignored")
             << QStringList{"Clip0.img", "Clip45.img", "Clipx.img"} << 0;
+        QTest::newRow("leading zeros and sync copies are not clips")
+            << QStringList{"Clip1.img", "Clip00.img", "Clip01.img", "Clip000.img", "Clip+2.img",
+                           "Clip 2.img", "Clip3.sync-conflict-20241213-120000-ABCDEFG.img"}
+            << 1;
+        QStringList copies;
+        for (int i = 0; i < 40; ++i)
+            copies << QStringLiteral("Clip%1.sync-conflict-%2.img").arg(i % 30).arg(i);
+        QTest::newRow("forty sync copies count for nothing") << copies << -1;
+        QStringList all;
+        for (int slot = 0; slot < kSlotsPerColumn; ++slot)
+            all << ClipFiles::clipboardData(slot) << QStringLiteral("Clip0%1.img").arg(slot);
+        QTest::newRow("full column with copies stays at 29") << all << 29;
     }
     void lastUsedSlot()
     {

@@ -20,7 +20,18 @@ static constexpr int kActivationLimitMs = 1500;
 static constexpr int kActivationPollMs = 5;
 static constexpr long kSourcePager = 2; // _NET_ACTIVE_WINDOW source: a pager/tool
 
-X11WindowSystem::X11WindowSystem(Display *display) : m_display(display) {}
+X11WindowSystem::X11WindowSystem(Display *display, const QString &programClass)
+    : m_display(display), m_programClass(programClass.toLocal8Bit())
+{
+}
+
+// The class part of WM_CLASS: "instance\0class\0".
+static QByteArray windowClass(Display *display, Window window)
+{
+    const QList<QByteArray> parts =
+        textProperty(display, window, XA_WM_CLASS, XA_STRING).split('\0');
+    return parts.size() >= 2 ? parts.at(1) : QByteArray();
+}
 
 X11WindowSystem::~X11WindowSystem() = default;
 
@@ -44,8 +55,8 @@ static QString windowTitle(Display *display, Window window)
 
 // Without a window manager's client list: the root's children and, for
 // reparenting managers that do not keep the list, their children.
-static Window findInTree(Display *display, Window parent, const QString &title, Window excluding,
-                         int depth)
+static Window findInTree(Display *display, Window parent, const QString &title,
+                         const QByteArray &programClass, Window excluding, int depth)
 {
     Window root = 0;
     Window parentOut = 0;
@@ -55,10 +66,11 @@ static Window findInTree(Display *display, Window parent, const QString &title, 
         return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
-        if (children[i] != excluding && windowTitle(display, children[i]) == title)
+        if (children[i] != excluding && windowTitle(display, children[i]) == title &&
+            windowClass(display, children[i]) == programClass)
             found = children[i];
         else if (depth > 0)
-            found = findInTree(display, children[i], title, excluding, depth - 1);
+            found = findInTree(display, children[i], title, programClass, excluding, depth - 1);
     }
     if (children)
         XFree(children);
@@ -71,12 +83,13 @@ WindowId X11WindowSystem::findTopLevelWindow(const QString &title, WindowId excl
     const auto clients =
         longProperty(m_display, root, atom(m_display, "_NET_CLIENT_LIST"), XA_WINDOW);
     for (unsigned long window : clients) {
-        if (window != excluding && windowTitle(m_display, window) == title)
+        if (window != excluding && windowTitle(m_display, window) == title &&
+            windowClass(m_display, window) == m_programClass)
             return window;
     }
     if (!clients.isEmpty())
         return 0;
-    return findInTree(m_display, root, title, excluding, 1);
+    return findInTree(m_display, root, title, m_programClass, excluding, 1);
 }
 
 WindowId X11WindowSystem::foregroundWindow()

@@ -2,7 +2,8 @@
 
 #include "platform/WindowSystem.h"
 
-#include <QtGlobal>
+#include <QByteArray>
+#include <QString>
 
 #include <memory>
 
@@ -17,7 +18,9 @@ class RootWatcher;
 class X11WindowSystem : public WindowSystem
 {
 public:
-    explicit X11WindowSystem(Display *display);
+    // programClass: the class part of this program's WM_CLASS (Qt sets it to
+    // the application name); only windows of that class are searched by title.
+    X11WindowSystem(Display *display, const QString &programClass);
     ~X11WindowSystem() override;
 
     WindowId findTopLevelWindow(const QString &title, WindowId excluding = 0) override;
@@ -34,6 +37,7 @@ private:
 
     Display *m_display;
     std::unique_ptr<RootWatcher> m_watcher;
+    QByteArray m_programClass;
 };
 
 } // namespace rovan

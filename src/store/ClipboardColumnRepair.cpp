@@ -1,0 +1,102 @@
+#include "ClipboardColumnRepair.h"
+
+#include "ClipDataFile.h"
+#include "DescriptionFile.h"
+#include "StoreFolders.h"
+#include "StoreText.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+namespace rovan {
+
+namespace {
+
+struct SlotFiles {
+    bool data = false;
+    bool description = false;
+};
+
+class ColumnFiles
+{
+public:
+    explicit ColumnFiles(const QString &folder) : m_folder(folder)
+    {
+        for (int s = 0; s < kSlotsPerColumn; ++s)
+            m_slots[s] = {QFileInfo(dataPath(s)).isFile(), QFileInfo(descriptionPath(s)).isFile()};
+    }
+
+    QString dataPath(int slot) const { return m_folder + ClipFiles::clipboardData(slot); }
+    QString descriptionPath(int slot) const { return m_folder + ClipFiles::clipboardDescription(slot); }
+    SlotFiles &at(int slot) { return m_slots[slot]; }
+
+    QList<int> slotsWith(bool data, bool description) const
+    {
+        QList<int> found;
+        for (int s = 0; s < kSlotsPerColumn; ++s) {
+            if (m_slots[s].data == data && m_slots[s].description == description)
+                found.append(s);
+        }
+        return found;
+    }
+
+private:
+    QString m_folder;
+    std::array<SlotFiles, kSlotsPerColumn> m_slots;
+};
+
+void writeDescriptionFromData(const QString &dataPath, const QString &descriptionPath)
+{
+    const QByteArray text = readTextForEditing(dataPath);
+    if (!text.isEmpty())
+        writeTextDescription(descriptionPath, StoreText::decode(text));
+    else
+        writeDescription(descriptionPath, kUnableToDisplay, QLatin1String(kProgramSpecificName));
+}
+
+} // namespace
+
+void repairClipboardColumn(const QString &clipsFolder)
+{
+    ColumnFiles column(clipsFolder);
+
+    const QList<int> dataOnly = column.slotsWith(true, false);
+    const QList<int> descriptionOnly = column.slotsWith(false, true);
+    if (dataOnly.size() == 1 && descriptionOnly.size() == 1) {
+        const int to = dataOnly.first();
+        const int from = descriptionOnly.first();
+        if (QFile::rename(column.descriptionPath(from), column.descriptionPath(to))) {
+            column.at(from).description = false;
+            column.at(to).description = true;
+        }
+    }
+    for (int s : column.slotsWith(false, true)) {
+        if (QFile::remove(column.descriptionPath(s)))
+            column.at(s).description = false;
+    }
+    for (int s : column.slotsWith(true, false)) {
+        writeDescriptionFromData(column.dataPath(s), column.descriptionPath(s));
+        column.at(s).description = QFileInfo(column.descriptionPath(s)).isFile();
+    }
+
+    // Close the gaps. Each target slot is free, so a crash between the two
+    // renames leaves a single pair of halves, joined by the next start.
+    int next = 0;
+    for (int s = 0; s < kSlotsPerColumn; ++s) {
+        if (!column.at(s).data || !column.at(s).description)
+            continue;
+        if (s != next) {
+            if (!QFile::rename(column.dataPath(s), column.dataPath(next)))
+                return;
+            if (!QFile::rename(column.descriptionPath(s), column.descriptionPath(next)))
+                return;
+            column.at(next) = {true, true};
+            column.at(s) = {};
+        }
+        ++next;
+    }
+}
+
+} // namespace rovan

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace rovan {
+
+// Puts the clipboard column back in order after a crash, before it is read
+// at start-up: afterwards every slot from 0 up holds a whole clip pair (data
+// and description file) and the filled slots have no gaps between them.
+//
+// - One data file and one description alone in the column are the halves of
+//   a move cut short: the description joins the data file.
+// - A description without a data file has nothing to paste: removed.
+// - A data file without a description gets one made from its text (or the
+//   placeholder of a clip without text), so its content stays.
+// - Clips below a free slot move up, keeping their order.
+void repairClipboardColumn(const QString &clipsFolder);
+
+} // namespace rovan

@@ -1,0 +1,129 @@
+// Captures text clips into a program folder the way the running program
+// does, and can kill itself just before its n-th change of a file name
+// (rename, link or unlink; QSaveFile links its unnamed file into place), the
+// moments where a crash splits a clip pair.
+//
+// Usage: captureworker PROGRAM_FOLDER FIRST_ID COUNT KILL_AT
+// Clip n holds the text "clip n"; after each finished capture its number is
+// appended to PROGRAM_FOLDER/captured.log. KILL_AT 0 never kills; the
+// worker then prints the number of file-name changes its captures made.
+
+#include "capture/CapturePoller.h"
+#include "mainwindow/ColumnLoader.h"
+#include "platform/QtImageLibrary.h"
+#include "platform/fake/FakePlatform.h"
+#include "store/ClipDataFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> g_counting = false;
+std::atomic<long> g_changes = 0;
+long g_killAt = 0;
+
+void beforeChange()
+{
+    if (g_counting && ++g_changes == g_killAt)
+        ::raise(SIGKILL);
+}
+
+template<typename Function>
+Function next(const char *name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+class WorkerHost : public rovan::CaptureHost
+{
+public:
+    bool isMinimized() const override { return false; }
+    bool isOnTopMode() const override { return false; }
+    QPoint windowPositionTwips() const override { return {}; }
+    void setCaption(const QString &) override {}
+    rovan::WindowId mainWindowId() const override { return 1; }
+    bool isOwnWindow(rovan::WindowId window) const override { return window == 1; }
+    void setEdgeTimerEnabled(bool) override {}
+    rovan::ReminderChoice showReminder() override { return rovan::ReminderChoice::Ok; }
+    void showCaptureOff(bool) override {}
+    void showNotice(const QString &) override {}
+    void endProgram() override {}
+};
+
+} // namespace
+
+// The file-name changes of this process, Qt's included, pass through here.
+extern "C" {
+int rename(const char *from, const char *to)
+{
+    beforeChange();
+    return next<int (*)(const char *, const char *)>("rename")(from, to);
+}
+int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
+{
+    beforeChange();
+    return next<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(
+        fromDir, from, toDir, to, flags);
+}
+int link(const char *from, const char *to)
+{
+    beforeChange();
+    return next<int (*)(const char *, const char *)>("link")(from, to);
+}
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    beforeChange();
+    return next<int (*)(int, const char *, int, const char *, int)>("linkat")(fromDir, from, toDir, to, flags);
+}
+int unlink(const char *path)
+{
+    beforeChange();
+    return next<int (*)(const char *)>("unlink")(path);
+}
+}
+
+int main(int argc, char **argv)
+{
+    using namespace rovan;
+    QCoreApplication app(argc, argv);
+    if (argc != 5)
+        return 2;
+    const QString folder = QFile::decodeName(argv[1]) + QLatin1Char('/');
+    const long firstId = std::atol(argv[2]);
+    const long count = std::atol(argv[3]);
+    g_killAt = std::atol(argv[4]);
+
+    FakePlatform fake;
+    fake.platform->images = std::make_unique<QtImageLibrary>();
+    fake.system->folder = folder;
+    AppContext context;
+    LibraryState libraries;
+    ColumnModel model;
+    WorkerHost host;
+    prepareStore(context, *fake.system, fake.screen->sizeTwips);
+    ColumnLoader(context, libraries, model).loadAllColumns();
+    CapturePoller poller(context, model, *fake.platform, host);
+
+    QFile log(folder + QStringLiteral("captured.log"));
+    if (!log.open(QIODevice::Append))
+        return 3;
+    g_counting = true;
+    for (long id = firstId; id < firstId + count; ++id) {
+        fake.clipboard->copy({{kFormatText, {}, "clip " + QByteArray::number(qlonglong(id)) + '\0'}});
+        poller.tick();
+        log.write(QByteArray::number(qlonglong(id)) + '\n');
+        log.flush();
+        ::fsync(log.handle());
+    }
+    g_counting = false;
+    std::printf("%ld\n", g_changes.load());
+    return 0;
+}

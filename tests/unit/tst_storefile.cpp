@@ -1,0 +1,132 @@
+#include "paste/BulkSettings.h"
+#include "settings/SettingsRecord.h"
+#include "store/Catalogue.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
+#include "store/StoreFile.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+using namespace rovan;
+
+// While it lives, every write that would make a file larger than the limit
+// fails (EFBIG), as writes do on a full disk (ENOSPC).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+using StoreWrite = std::function<bool(const QString &path)>;
+Q_DECLARE_METATYPE(StoreWrite)
+
+class TestStoreFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    // What the store must not rely on: with a buffered write that fails only
+    // when flushed, QSaveFile::commit() reports success and puts the cut file
+    // in place (Qt 6.4).
+    void qtSaveFileAloneCommitsACutFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ClipZet.ini");
+        QVERIFY(replaceFileContent(path, QByteArray(396, 'o')));
+        bool committed = false;
+        {
+            FileSizeLimit full(100);
+            QSaveFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(QByteArray(396, 'n')), 396); // buffered: no error yet
+            committed = file.commit();
+        }
+        if (!committed)
+            QSKIP("This Qt reports the failed flush itself");
+        QCOMPARE(fileSize(path), 100);
+    }
+
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<StoreWrite>("write");
+        QTest::addColumn<rlim_t>("limit");
+        QTest::newRow("whole content, disk full") << StoreWrite([](const QString &path) {
+            return replaceFileContent(path, QByteArray(396, 'n'));
+        }) << rlim_t(0);
+        QTest::newRow("whole content, cut") << StoreWrite([](const QString &path) {
+            return replaceFileContent(path, QByteArray(396, 'n'));
+        }) << rlim_t(100);
+        QTest::newRow("settings record") << StoreWrite([](const QString &path) {
+            return SettingsFile(path).save();
+        }) << rlim_t(0);
+        QTest::newRow("snapshot") << StoreWrite([](const QString &path) {
+            SnapshotWriter writer(path);
+            writer.appendRecord(kFormatText, QString(), "text");
+            return writer.finish(1);
+        }) << rlim_t(10);
+        QTest::newRow("description") << StoreWrite([](const QString &path) {
+            return writeTextDescription(path, QStringLiteral("Hello"));
+        }) << rlim_t(0);
+        QTest::newRow("one number") << StoreWrite([](const QString &path) {
+            return writeOneNumber(path, 7);
+        }) << rlim_t(0);
+        QTest::newRow("bulk keys") << StoreWrite([](const QString &path) {
+            return saveBulkSettings(path, BulkSettings());
+        }) << rlim_t(0);
+    }
+    void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(StoreWrite, write);
+        QFETCH(rlim_t, limit);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("store.file");
+        const QByteArray old(200, 'o');
+        QVERIFY(replaceFileContent(path, old));
+        bool written = true;
+        {
+            FileSizeLimit full(limit);
+            written = write(path);
+        }
+        QVERIFY(!written);
+        QCOMPARE(readWholeFile(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"store.file"});
+    }
+
+    void fullDiskAtStartKeepsEverySetting()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ClipZet.ini");
+        SettingsRecord stored;
+        stored.activationKey = 9;
+        stored.progName3 = QStringLiteral("Editor");
+        QVERIFY(replaceFileContent(path, stored.toBytes()));
+        {
+            FileSizeLimit full(0);
+            SettingsFile(path).load({20000, 20000}); // loads, then writes back
+        }
+        SettingsFile next(path);
+        next.load({20000, 20000});
+        QCOMPARE(next.record().activationKey, 9);
+        QCOMPARE(next.record().progName3, QStringLiteral("Editor"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreFile)
+#include "tst_storefile.moc"
