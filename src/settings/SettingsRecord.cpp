@@ -4,6 +4,8 @@
 #include "store/StoreFile.h"
 #include "store/StoreText.h"
 
+#include <QFileInfo>
+
 namespace rovan {
 
 namespace {
@@ -153,7 +155,14 @@ bool SettingsFile::save()
 {
     // Bytes beyond the record (none are written by this program) are kept.
     const QByteArray existing = readWholeFile(m_path);
-    return replaceFileContent(m_path, m_record.toBytes() + existing.mid(kSettingsSize));
+    const QByteArray content = m_record.toBytes() + existing.mid(kSettingsSize);
+    // Unchanged and already private: nothing to write (start-up saves the
+    // record it has just read, and a sync costs time on a real disk).
+    constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                             QFileDevice::WriteOther;
+    if (content == existing && !(QFileInfo(m_path).permissions() & kOthers))
+        return true;
+    return replaceFileContent(m_path, content);
 }
 
 } // namespace rovan

@@ -2,8 +2,11 @@
 #include "store/BinaryIo.h"
 #include "store/StoreFile.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace rovan;
 
@@ -194,6 +197,30 @@ private slots:
         QCOMPARE(settings.record().windowTop, 0);
         QCOMPARE(settings.record().windowLeft, 450);
         QCOMPARE(longAt(readWholeFile(settings.path()), 4), -300);
+    }
+
+    // Loading saves the record back; unchanged and private, the file is left
+    // as it is (same inode: not replaced). Readable by others, it is
+    // rewritten private.
+    void unchangedSettingsAreNotRewritten()
+    {
+        SettingsFile settings(fileWith(SettingsRecord().toBytes()));
+        settings.load(kScreen);
+        const auto inode = [&] {
+            struct stat info {};
+            ::stat(QFile::encodeName(settings.path()).constData(), &info);
+            return info.st_ino;
+        };
+        const auto before = inode();
+        QVERIFY(settings.save());
+        settings.load(kScreen);
+        QCOMPARE(inode(), before);
+
+        QVERIFY(QFile::setPermissions(settings.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ReadOther));
+        QVERIFY(settings.save());
+        QVERIFY(inode() != before);
+        QVERIFY(!(QFileInfo(settings.path()).permissions() & QFileDevice::ReadOther));
     }
 };
 

@@ -66,6 +66,16 @@ QList<unsigned long> longProperty(Display *display, Window window, Atom property
     return items;
 }
 
+std::optional<QList<unsigned long>> longPropertyIfSet(Display *display, Window window, Atom property,
+                                                       Atom type)
+{
+    const RawProperty raw = readProperty(display, window, property, type);
+    if (raw.format != 32)
+        return std::nullopt;
+    const auto *values = reinterpret_cast<const unsigned long *>(raw.data.get());
+    return QList<unsigned long>(values, values + raw.items);
+}
+
 Atom atom(Display *display, const char *name)
 {
     return XInternAtom(display, name, False);

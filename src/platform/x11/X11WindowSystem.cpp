@@ -81,15 +81,17 @@ WindowId X11WindowSystem::findTopLevelWindow(const QString &title, WindowId excl
 {
     const Window root = DefaultRootWindow(m_display);
     const auto clients =
-        longProperty(m_display, root, atom(m_display, "_NET_CLIENT_LIST"), XA_WINDOW);
-    for (unsigned long window : clients) {
+        longPropertyIfSet(m_display, root, atom(m_display, "_NET_CLIENT_LIST"), XA_WINDOW);
+    // Without a window manager's list (not merely an empty one) the windows
+    // are searched in the tree, which takes many more round trips.
+    if (!clients)
+        return findInTree(m_display, root, title, m_programClass, excluding, 1);
+    for (unsigned long window : *clients) {
         if (window != excluding && windowTitle(m_display, window) == title &&
             windowClass(m_display, window) == m_programClass)
             return window;
     }
-    if (!clients.isEmpty())
-        return 0;
-    return findInTree(m_display, root, title, m_programClass, excluding, 1);
+    return 0;
 }
 
 WindowId X11WindowSystem::foregroundWindow()
