@@ -31,7 +31,7 @@ QString sandbox()
         // In memory where possible: the store syncs every write, which on a
         // disk would make the fuzzing slow.
         const QDir base(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                          : QDir::tempPath());
+                                                                           : QDir::tempPath());
         removeFoldersOfEndedRuns(base);
         const QString path = base.filePath(QStringLiteral("rovan-fuzz-%1").arg(::getpid()));
         if (!QDir().mkpath(path)) {

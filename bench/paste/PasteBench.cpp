@@ -60,7 +60,8 @@ int main(int argc, char **argv)
         SnapshotWriter writer(data);
         writer.appendRecord(1, {}, sizes[s] + '\0');
         writer.finish(1);
-        writeTextDescription(folder.file(QStringLiteral("Data/Clips/Clip%1.tmb").arg(s)), QStringLiteral("clip"));
+        writeTextDescription(folder.file(QStringLiteral("Data/Clips/Clip%1.tmb").arg(s)),
+                             QStringLiteral("clip"));
         replaceFileContent(folder.file(QStringLiteral("text%1.txt").arg(s)), sizes[s]);
     }
     RunningProgram program(folder);
@@ -97,13 +98,15 @@ int main(int argc, char **argv)
             activate(targetWindow);
             before = pastesOf(state);
             timer.start();
-            e2e::run("xclip", {"-selection", "clipboard", "-i", folder.file(QStringLiteral("text%1.txt").arg(s))});
+            e2e::run("xclip",
+                     {"-selection", "clipboard", "-i", folder.file(QStringLiteral("text%1.txt").arg(s))});
             e2e::run("xdotool", {"key", "ctrl+v"});
             baseline.append(waitForPaste(state, before, timer));
         }
         const double o = median(ours), b = median(baseline);
-        std::printf("  %-11s rovan-clipboard %8.1f ms   xclip -i + xdotool %8.1f ms   ratio %.2f (goal: at most 1)\n",
-                    labels[s], o, b, o / b);
+        std::printf(
+            "  %-11s rovan-clipboard %8.1f ms   xclip -i + xdotool %8.1f ms   ratio %.2f (goal: at most 1)\n",
+            labels[s], o, b, o / b);
     }
     target.kill();
     target.waitForFinished(2000);

@@ -1,16 +1,16 @@
 #include "Application.h"
 
+#include "FirstPaint.h"
 #include "MainCaptureHost.h"
 #include "MainPasteHost.h"
-#include "FirstPaint.h"
 #include "StateReport.h"
 #include "capture/CapturePoller.h"
 #include "capture/DateStamp.h"
 #include "mainwindow/ColumnLoader.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/SlotReleaseHandler.h"
-#include "paste/PasteEngine.h"
 #include "mainwindow/Twips.h"
+#include "paste/PasteEngine.h"
 #include "platform/FormatRegistry.h"
 #include "platform/Platform.h"
 

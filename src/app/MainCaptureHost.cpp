@@ -56,8 +56,8 @@ void MainCaptureHost::setEdgeTimerEnabled(bool enabled)
 {
     // The edge watch has nothing to look for while no screen edge is chosen:
     // it then stays asleep instead of waking the program ten times a second.
-    const bool anyEdge = m_settings.edgeTop == 1 || m_settings.edgeBottom == 1 ||
-                         m_settings.edgeLeft == 1 || m_settings.edgeRight == 1;
+    const bool anyEdge = m_settings.edgeTop == 1 || m_settings.edgeBottom == 1 || m_settings.edgeLeft == 1 ||
+                         m_settings.edgeRight == 1;
     if (enabled && anyEdge)
         m_edgeTimer.start();
     else

@@ -33,7 +33,8 @@ StateReport::StateReport(CapturePoller &poller, PasteEngine &engine, QObject *pa
     connect(&poller, &CapturePoller::captureSwitched, this,
             [](bool off) { line(off ? "capture off" : "capture on"); });
     // Start-up is over once the main loop has looked at what was there.
-    connect(&poller, &CapturePoller::settled, this, [] { line("ready"); }, Qt::SingleShotConnection);
+    connect(
+        &poller, &CapturePoller::settled, this, [] { line("ready"); }, Qt::SingleShotConnection);
     connect(&engine, &PasteEngine::pasteFinished, this,
             [](bool typed) { line(typed ? "paste typed" : "paste not-typed"); });
 }

@@ -40,8 +40,8 @@ void runBesideEvents(const std::function<void()> &work)
 }
 } // namespace
 
-CapturePoller::CapturePoller(AppContext &context, ColumnModel &model, Platform &platform,
-                             CaptureHost &host, QObject *parent)
+CapturePoller::CapturePoller(AppContext &context, ColumnModel &model, Platform &platform, CaptureHost &host,
+                             QObject *parent)
     : QObject(parent), m_context(context), m_model(model), m_platform(platform), m_host(host)
 {
     m_timer.setInterval(kIntervalMs);

@@ -10,9 +10,13 @@ static const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 static QString daySuffix(int day)
 {
     switch (day) {
-    case 1: case 21: case 31: return QStringLiteral("st");
-    case 2: case 22: return QStringLiteral("nd");
-    case 3: case 23: return QStringLiteral("rd");
+    case 1:
+    case 21:
+    case 31: return QStringLiteral("st");
+    case 2:
+    case 22: return QStringLiteral("nd");
+    case 3:
+    case 23: return QStringLiteral("rd");
     default: return QStringLiteral("th");
     }
 }
@@ -40,8 +44,7 @@ QString dateStamp(const QDateTime &moment)
 
 QString mainCaption(const QDateTime &moment)
 {
-    return QLatin1String(kProgramTitle) + QString(kCaptionGap, QLatin1Char(' ')) +
-           dateStamp(moment);
+    return QLatin1String(kProgramTitle) + QString(kCaptionGap, QLatin1Char(' ')) + dateStamp(moment);
 }
 
 QStringList runningCopyCaptions(const QDateTime &now)

@@ -68,8 +68,8 @@ bool isLeftOutFormatName(const QString &name)
 }
 
 SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &dataPath,
-                               const QString &descriptionPath, const QString &osCode,
-                               ImageLibrary &images, QSize bound)
+                               const QString &descriptionPath, const QString &osCode, ImageLibrary &images,
+                               QSize bound)
 {
     SnapshotResult result;
     QByteArray head;
@@ -121,8 +121,8 @@ SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &d
             // A picture that cannot be shrunk still gets a readable description.
             descriptionBytes = description(kUnableToDisplay, QLatin1String(kGraphicClipName));
         else
-            descriptionBytes = description(kUnableToDisplay, QLatin1String(pathList == "x" ? kFileOrFolderName
-                                                                                          : kProgramSpecificName));
+            descriptionBytes = description(
+                kUnableToDisplay, QLatin1String(pathList == "x" ? kFileOrFolderName : kProgramSpecificName));
     }
     result.written = replaceFileContent(descriptionPath, descriptionBytes) && writer.finish(result.count);
     return result;

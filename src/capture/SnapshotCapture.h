@@ -31,7 +31,7 @@ struct SnapshotResult {
 // become their path text (through StripFormat15); everything else is named
 // "Program Specific Clip" or "File or Folder Clip".
 SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &dataPath,
-                               const QString &descriptionPath, const QString &osCode,
-                               ImageLibrary &images, QSize thumbnailBound);
+                               const QString &descriptionPath, const QString &osCode, ImageLibrary &images,
+                               QSize thumbnailBound);
 
 } // namespace rovan

@@ -34,8 +34,7 @@ bool liesInside(const QString &path, const QString &folder)
 }
 
 void Wordformat(const QString &dataPath, const QByteArray &html, bool pictureSeen, qint32 count,
-                const QString &descriptionPath, ImageLibrary &images, QSize bound,
-                const QString &tempFolder)
+                const QString &descriptionPath, ImageLibrary &images, QSize bound, const QString &tempFolder)
 {
     Q_UNUSED(count); // appendTail keeps the written count when it fails
     const QString folder = html.contains("SourceURL:h") ? QString() : attachmentFolderOf(html);
@@ -43,9 +42,8 @@ void Wordformat(const QString &dataPath, const QByteArray &html, bool pictureSee
         appendTail(dataPath, {});
         return;
     }
-    const QFileInfoList files =
-        QDir(QFileInfo(folder).canonicalFilePath())
-            .entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    const QFileInfoList files = QDir(QFileInfo(folder).canonicalFilePath())
+                                    .entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
     QList<Attachment> attachments;
     for (const QFileInfo &file : files)
         attachments.append({file.filePath(), readWholeFile(file.filePath())});

@@ -24,10 +24,7 @@ struct LibraryState {
     bool twoGroups = false;             // the centre column shows a second group
 
     GroupColumnState &column(GroupColumn c) { return c == GroupColumn::Right ? right : centre; }
-    const GroupColumnState &controlColumn() const
-    {
-        return controlColumnIsCentre ? centre : right;
-    }
+    const GroupColumnState &controlColumn() const { return controlColumnIsCentre ? centre : right; }
 };
 
 } // namespace rovan

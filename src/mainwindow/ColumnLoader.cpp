@@ -31,8 +31,7 @@ HeaderView headerFromLabel(const NameLabel &label)
 
 ColumnLoader::ColumnLoader(AppContext &context, LibraryState &libraries, ColumnModel &model)
     : m_context(context), m_libraries(libraries), m_model(model)
-{
-}
+{}
 
 void ColumnLoader::loadAllColumns()
 {
@@ -81,8 +80,7 @@ void ColumnLoader::loadPalette4Column()
 {
     m_model.clearColumn(ColumnKind::Palette4);
     for (int s = 0; s < kSlotsPerColumn; ++s) {
-        const QString path =
-            m_context.folders.clipsFolder + ClipFiles::paletteDescription(kPalette4Digit, s);
+        const QString path = m_context.folders.clipsFolder + ClipFiles::paletteDescription(kPalette4Digit, s);
         if (QFileInfo::exists(path))
             m_model.setSlot(ColumnKind::Palette4, s, readSlot(path));
     }

@@ -115,8 +115,7 @@ void ColumnModel::clearPreview()
     restoreHoverHighlight();
 }
 
-void ColumnModel::setNameDisplays(const NameLabel &group, const NameLabel &library,
-                                  const QString &folder)
+void ColumnModel::setNameDisplays(const NameLabel &group, const NameLabel &library, const QString &folder)
 {
     m_showGroupName = group;
     m_showLibName = library;

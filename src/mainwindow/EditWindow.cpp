@@ -6,8 +6,8 @@
 #include "Twips.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace rovan {
@@ -63,7 +63,8 @@ QLabel *borderedLabel(QWidget *parent, const char *name, const QRect &rect)
 EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_model(model), m_pastingKeys(model, m_slots)
+      m_model(model),
+      m_pastingKeys(model, m_slots)
 {
     setObjectName(QStringLiteral("Edit"));
     setFixedSize(px(kWidthTwips), px(kHeightTwips));
@@ -73,12 +74,10 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
 
     buildColumn(ColumnKind::Clipboard, "ClipboardFrame", "AllClips", "ClipFrame", kClipboardLeft, 0,
                 kTallHeader);
-    buildColumn(ColumnKind::Palette4, "Palette4Frame", "AllP4s", "P4Frame", kClipboardLeft,
-                kParkedTop, kTallHeader);
-    buildColumn(ColumnKind::Centre, "PaletteFrame", "Allpals", "PalFrame", kPaletteLeft, 0,
-                kShortHeader);
-    buildColumn(ColumnKind::Group, "LibraryFrame", "AllLibs", "LibFrame", kLibraryLeft, 0,
-                kShortHeader);
+    buildColumn(ColumnKind::Palette4, "Palette4Frame", "AllP4s", "P4Frame", kClipboardLeft, kParkedTop,
+                kTallHeader);
+    buildColumn(ColumnKind::Centre, "PaletteFrame", "Allpals", "PalFrame", kPaletteLeft, 0, kShortHeader);
+    buildColumn(ColumnKind::Group, "LibraryFrame", "AllLibs", "LibFrame", kLibraryLeft, 0, kShortHeader);
     buildNamePanel();
     m_controls = new ControlPanel(this);
     m_faces = new ColumnFaces(m_frames[index(ColumnKind::Clipboard)], m_frames[index(ColumnKind::Palette4)]);

@@ -71,8 +71,8 @@ protected:
 
 private:
     static int index(ColumnKind kind) { return int(kind) - 1; }
-    void buildColumn(ColumnKind kind, const char *frameName, const char *headerName,
-                     const char *slotName, int left, int top, int headerHeight);
+    void buildColumn(ColumnKind kind, const char *frameName, const char *headerName, const char *slotName,
+                     int left, int top, int headerHeight);
     void buildNamePanel();
     void showSlot(int kind, int slot);
     void showHeader(int kind);

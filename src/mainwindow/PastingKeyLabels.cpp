@@ -17,8 +17,7 @@ constexpr double kKeyFontPoints = 6.6;
 
 PastingKeyLabels::PastingKeyLabels(ColumnModel &model, const SlotGrid &slotLabels)
     : m_model(model), m_slots(&slotLabels)
-{
-}
+{}
 
 QLabel *PastingKeyLabels::makeLabel(QWidget *parent, int slot, const QLabel *model) const
 {

@@ -27,7 +27,11 @@ public:
     void createFirstLabels();
     void place();  // on the requested column of the model's PastingKeyColumn
     void remove(); // from the column now showing them
-    void move() { remove(); place(); }
+    void move()
+    {
+        remove();
+        place();
+    }
     void setColour(quint32 colour);
     // At 15 twips per pixel the first label of the clipboard, centre and
     // group columns is 250 twips high, as their slots are.

@@ -11,14 +11,12 @@ QString pastingKeyText(int slot)
     return QLatin1Char(' ') + key;
 }
 
-QString clipDataPath(ColumnKind kind, int slot, const StoreFolders &folders,
-                     const LibraryState &libraries, int currentPalette)
+QString clipDataPath(ColumnKind kind, int slot, const StoreFolders &folders, const LibraryState &libraries,
+                     int currentPalette)
 {
     switch (kind) {
-    case ColumnKind::Clipboard:
-        return folders.clipsFolder + ClipFiles::clipboardData(slot);
-    case ColumnKind::Palette4:
-        return folders.clipsFolder + ClipFiles::paletteData(kPalette4Digit, slot);
+    case ColumnKind::Clipboard: return folders.clipsFolder + ClipFiles::clipboardData(slot);
+    case ColumnKind::Palette4: return folders.clipsFolder + ClipFiles::paletteData(kPalette4Digit, slot);
     case ColumnKind::Centre:
         if (libraries.twoGroups)
             return libraries.centre.libraryFolder + ClipFiles::groupData(libraries.centre.group, slot);
@@ -29,8 +27,8 @@ QString clipDataPath(ColumnKind kind, int slot, const StoreFolders &folders,
     return {};
 }
 
-SlotReleaseAction decideSlotRelease(const ColumnModel &model, ColumnKind kind, int slot,
-                                    MouseButton button, const QString &clipPath)
+SlotReleaseAction decideSlotRelease(const ColumnModel &model, ColumnKind kind, int slot, MouseButton button,
+                                    const QString &clipPath)
 {
     const bool fileThere = QFileInfo::exists(clipPath);
     if (kind == ColumnKind::Clipboard) {

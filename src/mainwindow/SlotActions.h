@@ -14,8 +14,8 @@ QString pastingKeyText(int slot);
 
 // The clip data file of a slot of a column; the centre column uses the
 // current palette, or in Two Groups mode the second group.
-QString clipDataPath(ColumnKind kind, int slot, const StoreFolders &folders,
-                     const LibraryState &libraries, int currentPalette);
+QString clipDataPath(ColumnKind kind, int slot, const StoreFolders &folders, const LibraryState &libraries,
+                     int currentPalette);
 
 enum class MouseButton { Left, Right, Other };
 
@@ -27,7 +27,7 @@ struct SlotReleaseAction {
 
 // A left release pastes a filled slot whose clip data file exists; a right
 // release opens the clip editor (on any slot but an empty clipboard one).
-SlotReleaseAction decideSlotRelease(const ColumnModel &model, ColumnKind kind, int slot,
-                                    MouseButton button, const QString &clipPath);
+SlotReleaseAction decideSlotRelease(const ColumnModel &model, ColumnKind kind, int slot, MouseButton button,
+                                    const QString &clipPath);
 
 } // namespace rovan

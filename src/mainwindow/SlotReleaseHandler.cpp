@@ -2,16 +2,15 @@
 
 namespace rovan {
 
-SlotReleaseHandler::SlotReleaseHandler(AppContext &context, LibraryState &libraries,
-                                       ColumnModel &model, PasteEngine &engine)
+SlotReleaseHandler::SlotReleaseHandler(AppContext &context, LibraryState &libraries, ColumnModel &model,
+                                       PasteEngine &engine)
     : m_context(context), m_libraries(libraries), m_model(model), m_engine(engine)
-{
-}
+{}
 
 void SlotReleaseHandler::release(ColumnKind kind, int slot, MouseButton button, bool altHeld)
 {
-    const QString path = clipDataPath(kind, slot, m_context.folders, m_libraries,
-                                      m_context.settings.record().currentPalette);
+    const QString path =
+        clipDataPath(kind, slot, m_context.folders, m_libraries, m_context.settings.record().currentPalette);
     const SlotReleaseAction action = decideSlotRelease(m_model, kind, slot, button, path);
     if (action.kind == SlotReleaseAction::Paste) {
         m_engine.request(action.clipPath, altHeld);

@@ -13,8 +13,7 @@ namespace rovan {
 class SlotReleaseHandler
 {
 public:
-    SlotReleaseHandler(AppContext &context, LibraryState &libraries, ColumnModel &model,
-                       PasteEngine &engine);
+    SlotReleaseHandler(AppContext &context, LibraryState &libraries, ColumnModel &model, PasteEngine &engine);
 
     void release(ColumnKind kind, int slot, MouseButton button, bool altHeld);
     // The Strip button: the previewed clip pasted as plain text only.

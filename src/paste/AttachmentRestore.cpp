@@ -17,7 +17,8 @@ bool isSafeAttachmentPath(const QString &path, const QString &tempFolder)
     const QString temp = QFileInfo(tempFolder).canonicalFilePath();
     if (temp.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path)
         return false;
-    if (!path.startsWith(temp + QLatin1Char('/')) && !path.startsWith(QDir(tempFolder).absolutePath() + QLatin1Char('/')))
+    if (!path.startsWith(temp + QLatin1Char('/')) &&
+        !path.startsWith(QDir(tempFolder).absolutePath() + QLatin1Char('/')))
         return false;
     // The deepest folder that exists must resolve inside the temporary folder.
     QString existing = QFileInfo(path).path();
@@ -31,7 +32,8 @@ bool isSafeAttachmentPath(const QString &path, const QString &tempFolder)
 
 bool mayReplaceAttachmentPath(const QString &path)
 {
-    struct stat status {};
+    struct stat status {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return errno == ENOENT;
     return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
@@ -45,8 +47,7 @@ int restoreAttachments(const QString &clipDataPath, const QString &tempFolder)
             continue;
         makeFolder(QFileInfo(attachment.path).path());
         // Made folders may not change where the path leads.
-        if (!isSafeAttachmentPath(attachment.path, tempFolder) ||
-            !mayReplaceAttachmentPath(attachment.path))
+        if (!isSafeAttachmentPath(attachment.path, tempFolder) || !mayReplaceAttachmentPath(attachment.path))
             continue;
         if (replaceFileContent(attachment.path, attachment.content))
             ++written;

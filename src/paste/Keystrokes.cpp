@@ -9,11 +9,11 @@ namespace {
 QString namedKey(const QString &name)
 {
     static const QHash<QString, QString> kNames{
-        {"ENTER", "Return"}, {"TAB", "Tab"},        {"HOME", "Home"},       {"END", "End"},
-        {"BACKSPACE", "BackSpace"}, {"BS", "BackSpace"}, {"BKSP", "BackSpace"},
-        {"INSERT", "Insert"}, {"INS", "Insert"},    {"DELETE", "Delete"},   {"DEL", "Delete"},
-        {"ESC", "Escape"},   {"ESCAPE", "Escape"},  {"UP", "Up"},           {"DOWN", "Down"},
-        {"LEFT", "Left"},    {"RIGHT", "Right"},    {"PGUP", "Prior"},      {"PGDN", "Next"},
+        {"ENTER", "Return"},        {"TAB", "Tab"},       {"HOME", "Home"},      {"END", "End"},
+        {"BACKSPACE", "BackSpace"}, {"BS", "BackSpace"},  {"BKSP", "BackSpace"}, {"INSERT", "Insert"},
+        {"INS", "Insert"},          {"DELETE", "Delete"}, {"DEL", "Delete"},     {"ESC", "Escape"},
+        {"ESCAPE", "Escape"},       {"UP", "Up"},         {"DOWN", "Down"},      {"LEFT", "Left"},
+        {"RIGHT", "Right"},         {"PGUP", "Prior"},    {"PGDN", "Next"},
     };
     const QString upper = name.toUpper();
     if (const auto found = kNames.constFind(upper); found != kNames.constEnd())

@@ -26,8 +26,7 @@ constexpr int kTargetAskWaitMs = 300;
 
 PasteEngine::PasteEngine(AppContext &context, Platform &platform, PasteHost &host, QObject *parent)
     : QObject(parent), tempFolder(QDir::tempPath()), m_context(context), m_platform(platform), m_host(host)
-{
-}
+{}
 
 void PasteEngine::processEvents()
 {
@@ -86,8 +85,8 @@ QList<ClipboardFormat> PasteEngine::restoreFormats(const QString &clipPath, bool
         // platform's file lists carry no "Shell IDList Array": the list record
         // itself starts the text-only part, and a file manager's own list
         // records are left out wherever they stand.
-        if (!fileClips && (header.name.toUpper() == QLatin1String("SHELL IDLIST ARRAY") ||
-                           header.format == kFormatHDrop)) {
+        if (!fileClips &&
+            (header.name.toUpper() == QLatin1String("SHELL IDLIST ARRAY") || header.format == kFormatHDrop)) {
             onlyText = true;
             reader.skipData(header);
             continue;
@@ -100,8 +99,8 @@ QList<ClipboardFormat> PasteEngine::restoreFormats(const QString &clipPath, bool
             reader.skipData(header);
             continue;
         }
-        const qint32 number = header.name.isEmpty() ? header.format
-                                                    : m_platform.clipboard->registerFormat(header.name);
+        const qint32 number =
+            header.name.isEmpty() ? header.format : m_platform.clipboard->registerFormat(header.name);
         formats.append({number, header.name, reader.readData(header)});
     }
     return formats;
@@ -110,7 +109,8 @@ QList<ClipboardFormat> PasteEngine::restoreFormats(const QString &clipPath, bool
 void PasteEngine::addPictureCopy(const QByteArray &dib, QList<ClipboardFormat> &formats, bool hasHtml)
 {
     SettingsRecord &settings = m_context.settings.record();
-    settings.pictureCounter = qint16(settings.pictureCounter + 1 > kMaxPictureCounter ? 1 : settings.pictureCounter + 1);
+    settings.pictureCounter =
+        qint16(settings.pictureCounter + 1 > kMaxPictureCounter ? 1 : settings.pictureCounter + 1);
     m_context.settings.save();
     const QString dataFolder = m_context.folders.dataFolder;
     const QString jpegPath = dataFolder + pictureCopyName(settings.pictureCounter);
@@ -118,7 +118,8 @@ void PasteEngine::addPictureCopy(const QByteArray &dib, QList<ClipboardFormat> &
     const QSize size = m_platform.images->writeJpeg(dib, jpegPath);
     if (hasHtml || !size.isValid())
         return;
-    replaceFileContent(dataFolder + QStringLiteral("Temp.htm"), tempHtmlPage(jpegPath, size.width(), size.height()));
+    replaceFileContent(dataFolder + QStringLiteral("Temp.htm"),
+                       tempHtmlPage(jpegPath, size.width(), size.height()));
     formats.append({m_platform.clipboard->registerFormat(QLatin1String(kHtmlFormatName)),
                     QLatin1String(kHtmlFormatName),
                     htmlPictureFragment(dataFolder, jpegPath, size.width(), size.height())});

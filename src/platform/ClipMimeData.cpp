@@ -60,9 +60,7 @@ ClipMimeData::ClipMimeData(const QList<ClipboardFormat> &formats)
                 m_textBytes = textOf(format.data);
             offer(kText, {});
             break;
-        case 7:
-            oemText = format.data;
-            break;
+        case 7: oemText = format.data; break;
         case 8:
             offer(kPng, format.data);
             offer(kBmp, format.data);

@@ -28,11 +28,11 @@ struct ClipboardKey {
 struct ClipboardContent {
     ClipboardKey key;
     QList<ClipboardFormat> formats; // in the order the owner offers them
-    bool marked = false;  // carries the program's own marker
-    bool secret = false;  // a password manager marked it secret: never stored
-    bool unreadable = false; // the owner did not say what it offers
-    bool superseded = false; // the owner changed while it was read: read again
-    bool cutOff = false; // formats beyond the size bound were left out
+    bool marked = false;            // carries the program's own marker
+    bool secret = false;            // a password manager marked it secret: never stored
+    bool unreadable = false;        // the owner did not say what it offers
+    bool superseded = false;        // the owner changed while it was read: read again
+    bool cutOff = false;            // formats beyond the size bound were left out
 };
 
 // A clip keeps at most this much of its owner's data: formats that would

@@ -20,9 +20,19 @@ const QByteArray kFileListPreference[] = {kFileListTargets[0], kFileListTargets[
 // Targets that name something of the owner's process or session (a
 // drawable, a window, a pointer into its memory, who and where it runs):
 // worthless, or wrong, once the owner lets go.
-const QByteArray kOwnerBoundTargets[] = {"PIXMAP", "BITMAP", "DRAWABLE", "COLORMAP", "WINDOW",
-                                         "CLIENT_WINDOW", "HOSTNAME", "NAME", "OWNER_OS", "USER",
-                                         "PROCESS", "TASK", "GTK_TEXT_BUFFER_CONTENTS",
+const QByteArray kOwnerBoundTargets[] = {"PIXMAP",
+                                         "BITMAP",
+                                         "DRAWABLE",
+                                         "COLORMAP",
+                                         "WINDOW",
+                                         "CLIENT_WINDOW",
+                                         "HOSTNAME",
+                                         "NAME",
+                                         "OWNER_OS",
+                                         "USER",
+                                         "PROCESS",
+                                         "TASK",
+                                         "GTK_TEXT_BUFFER_CONTENTS",
                                          "chromium/x-internal-source-rfh-token"};
 
 bool isOwnerBoundTarget(const QByteArray &target)
@@ -34,8 +44,8 @@ bool isOwnerBoundTarget(const QByteArray &target)
 bool isTextTarget(const QByteArray &target)
 {
     const QByteArray lower = target.toLower();
-    return target == "UTF8_STRING" || target == "STRING" || target == "TEXT" ||
-           target == "COMPOUND_TEXT" || lower == "text/plain" || lower.startsWith("text/plain;");
+    return target == "UTF8_STRING" || target == "STRING" || target == "TEXT" || target == "COMPOUND_TEXT" ||
+           lower == "text/plain" || lower.startsWith("text/plain;");
 }
 
 bool isImageTarget(const QByteArray &target)
@@ -49,8 +59,7 @@ bool isFileListTarget(const QByteArray &target)
 }
 
 template <typename List>
-QByteArray best(const QList<QByteArray> &targets, const List &preference,
-                bool (*isKind)(const QByteArray &))
+QByteArray best(const QList<QByteArray> &targets, const List &preference, bool (*isKind)(const QByteArray &))
 {
     for (const QByteArray &wanted : preference) {
         for (const QByteArray &target : targets) {
@@ -86,8 +95,8 @@ QByteArray htmlAsUtf8(const QByteArray &data)
 
 bool isProtocolTarget(const QByteArray &target)
 {
-    static const QByteArray kProtocol[] = {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS",
-                                           "DELETE", "INCR", kMarkerFormatName};
+    static const QByteArray kProtocol[] = {"TARGETS", "MULTIPLE", "TIMESTAMP",      "SAVE_TARGETS",
+                                           "DELETE",  "INCR",     kMarkerFormatName};
     for (const QByteArray &name : kProtocol) {
         if (target == name)
             return true;
@@ -99,7 +108,8 @@ bool isOfferableName(const QString &name)
 {
     if (name.isEmpty() || isProtocolTarget(name.toLatin1()))
         return false;
-    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    return std::none_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QList<PlannedTarget> planTargets(const QList<QByteArray> &targets)
@@ -172,8 +182,8 @@ QByteArray dropFilesRecord(const QStringList &paths)
 {
     constexpr int kHeaderSize = 20;
     QByteArray record(kHeaderSize, '\0');
-    qToLittleEndian<quint32>(kHeaderSize, record.data());  // offset of the list
-    qToLittleEndian<quint32>(1, record.data() + 16);        // wide characters
+    qToLittleEndian<quint32>(kHeaderSize, record.data()); // offset of the list
+    qToLittleEndian<quint32>(1, record.data() + 16);      // wide characters
     for (const QString &path : paths) {
         for (QChar c : path) {
             char unit[2];
@@ -187,8 +197,8 @@ QByteArray dropFilesRecord(const QStringList &paths)
 }
 
 QList<ClipboardFormat> buildFormats(const QList<PlannedTarget> &plan,
-                                    const QHash<QByteArray, QByteArray> &data,
-                                    const QByteArray &sourceUrl, FormatRegistry &registry)
+                                    const QHash<QByteArray, QByteArray> &data, const QByteArray &sourceUrl,
+                                    FormatRegistry &registry)
 {
     QList<ClipboardFormat> formats;
     auto named = [&](const QString &name, const QByteArray &bytes) {
@@ -231,9 +241,7 @@ QList<ClipboardFormat> buildFormats(const QList<PlannedTarget> &plan,
         case TargetRole::Html:
             named(QLatin1String(kHtmlFormatName), wrapHtml(htmlAsUtf8(bytes), sourceUrl));
             break;
-        case TargetRole::Named:
-            named(QString::fromLatin1(planned.target), bytes);
-            break;
+        case TargetRole::Named: named(QString::fromLatin1(planned.target), bytes); break;
         }
     }
     return formats;

@@ -29,7 +29,6 @@ bool isProtocolTarget(const QByteArray &target);
 // protocol target, no control characters.
 bool isOfferableName(const QString &name);
 
-
 // What to fetch, in the owner's order. The text and picture records stand
 // where the owner lists its first text or image target, fetched through the
 // best target of their kind; the other text and image targets are the same
@@ -42,8 +41,8 @@ QList<QByteArray> sourceUrlTargets(const QList<QByteArray> &targets);
 // Builds the records from the fetched data; targets missing from the data did
 // not arrive and are left out, as are pictures that do not decode.
 QList<ClipboardFormat> buildFormats(const QList<PlannedTarget> &plan,
-                                    const QHash<QByteArray, QByteArray> &data,
-                                    const QByteArray &sourceUrl, FormatRegistry &registry);
+                                    const QHash<QByteArray, QByteArray> &data, const QByteArray &sourceUrl,
+                                    FormatRegistry &registry);
 
 // Text of a source-address target (UTF-8 or UTF-16), first line only.
 QByteArray sourceUrlFrom(const QByteArray &data);

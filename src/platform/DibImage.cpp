@@ -89,8 +89,8 @@ QImage dibToImage(const QByteArray &dib)
     qint32 coloursUsed = qFromLittleEndian<qint32>(data + 32);
     const bool bottomUp = rawHeight > 0;
     const qint64 height = qAbs(qint64(rawHeight));
-    if (headerSize < kBitmapInfoHeaderSize || width <= 0 || height <= 0 || width > 65535 ||
-        height > 65535 || (compression != 0 && compression != 3) || qint64(width) * height > kMaxDibPixels)
+    if (headerSize < kBitmapInfoHeaderSize || width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
+        (compression != 0 && compression != 3) || qint64(width) * height > kMaxDibPixels)
         return {};
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return {};

@@ -55,18 +55,14 @@ constexpr int kWindowTopOffset = 4;
 constexpr int kWindowLeftOffset = 8;
 
 const RangeCheck kRangeChecks[] = {
-    {&R::browseSpeed, 0, 2, 1},      {&R::minimizeAfterPaste, 0, 1, 0},
-    {&R::pasteMethod, 0, 1, 0},      {&R::edgeTop, 0, 1, 0},
-    {&R::edgeBottom, 0, 1, 0},       {&R::edgeLeft, 0, 1, 0},
-    {&R::edgeRight, 0, 1, 0},        {&R::boldNames, 0, 1, 0},
-    {&R::noReminder, 0, 1, 0},       {&R::startMinimized, 0, 1, 0},
-    {&R::reserved290, 3, 9, 5},      {&R::quickHelpOff, 0, 1, 0},
-    {&R::onTopExplained, 0, 1, 0},   {&R::pictureCounter, 0, 100, 0},
-    {&R::activationKey, 1, 12, 1},   {&R::hideStripButtons, 0, 1, 0},
-    {&R::fileClips, 0, 1, 0},        {&R::currentPalette, 0, 2, 0},
-    {&R::colouredColumns, 0, 1, 0},  {&R::pasteMode, 0, 1, 0},
-    {&R::clipboardOrder, 0, 1, 0},   {&R::editorLargeFont, 0, 1, 0},
-    {&R::modemPort, 0, 7, 0},
+    {&R::browseSpeed, 0, 2, 1},      {&R::minimizeAfterPaste, 0, 1, 0}, {&R::pasteMethod, 0, 1, 0},
+    {&R::edgeTop, 0, 1, 0},          {&R::edgeBottom, 0, 1, 0},         {&R::edgeLeft, 0, 1, 0},
+    {&R::edgeRight, 0, 1, 0},        {&R::boldNames, 0, 1, 0},          {&R::noReminder, 0, 1, 0},
+    {&R::startMinimized, 0, 1, 0},   {&R::reserved290, 3, 9, 5},        {&R::quickHelpOff, 0, 1, 0},
+    {&R::onTopExplained, 0, 1, 0},   {&R::pictureCounter, 0, 100, 0},   {&R::activationKey, 1, 12, 1},
+    {&R::hideStripButtons, 0, 1, 0}, {&R::fileClips, 0, 1, 0},          {&R::currentPalette, 0, 2, 0},
+    {&R::colouredColumns, 0, 1, 0},  {&R::pasteMode, 0, 1, 0},          {&R::clipboardOrder, 0, 1, 0},
+    {&R::editorLargeFont, 0, 1, 0},  {&R::modemPort, 0, 7, 0},
 };
 
 } // namespace
@@ -158,8 +154,8 @@ bool SettingsFile::save()
     const QByteArray content = m_record.toBytes() + existing.mid(kSettingsSize);
     // Unchanged and already private: nothing to write (start-up saves the
     // record it has just read, and a sync costs time on a real disk).
-    constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                             QFileDevice::WriteOther;
+    constexpr auto kOthers =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     if (content == existing && !(QFileInfo(m_path).permissions() & kOthers))
         return true;
     return replaceFileContent(m_path, content);

@@ -14,8 +14,7 @@ namespace rovan {
 QString osCodeFor(const OsVersion &version)
 {
     switch (version.platformId) {
-    case 0:
-        return QStringLiteral("SS");
+    case 0: return QStringLiteral("SS");
     case 1:
         if (version.major == 5)
             return QStringLiteral("ME");
@@ -28,8 +27,7 @@ QString osCodeFor(const OsVersion &version)
         if (version.major == 5)
             return version.minor != 0 ? QStringLiteral("XP") : QStringLiteral("20");
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -37,8 +37,7 @@ CatalogueEntry catalogueEntryAt(const QByteArray &catalogue, int n)
     if (n < 0 || n >= kCatalogueEntries)
         return entry;
     const qsizetype offset = qsizetype(n) * kCatalogueRecordSize;
-    entry.name =
-        StoreText::trimTrailingSpaces(StoreText::decode(catalogue.mid(offset, kCatalogueNameSize)));
+    entry.name = StoreText::trimTrailingSpaces(StoreText::decode(catalogue.mid(offset, kCatalogueNameSize)));
     const qsizetype highlightAt = offset + kCatalogueNameSize;
     if (highlightAt + kHighlightRecordSize <= catalogue.size()) {
         entry.highlight.bold = int16At(catalogue, highlightAt);
@@ -145,8 +144,7 @@ void writeLastLibrary(const StoreFolders &folders, GroupColumn column, int libra
 
 static QString lastGroupPath(const QString &libraryFolder, GroupColumn column)
 {
-    return libraryFolder +
-           QLatin1String(column == GroupColumn::Right ? kLastGroupName : kLastGroup2Name);
+    return libraryFolder + QLatin1String(column == GroupColumn::Right ? kLastGroupName : kLastGroup2Name);
 }
 
 int readLastGroup(const QString &libraryFolder, GroupColumn column)
@@ -245,8 +243,7 @@ bool saveLibraryCatalogue(StoreFolders &folders, const QList<CatalogueEntry> &en
 bool saveGroupCatalogue(const QString &libraryFolder, const QList<CatalogueEntry> &entries)
 {
     makeFolder(libraryFolder);
-    return replaceFileContent(libraryFolder + QLatin1String(kGroupCatalogueName),
-                              encodeCatalogue(entries));
+    return replaceFileContent(libraryFolder + QLatin1String(kGroupCatalogueName), encodeCatalogue(entries));
 }
 
 // The entry number of an old record: its two characters read as a decimal
@@ -302,8 +299,7 @@ void convertOldCatalogues(const QString &dataFolder)
     for (int n = 0; n < kLibraries; ++n) {
         const QString folder = dataFolder + QStringLiteral("Lib%1/").arg(n);
         if (fileSize(folder + QLatin1String(kGroupCatalogueName)) == kOldCatalogueSize)
-            convertCatalogue(folder, QLatin1String(kGroupCatalogueName),
-                             QStringLiteral("GroupNames.hlt"));
+            convertCatalogue(folder, QLatin1String(kGroupCatalogueName), QStringLiteral("GroupNames.hlt"));
     }
 }
 

@@ -19,10 +19,10 @@ namespace rovan {
 
 inline constexpr qint32 kSnapshotMarker = -1;
 inline constexpr qint32 kPlainTextMarker = -1;
-inline constexpr qint32 kFormatText = 1;   // CF_TEXT
+inline constexpr qint32 kFormatText = 1;    // CF_TEXT
 inline constexpr qint32 kFormatOemText = 7; // CF_OEMTEXT
-inline constexpr qint32 kFormatDib = 8;    // CF_DIB
-inline constexpr qint32 kFormatHDrop = 15; // CF_HDROP
+inline constexpr qint32 kFormatDib = 8;     // CF_DIB
+inline constexpr qint32 kFormatHDrop = 15;  // CF_HDROP
 inline constexpr int kMaxFormatNameBytes = 253;
 inline constexpr auto kAttachmentSignature = "Word Format Clip";
 inline constexpr int kAttachmentSignatureSize = 16;

@@ -22,8 +22,7 @@ std::optional<DescriptionTail> readDescriptionTail(const QString &path)
     file.seek(file.size() - kDescriptionTailSize);
     const QByteArray tail = file.read(kDescriptionTailSize);
     DescriptionTail result;
-    result.name = StoreText::trimTrailingSpaces(
-        StoreText::decode(tail.left(kDescriptionNameSize)));
+    result.name = StoreText::trimTrailingSpaces(StoreText::decode(tail.left(kDescriptionNameSize)));
     const qint32 colour = longAt(tail, kDescriptionNameSize);
     if (isHighlightColour(colour))
         result.colour = quint32(colour);
@@ -114,8 +113,7 @@ bool writeNameAndColour(const QString &path, const QString &name, quint32 colour
     return replaceFileContent(path, content);
 }
 
-bool writeEditedText(const QString &path, const QString &text, const QString &name,
-                     quint32 colour)
+bool writeEditedText(const QString &path, const QString &text, const QString &name, quint32 colour)
 {
     return replaceFileContent(path, StoreText::encode(text.left(kPreviewCharacters)) +
                                         nameAndColourTail(name, colour));

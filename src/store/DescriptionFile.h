@@ -76,7 +76,6 @@ QByteArray nameAndColourTail(const QString &name, quint32 colour);
 // "No Clip" placeholder in front of the tail.
 bool writeNameAndColour(const QString &path, const QString &name, quint32 colour);
 // Rewrites the whole file with a new text head (cut to 1000 characters).
-bool writeEditedText(const QString &path, const QString &text, const QString &name,
-                     quint32 colour);
+bool writeEditedText(const QString &path, const QString &text, const QString &name, quint32 colour);
 
 } // namespace rovan

@@ -15,16 +15,14 @@ namespace rovan {
 // and folders are for their owner only, whatever the umask says.
 static constexpr mode_t kFileMode = 0600;
 static constexpr mode_t kFolderMode = 0700;
-static constexpr QFileDevice::Permissions kFilePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+static constexpr QFileDevice::Permissions kFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void makeFolder(const QString &path)
 {
     // The missing folders from the outermost in, so each one is made 0700.
     QStringList missing;
     for (QString folder = QDir::cleanPath(QDir(path).absolutePath());
-         !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
-         folder = QFileInfo(folder).path()) {
+         !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink(); folder = QFileInfo(folder).path()) {
         missing.prepend(folder);
         if (QFileInfo(folder).path() == folder)
             break;
@@ -65,7 +63,8 @@ static int openRegular(const QString &path, int flags)
         fd = ::open(native.constData(), (flags & ~O_CREAT) | common);
     if (fd < 0)
         return -1;
-    struct stat status {};
+    struct stat status {
+    };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         return -1;

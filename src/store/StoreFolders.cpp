@@ -27,22 +27,33 @@ void resolveDataFolders(StoreFolders &folders, const QString &dataFolderText)
 }
 
 namespace ClipFiles {
-QString clipboardData(int slot) { return QStringLiteral("Clip%1.img").arg(slot); }
-QString clipboardDescription(int slot) { return QStringLiteral("Clip%1.tmb").arg(slot); }
-QString paletteData(int digit, int slot) { return QStringLiteral("%1Pal%2.img").arg(digit).arg(slot); }
+QString clipboardData(int slot)
+{
+    return QStringLiteral("Clip%1.img").arg(slot);
+}
+QString clipboardDescription(int slot)
+{
+    return QStringLiteral("Clip%1.tmb").arg(slot);
+}
+QString paletteData(int digit, int slot)
+{
+    return QStringLiteral("%1Pal%2.img").arg(digit).arg(slot);
+}
 QString paletteDescription(int digit, int slot)
 {
     return QStringLiteral("%1Pal%2.tmb").arg(digit).arg(slot);
 }
-QString groupData(int group, int slot) { return QStringLiteral("Group%1.%2").arg(group).arg(slot); }
+QString groupData(int group, int slot)
+{
+    return QStringLiteral("Group%1.%2").arg(group).arg(slot);
+}
 QString groupDescription(int group, int slot)
 {
     return QStringLiteral("Thumb%1.%2").arg(group).arg(slot);
 }
 } // namespace ClipFiles
 
-static void renameMatching(const QDir &dir, const QString &pattern, int dropChars,
-                           const QString &prefix)
+static void renameMatching(const QDir &dir, const QString &pattern, int dropChars, const QString &prefix)
 {
     const QStringList names = dir.entryList({pattern}, QDir::Files);
     for (const QString &name : names)
@@ -70,8 +81,7 @@ static int clipboardSlotOf(const QString &name)
 
 int findLastUsedSlot(const QString &clipsFolder)
 {
-    const QStringList names =
-        QDir(clipsFolder).entryList({QStringLiteral("Clip*.img")}, QDir::Files);
+    const QStringList names = QDir(clipsFolder).entryList({QStringLiteral("Clip*.img")}, QDir::Files);
     int count = 0;
     int largest = -1;
     for (const QString &name : names) {
@@ -86,9 +96,7 @@ int findLastUsedSlot(const QString &clipsFolder)
 
 bool groupInUse(const QString &libraryFolder, int group)
 {
-    return !QDir(libraryFolder)
-                .entryList({QStringLiteral("Group%1.*").arg(group)}, QDir::Files)
-                .isEmpty();
+    return !QDir(libraryFolder).entryList({QStringLiteral("Group%1.*").arg(group)}, QDir::Files).isEmpty();
 }
 
 } // namespace rovan

@@ -31,9 +31,12 @@ RunningProgram::~RunningProgram()
 quint64 RunningProgram::waitForWindow()
 {
     QList<quint64> windows;
-    waitUntil([&] {
-        return !(windows = findWindows(QLatin1String(kMainTitlePattern), m_process.processId())).isEmpty();
-    }, 15000);
+    waitUntil(
+        [&] {
+            return !(windows = findWindows(QLatin1String(kMainTitlePattern), m_process.processId()))
+                        .isEmpty();
+        },
+        15000);
     // Start-up is over once the main loop runs and has looked at what was
     // there before it.
     if (waitForLine(QStringLiteral("ready"), 0, 10000).isEmpty())
@@ -66,16 +69,18 @@ QStringList RunningProgram::lines()
 QString RunningProgram::waitForLine(const QString &prefix, int since, int timeoutMs)
 {
     QString found;
-    waitUntil([&] {
-        readLines();
-        for (int i = since; i < m_lines.size(); ++i) {
-            if (m_lines[i].startsWith(prefix)) {
-                found = m_lines[i];
-                return true;
+    waitUntil(
+        [&] {
+            readLines();
+            for (int i = since; i < m_lines.size(); ++i) {
+                if (m_lines[i].startsWith(prefix)) {
+                    found = m_lines[i];
+                    return true;
+                }
             }
-        }
-        return false;
-    }, timeoutMs);
+            return false;
+        },
+        timeoutMs);
     return found;
 }
 
@@ -132,17 +137,19 @@ ClipboardOwner::~ClipboardOwner()
 bool activate(quint64 window)
 {
     // Asked again until the window manager has mapped the window and focused it.
-    return waitUntil([&] {
-        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window)});
-        return activeWindow() == window;
-    }, 5000);
+    return waitUntil(
+        [&] {
+            run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window)});
+            return activeWindow() == window;
+        },
+        5000);
 }
 
 void clickAt(quint64 window, int x, int y)
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
-                                    QString::number(window), QString::number(x), QString::number(y),
-                                    QStringLiteral("click"), QStringLiteral("1")});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(x),
+         QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 QString run(const QString &program, const QStringList &arguments, int timeoutMs)
@@ -172,7 +179,8 @@ QList<quint64> findWindows(const QString &titlePattern, qint64 pid)
 
 QString windowTitle(quint64 window)
 {
-    QString title = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)});
+    QString title =
+        run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)});
     if (title.endsWith('\n'))
         title.chop(1);
     return title;
@@ -180,14 +188,16 @@ QString windowTitle(quint64 window)
 
 quint64 activeWindow()
 {
-    const QString line = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    const QString line =
+        run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
     const int hash = line.indexOf(QStringLiteral("# "));
     return hash < 0 ? 0 : line.mid(hash + 2).trimmed().toULongLong(nullptr, 16);
 }
 
 bool isMinimized(quint64 window)
 {
-    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")})
+    return run(QStringLiteral("xprop"),
+               {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")})
         .contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
 
@@ -198,8 +208,7 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 
 bool haveDisplay()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") &&
-           QProcess::execute(QStringLiteral("xdpyinfo"), {}) == 0;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && QProcess::execute(QStringLiteral("xdpyinfo"), {}) == 0;
 }
 
 } // namespace e2e

@@ -136,8 +136,8 @@ int main(int argc, char **argv)
                 return 0;
             }
             auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
-            const bool mute = type == XCB_SELECTION_REQUEST &&
-                              std::find(mutedAtoms.begin(), mutedAtoms.end(), request->target) != mutedAtoms.end();
+            const bool mute = type == XCB_SELECTION_REQUEST && std::find(mutedAtoms.begin(), mutedAtoms.end(),
+                                                                         request->target) != mutedAtoms.end();
             if (type == XCB_SELECTION_REQUEST && !silent && !mute) {
                 xcb_atom_t property = request->property ? request->property : request->target;
                 // Asked about an earlier content of ours: refused.
@@ -147,8 +147,8 @@ int main(int argc, char **argv)
                     std::vector<xcb_atom_t> list{targetsAtom};
                     for (const Target &t : targets)
                         list.push_back(t.atom);
-                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, atomType,
-                                        32, uint32_t(list.size()), list.data());
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, atomType, 32,
+                                        uint32_t(list.size()), list.data());
                 } else {
                     known = false;
                     for (const Target &t : targets) {

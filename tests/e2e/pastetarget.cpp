@@ -50,7 +50,8 @@ private:
 
 QString escaped(QString text)
 {
-    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 
 } // namespace
@@ -77,15 +78,19 @@ int main(int argc, char **argv)
         QSaveFile file(statePath);
         if (!file.open(QIODevice::WriteOnly))
             return;
-        const QString focus = second->hasFocus() ? QStringLiteral("field2") : first->hasFocus() ? QStringLiteral("field1") : QString();
-        const QString state = QStringLiteral("field1=%1\nfield2=%2\nfocus=%3\npastes=%4\nformats=%5\nimage=%6x%7\nhtml=%8\nlength=%9\n")
-                                  .arg(escaped(first->toPlainText()), escaped(second->text()), focus)
-                                  .arg(record.count)
-                                  .arg(record.formats.join(QLatin1Char(',')))
-                                  .arg(record.image.width())
-                                  .arg(record.image.height())
-                                  .arg(escaped(record.html))
-                                  .arg(record.textLength);
+        const QString focus = second->hasFocus()  ? QStringLiteral("field2")
+                              : first->hasFocus() ? QStringLiteral("field1")
+                                                  : QString();
+        const QString state =
+            QStringLiteral(
+                "field1=%1\nfield2=%2\nfocus=%3\npastes=%4\nformats=%5\nimage=%6x%7\nhtml=%8\nlength=%9\n")
+                .arg(escaped(first->toPlainText()), escaped(second->text()), focus)
+                .arg(record.count)
+                .arg(record.formats.join(QLatin1Char(',')))
+                .arg(record.image.width())
+                .arg(record.image.height())
+                .arg(escaped(record.html))
+                .arg(record.textLength);
         file.write(state.toUtf8());
         file.commit();
     };

@@ -31,9 +31,12 @@ class TestE2eCapture : public QObject
     // Waits until the clip of the slot is complete (its description names it).
     static bool waitForClip(const ProgramFolder &folder, int slot, int timeoutMs = 6000)
     {
-        return waitUntil([&] { return readDescriptionTail(clipPath(folder, slot, "tmb")).has_value() &&
-                                      QFile::exists(clipPath(folder, slot, "img")); },
-                         timeoutMs);
+        return waitUntil(
+            [&] {
+                return readDescriptionTail(clipPath(folder, slot, "tmb")).has_value() &&
+                       QFile::exists(clipPath(folder, slot, "img"));
+            },
+            timeoutMs);
     }
 
     static QString nameOf(const ProgramFolder &folder, int slot)
@@ -57,10 +60,7 @@ class TestE2eCapture : public QObject
         }
     }
 
-    static quint64 start(RunningProgram &program)
-    {
-        return program.waitForWindow();
-    }
+    static quint64 start(RunningProgram &program) { return program.waitForWindow(); }
 
     static int capturedLines(RunningProgram &program)
     {
@@ -126,7 +126,8 @@ private slots:
         QCOMPARE(longAt(records[0].data, 4), 640);
         QCOMPARE(longAt(records[0].data, 8), 200);
         QCOMPARE(nameOf(folder, 0), QStringLiteral("Graphic Clip"));
-        const QImage thumbnail = QImage::fromData(readDescriptionPreview(clipPath(folder, 0, "tmb")).head, "JPEG");
+        const QImage thumbnail =
+            QImage::fromData(readDescriptionPreview(clipPath(folder, 0, "tmb")).head, "JPEG");
         QCOMPARE(thumbnail.size(), QSize(303, 95));
     }
 
@@ -167,10 +168,10 @@ private slots:
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<bool>("muted");
         QTest::newRow("the program's own marker") << QByteArray("rovanClipData") << QByteArray("ok") << false;
-        QTest::newRow("a password manager's secret") << QByteArray("x-kde-passwordManagerHint")
-                                                     << QByteArray("secret") << false;
-        QTest::newRow("a secret hint too slow to arrive") << QByteArray("x-kde-passwordManagerHint")
-                                                          << QByteArray("secret") << true;
+        QTest::newRow("a password manager's secret")
+            << QByteArray("x-kde-passwordManagerHint") << QByteArray("secret") << false;
+        QTest::newRow("a secret hint too slow to arrive")
+            << QByteArray("x-kde-passwordManagerHint") << QByteArray("secret") << true;
     }
     void ownMarkerAndSecretsAreNeverCaptured()
     {
@@ -338,8 +339,9 @@ private slots:
         RunningProgram program(folder);
         QVERIFY(start(program));
         copyWithXclip("UTF8_STRING", "on top");
-        QVERIFY(waitUntil([&] { return nameOf(folder, 0) == "on top" &&
-                                       QFile::exists(clipPath(folder, 0, "img")); }, 6000));
+        QVERIFY(waitUntil(
+            [&] { return nameOf(folder, 0) == "on top" && QFile::exists(clipPath(folder, 0, "img")); },
+            6000));
         QCOMPARE(nameOf(folder, 1), QStringLiteral("old 0"));
         QCOMPARE(nameOf(folder, 29), QStringLiteral("old 28"));
         QCOMPARE(QDir(folder.file("Data/Clips")).entryList({"Clip*.img"}).size(), 30);

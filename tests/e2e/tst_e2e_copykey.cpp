@@ -48,7 +48,8 @@ class TestE2eCopyKey : public QObject
 
     qint64 helperPid()
     {
-        return run(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(m_program->process().processId())})
+        return run(QStringLiteral("pgrep"),
+                   {QStringLiteral("-P"), QString::number(m_program->process().processId())})
             .trimmed()
             .toLongLong();
     }
@@ -67,14 +68,11 @@ private slots:
         QVERIFY(waitUntil([&] { return !(windows = findWindows("^rovan key target$")).isEmpty(); }, 10000));
         m_targetWindow = windows.first();
         // A known repeat: after 200 ms, 20 presses a second.
-        run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("rate"), QStringLiteral("200"),
-                                     QStringLiteral("20")});
+        run(QStringLiteral("xset"),
+            {QStringLiteral("r"), QStringLiteral("rate"), QStringLiteral("200"), QStringLiteral("20")});
     }
 
-    void init()
-    {
-        QVERIFY(activate(m_targetWindow));
-    }
+    void init() { QVERIFY(activate(m_targetWindow)); }
 
     void cleanupTestCase()
     {
@@ -148,8 +146,9 @@ private slots:
         kill(pid_t(m_program->process().processId()), SIGSTOP);
         xdotool({"key", "ctrl+c"});
         xdotool({"type", "ab"});
-        const bool arrived = waitUntil([&] { return copiesIn(m_log) == before + 1 &&
-                                                    rovan::readWholeFile(m_log).endsWith("a\nb\n"); }, 3000);
+        const bool arrived = waitUntil(
+            [&] { return copiesIn(m_log) == before + 1 && rovan::readWholeFile(m_log).endsWith("a\nb\n"); },
+            3000);
         kill(pid_t(m_program->process().processId()), SIGCONT);
         QVERIFY(arrived);
     }

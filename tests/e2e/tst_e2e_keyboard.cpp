@@ -27,9 +27,11 @@ private slots:
         if (!haveDisplay())
             QSKIP("needs an X display (run through scripts/test)");
         m_log = m_folder.file("keys.log");
-        m_target.start(QStringLiteral(KEYTARGET_EXECUTABLE), {QStringLiteral("rovan keyboard target"), m_log});
+        m_target.start(QStringLiteral(KEYTARGET_EXECUTABLE),
+                       {QStringLiteral("rovan keyboard target"), m_log});
         QList<quint64> windows;
-        QVERIFY(waitUntil([&] { return !(windows = findWindows("^rovan keyboard target$")).isEmpty(); }, 10000));
+        QVERIFY(
+            waitUntil([&] { return !(windows = findWindows("^rovan keyboard target$")).isEmpty(); }, 10000));
         m_window = windows.first();
     }
 
@@ -46,7 +48,8 @@ private slots:
     // characters the keymap lacks are typed too.
     void charactersOnEveryLevel()
     {
-        run(QStringLiteral("xmodmap"), {QStringLiteral("-e"), QStringLiteral("keycode 38 = a A adiaeresis Adiaeresis")});
+        run(QStringLiteral("xmodmap"),
+            {QStringLiteral("-e"), QStringLiteral("keycode 38 = a A adiaeresis Adiaeresis")});
         QVERIFY(activate(m_window));
         X11Keyboard keyboard(display());
         QVERIFY(keyboard.send(parseKeystrokes(QStringLiteral("aA\u00e4\u20ac")).keys, true));

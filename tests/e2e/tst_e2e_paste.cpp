@@ -95,9 +95,9 @@ public:
         m_process.waitForStarted(5000);
         // This process's window: an earlier test's target may not be gone yet.
         QList<quint64> windows;
-        waitUntil([&] {
-            return !(windows = findWindows("^rovan paste target$", m_process.processId())).isEmpty();
-        }, 10000);
+        waitUntil(
+            [&] { return !(windows = findWindows("^rovan paste target$", m_process.processId())).isEmpty(); },
+            10000);
         window = windows.value(0);
     }
     ~Target() { close(); }
@@ -156,10 +156,13 @@ class TestE2ePaste : public QObject
             QStringList arguments{"mousemove", "--window", QString::number(main), QString::number(at.x()),
                                   QString::number(at.y())};
             if (alt)
-                arguments << "keydown" << "alt";
-            arguments << "click" << "1";
+                arguments << "keydown"
+                          << "alt";
+            arguments << "click"
+                      << "1";
             if (alt)
-                arguments << "keyup" << "alt";
+                arguments << "keyup"
+                          << "alt";
             run(QStringLiteral("xdotool"), arguments);
         }
         bool field1Becomes(const QString &text)
@@ -206,7 +209,8 @@ private slots:
         QCOMPARE(scene.pasteOutcome(), QStringLiteral("typed"));
         QVERIFY(activate(scene.target->window));
         scene.click(0, false, 5472); // group column
-        QVERIFY2(scene.field1Becomes("from the palettefrom the group"), qPrintable(scene.target->value("field1")));
+        QVERIFY2(scene.field1Becomes("from the palettefrom the group"),
+                 qPrintable(scene.target->value("field1")));
         scene.expectNoCapture();
     }
 
@@ -265,7 +269,8 @@ private slots:
         QVERIFY(waitUntil([&] { return scene.target->value("pastes") == "1"; }, 5000));
         QCOMPARE(scene.target->value("image"), QStringLiteral("40x20"));
         const QString jpeg = scene.folder.file("Data/OL1.jpg");
-        QVERIFY2(scene.target->value("html").contains("src=\"" + QUrl::fromLocalFile(jpeg).toString() + "\""), qPrintable(scene.target->value("html")));
+        QVERIFY2(scene.target->value("html").contains("src=\"" + QUrl::fromLocalFile(jpeg).toString() + "\""),
+                 qPrintable(scene.target->value("html")));
         QCOMPARE(QImage(jpeg).size(), QSize(40, 20));
         QVERIFY(QFile::exists(scene.folder.file("Data/Temp.htm")));
         scene.expectNoCapture();
@@ -300,7 +305,8 @@ private slots:
         QVERIFY(waitUntil([&] { return findWindows("^rovan paste target$").isEmpty(); }, 5000));
         scene.click(TextClip);
         QVERIFY(waitUntil([&] { return clipboardText() == "Hello paste"; }, 5000));
-        QVERIFY(!findWindows(QLatin1String(kMainTitlePattern), scene.program->process().processId()).isEmpty());
+        QVERIFY(
+            !findWindows(QLatin1String(kMainTitlePattern), scene.program->process().processId()).isEmpty());
         scene.expectNoCapture();
     }
 };

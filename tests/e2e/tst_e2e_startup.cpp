@@ -29,9 +29,14 @@ private slots:
         QVERIFY2(rovan::runningCopyCaptions(QDateTime::currentDateTime()).contains(title), qPrintable(title));
 
         const QList<QPair<QString, qint64>> files = {
-            {"ClipZet.ini", 396},          {"Clips.dat", 2},           {"Bulk.dat", 19},
-            {"Data/LibNames.dat", 6600},   {"Data/LastLib.dat", 2},    {"Data/LastLib2.dat", 2},
-            {"Data/Lib0/GroupNames.dat", 6600}, {"Data/Lib0/LastGroup.dat", 2},
+            {"ClipZet.ini", 396},
+            {"Clips.dat", 2},
+            {"Bulk.dat", 19},
+            {"Data/LibNames.dat", 6600},
+            {"Data/LastLib.dat", 2},
+            {"Data/LastLib2.dat", 2},
+            {"Data/Lib0/GroupNames.dat", 6600},
+            {"Data/Lib0/LastGroup.dat", 2},
         };
         for (const auto &[name, size] : files) {
             const QFileInfo info(folder.file(name));

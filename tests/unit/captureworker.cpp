@@ -36,7 +36,7 @@ void beforeChange()
         ::raise(SIGKILL);
 }
 
-template<typename Function>
+template <typename Function>
 Function next(const char *name)
 {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
@@ -70,8 +70,8 @@ int rename(const char *from, const char *to)
 int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
 {
     beforeChange();
-    return next<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(
-        fromDir, from, toDir, to, flags);
+    return next<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(fromDir, from,
+                                                                                          toDir, to, flags);
 }
 int link(const char *from, const char *to)
 {
@@ -81,7 +81,8 @@ int link(const char *from, const char *to)
 int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
 {
     beforeChange();
-    return next<int (*)(int, const char *, int, const char *, int)>("linkat")(fromDir, from, toDir, to, flags);
+    return next<int (*)(int, const char *, int, const char *, int)>("linkat")(fromDir, from, toDir, to,
+                                                                              flags);
 }
 int unlink(const char *path)
 {

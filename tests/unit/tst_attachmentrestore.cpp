@@ -23,10 +23,8 @@ bool make(Existing existing, const QString &path, const QString &linkTarget, int
 {
     const QByteArray native = QFile::encodeName(path);
     switch (existing) {
-    case Existing::Nothing:
-        return true;
-    case Existing::OwnFile:
-        return replaceFileContent(path, "old");
+    case Existing::Nothing: return true;
+    case Existing::OwnFile: return replaceFileContent(path, "old");
     case Existing::Socket: {
         socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
@@ -36,8 +34,7 @@ bool make(Existing existing, const QString &path, const QString &linkTarget, int
         qstrcpy(address.sun_path, native.constData());
         return ::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
     }
-    case Existing::Fifo:
-        return ::mkfifo(native.constData(), 0600) == 0;
+    case Existing::Fifo: return ::mkfifo(native.constData(), 0600) == 0;
     case Existing::LinkToFile:
         return replaceFileContent(linkTarget, "target") && QFile::link(linkTarget, path);
     case Existing::OtherUsersFile:
@@ -76,7 +73,8 @@ private slots:
         int socketFd = -1;
         if (!make(existing, path, linkTarget, socketFd))
             QSKIP("This user cannot make the file for this row");
-        struct stat before {};
+        struct stat before {
+        };
         ::lstat(QFile::encodeName(path).constData(), &before);
 
         const QString clip = dir.filePath("clip.img");
@@ -89,7 +87,8 @@ private slots:
         if (replaced) {
             QCOMPARE(readWholeFile(path), QByteArray("PNG"));
         } else {
-            struct stat after {};
+            struct stat after {
+            };
             QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
             QCOMPARE(after.st_ino, before.st_ino);
             QCOMPARE(after.st_mode, before.st_mode);

@@ -18,7 +18,9 @@ private slots:
         QFile::remove(path());
         const BulkSettings loaded = loadBulkSettings(path());
         QCOMPARE(loaded, BulkSettings());
-        QCOMPARE(readWholeFile(path()), QByteArray("\x02\x00\r\r\x0b\x00" "ENTER ENTER\x00\x00", 19));
+        QCOMPARE(readWholeFile(path()), QByteArray("\x02\x00\r\r\x0b\x00"
+                                                   "ENTER ENTER\x00\x00",
+                                                   19));
     }
 
     void savedKeysReadBack()

@@ -35,7 +35,8 @@ class TestCaptureCrash : public QObject
         if (!worker.waitForFinished(30000))
             worker.kill();
         worker.waitForFinished(5000);
-        return {worker.exitStatus() == QProcess::CrashExit, worker.readAllStandardOutput().trimmed().toLong()};
+        return {worker.exitStatus() == QProcess::CrashExit,
+                worker.readAllStandardOutput().trimmed().toLong()};
     }
 
     // Starts the program's store as start-up does and reads the clipboard
@@ -71,7 +72,8 @@ class TestCaptureCrash : public QObject
             QByteArray text = records.first().data;
             text.chop(1);
             if (name->name != QString::fromUtf8(text)) {
-                qWarning("slot %d: data \"%s\" with the name \"%s\"", s, text.constData(), qPrintable(name->name));
+                qWarning("slot %d: data \"%s\" with the name \"%s\"", s, text.constData(),
+                         qPrintable(name->name));
                 return {};
             }
             ids.append(text.mid(5).toLong());
@@ -123,19 +125,23 @@ private slots:
 
             const QList<long> column = columnAfterRestart(dir.path());
             const QSet<long> captured = capturedIds(dir.path());
-            QVERIFY2(!column.isEmpty(), qPrintable(QStringLiteral("kill %1 at change %2").arg(kill).arg(killAt)));
+            QVERIFY2(!column.isEmpty(),
+                     qPrintable(QStringLiteral("kill %1 at change %2").arg(kill).arg(killAt)));
             QList<long> sorted = column;
             std::sort(sorted.begin(), sorted.end());
             if (clipboardOrder == 1)
                 std::reverse(sorted.begin(), sorted.end());
-            QCOMPARE(column, sorted); // in capture order
+            QCOMPARE(column, sorted);                                                 // in capture order
             QCOMPARE(QSet<long>(column.begin(), column.end()).size(), column.size()); // once each
             const long oldest = *std::min_element(column.begin(), column.end());
             const long newestCaptured = *std::max_element(captured.begin(), captured.end());
             for (long id = oldest; id <= newestCaptured; ++id) {
                 if (captured.contains(id))
-                    QVERIFY2(column.contains(id), qPrintable(QStringLiteral("clip %1 lost at kill %2, change %3")
-                                                                 .arg(id).arg(kill).arg(killAt)));
+                    QVERIFY2(column.contains(id),
+                             qPrintable(QStringLiteral("clip %1 lost at kill %2, change %3")
+                                            .arg(id)
+                                            .arg(kill)
+                                            .arg(killAt)));
             }
             QVERIFY(column.size() >= kSlotsPerColumn - 1);
         }

@@ -264,13 +264,12 @@ private slots:
         QVERIFY(!counter.press()); // the press reaches the application
         QVERIFY(counter.press());  // held down: repeats are swallowed
         QVERIFY(counter.press());
-        counter.tick();            // at most once per tick
+        counter.tick(); // at most once per tick
         QVERIFY(!counter.press());
         QVERIFY(counter.press());
         counter.release();
         QVERIFY(!counter.press());
     }
-
 
     // A paste started from an event handled while a read waits for a slow
     // owner pauses and resumes capture; no second capture may run inside the

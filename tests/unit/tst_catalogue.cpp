@@ -26,8 +26,9 @@ static QByteArray oldCatalogue(const QList<QPair<QByteArray, QByteArray>> &recor
 {
     QByteArray bytes;
     for (int i = 0; i < kCatalogueEntries; ++i) {
-        const auto record = i < records.size() ? records[i]
-                                               : qMakePair(QByteArray(), QByteArray::number(i).rightJustified(2, ' '));
+        const auto record = i < records.size()
+                                ? records[i]
+                                : qMakePair(QByteArray(), QByteArray::number(i).rightJustified(2, ' '));
         bytes += record.first.leftJustified(kCatalogueNameSize, ' ') + record.second;
     }
     return bytes;
@@ -173,7 +174,8 @@ private slots:
         QList<QPair<QByteArray, QByteArray>> records;
         records.append(qMakePair(QByteArray("Work"), QByteArray(" 5")));
         for (int i = 1; i < 100; ++i)
-            records.append(qMakePair(QByteArray(), QByteArray::number(i == 5 ? 0 : i).rightJustified(2, ' ')));
+            records.append(
+                qMakePair(QByteArray(), QByteArray::number(i == 5 ? 0 : i).rightJustified(2, ' ')));
         QVERIFY(replaceFileContent(data + "LibNames.dat", oldCatalogue(records)));
         QByteArray highlights(800, '\0');
         putInt16(highlights, 5 * 8, 1);
@@ -187,7 +189,8 @@ private slots:
         QCOMPARE(converted.size(), 6600);
         const CatalogueEntry work = catalogueEntryAt(converted, 5);
         QCOMPARE(work.name, QStringLiteral("Work"));
-        const HighlightRecord expected = withHighlights ? HighlightRecord{1, 0, 0x0000FFFF} : HighlightRecord{};
+        const HighlightRecord expected =
+            withHighlights ? HighlightRecord{1, 0, 0x0000FFFF} : HighlightRecord{};
         QCOMPARE(work.highlight, expected);
         QVERIFY(!QFile::exists(data + "LibNames.hlt"));
         QVERIFY(!QFile::exists(data + "libnames.spr"));

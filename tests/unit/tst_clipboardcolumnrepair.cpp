@@ -42,7 +42,8 @@ static QStringList readBack(const QString &folder)
         if (hasData && hasDescription) {
             QByteArray text = readTextForEditing(data);
             text.chop(text.endsWith('\0') ? 1 : 0);
-            items << QString::fromUtf8(text) + "|" + readDescriptionTail(description).value_or(DescriptionTail()).name;
+            items << QString::fromUtf8(text) + "|" +
+                         readDescriptionTail(description).value_or(DescriptionTail()).name;
         } else {
             items << (hasData || hasDescription ? "?" : "-");
         }
@@ -62,18 +63,21 @@ private slots:
         QTest::addColumn<QStringList>("after");
         QTest::newRow("whole column stays") << QStringList{"P0", "P1", "P2"}
                                             << QStringList{"clip 0|clip 0", "clip 1|clip 1", "clip 2|clip 2"};
-        QTest::newRow("gaps close, order kept") << QStringList{"-", "P4", "-", "-", "P7", "P9"}
-                                                << QStringList{"clip 4|clip 4", "clip 7|clip 7", "clip 9|clip 9"};
-        QTest::newRow("scroll cut between renames") << QStringList{"P1", "D2", "T2", "P3"}
-                                                    << QStringList{"clip 1|clip 1", "clip 2|clip 2", "clip 3|clip 3"};
-        QTest::newRow("shift cut between renames") << QStringList{"P5", "T4", "D4", "P3"}
-                                                   << QStringList{"clip 5|clip 5", "clip 4|clip 4", "clip 3|clip 3"};
-        QTest::newRow("gap closing cut between renames") << QStringList{"D8", "-", "-", "T8", "P9"}
-                                                         << QStringList{"clip 8|clip 8", "clip 9|clip 9"};
-        QTest::newRow("capture cut after the description") << QStringList{"P0", "P1", "T2"}
-                                                           << QStringList{"clip 0|clip 0", "clip 1|clip 1"};
-        QTest::newRow("scrolled-out clip half deleted") << QStringList{"T0", "P1", "P2"}
-                                                        << QStringList{"clip 1|clip 1", "clip 2|clip 2"};
+        QTest::newRow("gaps close, order kept")
+            << QStringList{"-", "P4", "-", "-", "P7", "P9"}
+            << QStringList{"clip 4|clip 4", "clip 7|clip 7", "clip 9|clip 9"};
+        QTest::newRow("scroll cut between renames")
+            << QStringList{"P1", "D2", "T2", "P3"}
+            << QStringList{"clip 1|clip 1", "clip 2|clip 2", "clip 3|clip 3"};
+        QTest::newRow("shift cut between renames")
+            << QStringList{"P5", "T4", "D4", "P3"}
+            << QStringList{"clip 5|clip 5", "clip 4|clip 4", "clip 3|clip 3"};
+        QTest::newRow("gap closing cut between renames")
+            << QStringList{"D8", "-", "-", "T8", "P9"} << QStringList{"clip 8|clip 8", "clip 9|clip 9"};
+        QTest::newRow("capture cut after the description")
+            << QStringList{"P0", "P1", "T2"} << QStringList{"clip 0|clip 0", "clip 1|clip 1"};
+        QTest::newRow("scrolled-out clip half deleted")
+            << QStringList{"T0", "P1", "P2"} << QStringList{"clip 1|clip 1", "clip 2|clip 2"};
         QTest::newRow("data without description keeps its content")
             << QStringList{"P0", "D1"} << QStringList{"clip 0|clip 0", "clip 1|clip 1"};
         QTest::newRow("halves of different clips are not joined")

@@ -8,10 +8,10 @@
 #include "store/DescriptionFile.h"
 
 #include <QBuffer>
-#include <QTemporaryDir>
-#include <QtEndian>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using namespace rovan;
 
@@ -38,14 +38,24 @@ class TestClipboardMapping : public QObject
 private slots:
     void planKeepsOwnerOrderAndOneTextAndPicture()
     {
-        const QList<QByteArray> targets{"TIMESTAMP", "TARGETS", "text/html", "text/x-moz-url-priv",
-                                        "STRING", "UTF8_STRING", "COMPOUND_TEXT", "TEXT",
-                                        "text/plain", "text/plain;charset=utf-8", "image/jpeg",
-                                        "image/png", "application/x-custom", "SAVE_TARGETS", "MULTIPLE"};
+        const QList<QByteArray> targets{"TIMESTAMP",
+                                        "TARGETS",
+                                        "text/html",
+                                        "text/x-moz-url-priv",
+                                        "STRING",
+                                        "UTF8_STRING",
+                                        "COMPOUND_TEXT",
+                                        "TEXT",
+                                        "text/plain",
+                                        "text/plain;charset=utf-8",
+                                        "image/jpeg",
+                                        "image/png",
+                                        "application/x-custom",
+                                        "SAVE_TARGETS",
+                                        "MULTIPLE"};
         const QList<PlannedTarget> plan = planTargets(targets);
-        QCOMPARE(plannedTargets(plan),
-                 (QList<QByteArray>{"text/html", "text/x-moz-url-priv", "UTF8_STRING", "image/png",
-                                    "application/x-custom"}));
+        QCOMPARE(plannedTargets(plan), (QList<QByteArray>{"text/html", "text/x-moz-url-priv", "UTF8_STRING",
+                                                          "image/png", "application/x-custom"}));
         QCOMPARE(plan[0].role, TargetRole::Html);
         QCOMPARE(plan[2].role, TargetRole::Text);
         QCOMPARE(plan[3].role, TargetRole::Picture);
@@ -72,7 +82,8 @@ private slots:
                                         {TargetRole::Named, "never-arrived"}};
         const QHash<QByteArray, QByteArray> data{
             {"UTF8_STRING", "héllo"},
-            {"text/uri-list", "# comment\r\nfile:///tmp/a%20b.txt\r\nhttp://example.com/\r\nfile:///etc/hosts\r\n"},
+            {"text/uri-list",
+             "# comment\r\nfile:///tmp/a%20b.txt\r\nhttp://example.com/\r\nfile:///etc/hosts\r\n"},
             {"text/html", "<b>x</b>"},
             {"application/x-custom", QByteArray("\0\1\2", 3)}};
         const auto formats = buildFormats(plan, data, "https://example.com/page", registry);
@@ -93,11 +104,25 @@ private slots:
 
     void ownerBoundTargetsAreLeftOut()
     {
-        const QList<QByteArray> targets{"TARGETS", "UTF8_STRING", "PIXMAP", "BITMAP", "DRAWABLE",
-                                        "COLORMAP", "WINDOW", "CLIENT_WINDOW", "HOSTNAME", "NAME",
-                                        "OWNER_OS", "USER", "PROCESS", "TASK", "GTK_TEXT_BUFFER_CONTENTS",
-                                        "chromium/x-internal-source-rfh-token", "application/x-keep"};
-        QCOMPARE(plannedTargets(planTargets(targets)), (QList<QByteArray>{"UTF8_STRING", "application/x-keep"}));
+        const QList<QByteArray> targets{"TARGETS",
+                                        "UTF8_STRING",
+                                        "PIXMAP",
+                                        "BITMAP",
+                                        "DRAWABLE",
+                                        "COLORMAP",
+                                        "WINDOW",
+                                        "CLIENT_WINDOW",
+                                        "HOSTNAME",
+                                        "NAME",
+                                        "OWNER_OS",
+                                        "USER",
+                                        "PROCESS",
+                                        "TASK",
+                                        "GTK_TEXT_BUFFER_CONTENTS",
+                                        "chromium/x-internal-source-rfh-token",
+                                        "application/x-keep"};
+        QCOMPARE(plannedTargets(planTargets(targets)),
+                 (QList<QByteArray>{"UTF8_STRING", "application/x-keep"}));
     }
 
     // Each file manager offers its list of files in its own order and names,
@@ -106,14 +131,23 @@ private slots:
     void fileManagerLists_data()
     {
         QTest::addColumn<QList<QByteArray>>("targets");
-        const QList<QByteArray> gtk{"TIMESTAMP", "TARGETS", "MULTIPLE", "SAVE_TARGETS",
-                                    "x-special/gnome-copied-files", "text/uri-list", "UTF8_STRING",
-                                    "COMPOUND_TEXT", "TEXT", "STRING", "text/plain;charset=utf-8", "text/plain"};
+        const QList<QByteArray> gtk{"TIMESTAMP",
+                                    "TARGETS",
+                                    "MULTIPLE",
+                                    "SAVE_TARGETS",
+                                    "x-special/gnome-copied-files",
+                                    "text/uri-list",
+                                    "UTF8_STRING",
+                                    "COMPOUND_TEXT",
+                                    "TEXT",
+                                    "STRING",
+                                    "text/plain;charset=utf-8",
+                                    "text/plain"};
         const QList<QByteArray> gnomeOnly{"TARGETS", "x-special/gnome-copied-files", "UTF8_STRING",
                                           "text/plain"};
-        const QList<QByteArray> qt{"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "text/uri-list",
-                                   "application/x-kde4-urilist", "text/plain", "UTF8_STRING",
-                                   "x-special/gnome-copied-files"};
+        const QList<QByteArray> qt{"TARGETS",      "MULTIPLE",      "TIMESTAMP",
+                                   "SAVE_TARGETS", "text/uri-list", "application/x-kde4-urilist",
+                                   "text/plain",   "UTF8_STRING",   "x-special/gnome-copied-files"};
         const QList<QByteArray> kdeOnly{"TARGETS", "application/x-kde4-urilist", "UTF8_STRING"};
         QTest::newRow("GTK file manager") << gtk;
         QTest::newRow("GTK list only") << gnomeOnly;
@@ -155,9 +189,10 @@ private slots:
     void uriListWithoutLocalFilesStaysNamed()
     {
         FormatRegistry registry;
-        const auto formats = buildFormats({{TargetRole::FileList, "text/uri-list"}, {TargetRole::Text, "UTF8_STRING"}},
-                                          {{"text/uri-list", "https://example.com/\r\n"},
-                                           {"UTF8_STRING", "https://example.com/"}}, {}, registry);
+        const auto formats = buildFormats(
+            {{TargetRole::FileList, "text/uri-list"}, {TargetRole::Text, "UTF8_STRING"}},
+            {{"text/uri-list", "https://example.com/\r\n"}, {"UTF8_STRING", "https://example.com/"}}, {},
+            registry);
         QCOMPARE(formats.size(), 2);
         QCOMPARE(formats[0].name, QStringLiteral("text/uri-list"));
         QCOMPARE(formats[1].data, QByteArray("https://example.com/") + '\0');
@@ -174,7 +209,7 @@ private slots:
         QCOMPARE(formats.size(), 1);
         QCOMPARE(formats[0].number, 8);
         const QByteArray &dib = formats[0].data;
-        QCOMPARE(dib.size(), 40 + 3 * 16); // rows of 15 bytes padded to 16
+        QCOMPARE(dib.size(), 40 + 3 * 16);                                // rows of 15 bytes padded to 16
         QCOMPARE(dib.mid(40 + 2 * 16, 3), QByteArray("\x00\x00\xff", 3)); // top row last, BGR
         QCOMPARE(dibToImage(dib).pixel(0, 0), qRgb(255, 0, 0));
         QCOMPARE(dibToImage(dib).pixel(4, 2), qRgb(10, 20, 30));

@@ -31,8 +31,8 @@ private slots:
         QVERIFY(writer.appendRecord(0xC001, "HTML Format", "<b>"));
         QVERIFY(!QFile::exists(file)); // nothing under the name until finished
         QVERIFY(writer.finish(2));
-        const QByteArray expected = L(-1) + L(2) + L(1) + L(0) + L(3) + QByteArray("Hi\0", 3) +
-                                    L(0xC001) + L(11) + "HTML Format" + L(3) + "<b>";
+        const QByteArray expected = L(-1) + L(2) + L(1) + L(0) + L(3) + QByteArray("Hi\0", 3) + L(0xC001) +
+                                    L(11) + "HTML Format" + L(3) + "<b>";
         QCOMPARE(readWholeFile(file), expected);
     }
 

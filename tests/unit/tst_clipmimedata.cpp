@@ -21,13 +21,13 @@ private slots:
                                  {15, {}, dropFilesRecord({"/tmp/a b", "/etc/hosts"})},
                                  {0xC001, "HTML Format", wrapHtml("<i>x</i>")},
                                  {0xC002, "application/x-custom", "raw"}});
-        QCOMPARE(mime.formats(),
-                 (QStringList{"text/plain", "image/png", "image/bmp", "text/uri-list",
-                              "x-special/gnome-copied-files", "text/html", "application/x-custom",
-                              "rovanClipData"}));
+        QCOMPARE(mime.formats(), (QStringList{"text/plain", "image/png", "image/bmp", "text/uri-list",
+                                              "x-special/gnome-copied-files", "text/html",
+                                              "application/x-custom", "rovanClipData"}));
         QCOMPARE(mime.text(), QStringLiteral("café"));
         QCOMPARE(mime.data("text/uri-list"), QByteArray("file:///tmp/a%20b\r\nfile:///etc/hosts\r\n"));
-        QCOMPARE(mime.data("x-special/gnome-copied-files"), QByteArray("copy\nfile:///tmp/a%20b\nfile:///etc/hosts"));
+        QCOMPARE(mime.data("x-special/gnome-copied-files"),
+                 QByteArray("copy\nfile:///tmp/a%20b\nfile:///etc/hosts"));
         QVERIFY(mime.data("text/html").startsWith("<html><body>"));
         QCOMPARE(mime.data("application/x-custom"), QByteArray("raw"));
         QCOMPARE(mime.data("rovanClipData"), QByteArray("ok"));

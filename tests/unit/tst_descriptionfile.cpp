@@ -26,8 +26,8 @@ private slots:
         QTest::newRow("first line after leading blanks")
             << QStringLiteral("  \r\n  Hello world\r\nsecond line") << padded("Hello world");
         QTest::newRow("empty") << QString() << padded("Program Specific Clip");
-        QTest::newRow("only blanks and breaks") << QStringLiteral("  \r\n \t ")
-                                                << padded("Program Specific Clip");
+        QTest::newRow("only blanks and breaks")
+            << QStringLiteral("  \r\n \t ") << padded("Program Specific Clip");
         QTest::newRow("inner spaces stay") << QStringLiteral("a  b\tc") << padded("a  b");
         QTest::newRow("cut to 50") << QString(60, QLatin1Char('x')) << QString(50, QLatin1Char('x'));
     }
@@ -40,7 +40,9 @@ private slots:
 
     void previewText()
     {
-        const QString text = QStringLiteral("a\tb\x01" "c\r\nd") + QChar(0) + QStringLiteral("gone");
+        const QString text = QStringLiteral("a\tb\x01"
+                                            "c\r\nd") +
+                             QChar(0) + QStringLiteral("gone");
         QCOMPARE(capturePreviewText(text), QStringLiteral("a      bc\r\nd"));
         QCOMPARE(capturePreviewText(QString(1200, QLatin1Char('z'))).size(), kPreviewCharacters);
     }

@@ -2,10 +2,10 @@
 #include "mainwindow/Twips.h"
 
 #include <QApplication>
-#include <QSignalSpy>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace rovan;
@@ -67,8 +67,8 @@ private slots:
     {
         ColumnModel model;
         EditWindow edit(model);
-        model.setNameDisplays({QStringLiteral("Group A"), {1, 0, 0x0000FFFF}},
-                              {QStringLiteral("Lib B"), {}}, QStringLiteral("/Data/Lib3"));
+        model.setNameDisplays({QStringLiteral("Group A"), {1, 0, 0x0000FFFF}}, {QStringLiteral("Lib B"), {}},
+                              QStringLiteral("/Data/Lib3"));
         QCOMPARE(edit.shownGroupName()->text(), QStringLiteral("Group A"));
         QVERIFY(edit.shownGroupName()->font().bold());
         QCOMPARE(edit.shownGroupName()->palette().color(QPalette::Window), QColor(255, 255, 0));
@@ -102,7 +102,8 @@ private slots:
         QCOMPARE(edit.pastingKeys().label(ColumnKind::Clipboard, 3)->palette().color(QPalette::Window),
                  QColor(0xFF, 0x80, 0x80));
         edit.pastingKeys().remove();
-        QCOMPARE(edit.slotLabel(ColumnKind::Clipboard, 7)->geometry(), twipsRect(36, 432 + 252 * 7, 2568, 240));
+        QCOMPARE(edit.slotLabel(ColumnKind::Clipboard, 7)->geometry(),
+                 twipsRect(36, 432 + 252 * 7, 2568, 240));
     }
 
     void captureSwitchLook()
@@ -133,7 +134,8 @@ private slots:
         edit.showIndirectFaces(true);
         QVERIFY(!edit.indirectFace(0)->isHidden());
         QVERIFY(!edit.indirectFace(1)->isHidden());
-        QCOMPARE(edit.indirectFace(0)->toolTip(), QStringLiteral(" Indirect Paste Mode is selected. Click for direct. "));
+        QCOMPARE(edit.indirectFace(0)->toolTip(),
+                 QStringLiteral(" Indirect Paste Mode is selected. Click for direct. "));
         QTest::mouseClick(edit.indirectFace(1), Qt::LeftButton);
         QCOMPARE(direct.size(), 1);
 

@@ -27,25 +27,30 @@ private slots:
         QTest::newRow("paste") << "^{v}" << QList<KeyStroke>{character('v', false, true)} << true;
         QTest::newRow("secondary paste") << "+{INSERT}" << QList<KeyStroke>{named("Insert", true)} << true;
         QTest::newRow("form fill") << "{HOME}+{END}{BACKSPACE}"
-                                   << QList<KeyStroke>{named("Home"), named("End", true), named("BackSpace")} << true;
-        QTest::newRow("modifiers combine") << "^+%{TAB}" << QList<KeyStroke>{named("Tab", true, true, true)} << true;
+                                   << QList<KeyStroke>{named("Home"), named("End", true), named("BackSpace")}
+                                   << true;
+        QTest::newRow("modifiers combine")
+            << "^+%{TAB}" << QList<KeyStroke>{named("Tab", true, true, true)} << true;
         QTest::newRow("modifier holds one key only")
             << "+ab" << QList<KeyStroke>{character('a', true), character('b')} << true;
         QTest::newRow("special characters in braces")
             << "{+}{^}{%}{(}{)}{[}{]}{{}{}}{~}"
-            << QList<KeyStroke>{character('+'), character('^'), character('%'), character('('), character(')'),
-                                character('['), character(']'), character('{'), character('}'), character('~')}
+            << QList<KeyStroke>{character('+'), character('^'), character('%'), character('('),
+                                character(')'), character('['), character(']'), character('{'),
+                                character('}'), character('~')}
             << true;
         QTest::newRow("carriage return is Enter")
             << "\r\r" << QList<KeyStroke>{named("Return"), named("Return")} << true;
-        QTest::newRow("function keys") << "{F9}{f12}{F24}"
-                                       << QList<KeyStroke>{named("F9"), named("F12"), named("F24")} << true;
-        QTest::newRow("arrows and pages") << "{UP}{DOWN}{LEFT}{RIGHT}{PGUP}{PGDN}{ENTER}{END}"
-                                          << QList<KeyStroke>{named("Up"), named("Down"), named("Left"), named("Right"),
-                                                              named("Prior"), named("Next"), named("Return"), named("End")}
-                                          << true;
-        QTest::newRow("plain text") << "a b~(" << QList<KeyStroke>{character('a'), character(' '), character('b'),
-                                                                   character('~'), character('(')}
+        QTest::newRow("function keys")
+            << "{F9}{f12}{F24}" << QList<KeyStroke>{named("F9"), named("F12"), named("F24")} << true;
+        QTest::newRow("arrows and pages")
+            << "{UP}{DOWN}{LEFT}{RIGHT}{PGUP}{PGDN}{ENTER}{END}"
+            << QList<KeyStroke>{named("Up"),    named("Down"), named("Left"),   named("Right"),
+                                named("Prior"), named("Next"), named("Return"), named("End")}
+            << true;
+        QTest::newRow("plain text") << "a b~("
+                                    << QList<KeyStroke>{character('a'), character(' '), character('b'),
+                                                        character('~'), character('(')}
                                     << true;
         QTest::newRow("unknown name skipped with its modifiers")
             << "^{NOPE}x" << QList<KeyStroke>{character('x')} << false;
@@ -66,22 +71,21 @@ private slots:
     void pictureFragmentIsByteExact()
     {
         const QByteArray fragment = htmlPictureFragment("/d/", "/d/OL1.jpg", 2, 3);
-        const QByteArray expected =
-            "Version:1.0\r\n"
-            "StartHTML:000000174\r\n"
-            "EndHTML:000000365\r\n"
-            "StartFragment:000000287\r\n"
-            "EndFragment:000000333\r\n"
-            "StartSelection:000000287\r\n"
-            "EndSelection:000000333\r\n"
-            "SourceURL:/d/Temp.htp\r\n"
-            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
-            "\r\n"
-            "<HTML><HEAD></HEAD><BODY>\r\n"
-            "<!--StartFragment-->"
-            "<IMG Height=3 src=\"file:///d/OL1.jpg\" width=2>"
-            "<!--EndFragment-->"
-            "</body></html>";
+        const QByteArray expected = "Version:1.0\r\n"
+                                    "StartHTML:000000174\r\n"
+                                    "EndHTML:000000365\r\n"
+                                    "StartFragment:000000287\r\n"
+                                    "EndFragment:000000333\r\n"
+                                    "StartSelection:000000287\r\n"
+                                    "EndSelection:000000333\r\n"
+                                    "SourceURL:/d/Temp.htp\r\n"
+                                    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
+                                    "\r\n"
+                                    "<HTML><HEAD></HEAD><BODY>\r\n"
+                                    "<!--StartFragment-->"
+                                    "<IMG Height=3 src=\"file:///d/OL1.jpg\" width=2>"
+                                    "<!--EndFragment-->"
+                                    "</body></html>";
         QCOMPARE(fragment, expected);
         QCOMPARE(fragment.mid(174, 9), QByteArray("<!DOCTYPE"));
         QCOMPARE(fragment.mid(287, 4), QByteArray("<IMG"));
@@ -105,9 +109,10 @@ private slots:
 
     void tempPage()
     {
-        QCOMPARE(tempHtmlPage("/d/OL7.jpg", 20, 10),
-                 QByteArray("<HTML><HEAD></HEAD><BODY>\r\n<IMG Height=10 src=\"file:///d/OL7.jpg\" width=20>\r\n"
-                            "</body></html>\r\n"));
+        QCOMPARE(
+            tempHtmlPage("/d/OL7.jpg", 20, 10),
+            QByteArray("<HTML><HEAD></HEAD><BODY>\r\n<IMG Height=10 src=\"file:///d/OL7.jpg\" width=20>\r\n"
+                       "</body></html>\r\n"));
         QCOMPARE(pictureCopyName(7), QStringLiteral("OL7.jpg"));
     }
 };

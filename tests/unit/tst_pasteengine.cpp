@@ -191,9 +191,8 @@ private slots:
     {
         Rig rig;
         rig.engine->setTextOnly(true);
-        rig.engine->pasteClipFile(rig.clip({{0xC001, "HTML Format", "<b>x</b>"},
-                                            {1, {}, QByteArray("t\0", 2)},
-                                            {8, {}, "dib"}}));
+        rig.engine->pasteClipFile(
+            rig.clip({{0xC001, "HTML Format", "<b>x</b>"}, {1, {}, QByteArray("t\0", 2)}, {8, {}, "dib"}}));
         QCOMPARE(numbers(rig.fake.clipboard->restored), QList<qint32>{1});
         rig.engine->pasteClipFile(rig.clip({{8, {}, "dib"}}));
         QVERIFY(rig.fake.clipboard->restored.isEmpty());
@@ -212,7 +211,8 @@ private slots:
         SettingsRecord enabled;
         enabled.fileClips = 1;
         Rig withFiles(enabled);
-        withFiles.engine->pasteClipFile(withFiles.clip({{15, {}, "DROPFILES"}, {1, {}, QByteArray("x\0", 2)}}));
+        withFiles.engine->pasteClipFile(
+            withFiles.clip({{15, {}, "DROPFILES"}, {1, {}, QByteArray("x\0", 2)}}));
         QCOMPARE(numbers(withFiles.fake.clipboard->restored), (QList<qint32>{15, 1}));
     }
 
@@ -222,8 +222,7 @@ private slots:
         const QString path = rig.dir.filePath("plain.img");
         QVERIFY(writePlainText(path, "edited"));
         rig.engine->pasteClipFile(path);
-        QCOMPARE(rig.fake.clipboard->restored,
-                 (QList<ClipboardFormat>{{1, {}, QByteArray("edited\0", 7)}}));
+        QCOMPARE(rig.fake.clipboard->restored, (QList<ClipboardFormat>{{1, {}, QByteArray("edited\0", 7)}}));
     }
 
     void pictureGetsJpegCopyAndFragment()
@@ -240,7 +239,8 @@ private slots:
         const auto &restored = rig.fake.clipboard->restored;
         QCOMPARE(restored.size(), 2);
         QCOMPARE(restored[1].name, QStringLiteral("HTML Format"));
-        QVERIFY(restored[1].data.contains("<IMG Height=12 src=\"" + QUrl::fromLocalFile(jpeg).toEncoded() + "\" width=30>"));
+        QVERIFY(restored[1].data.contains("<IMG Height=12 src=\"" + QUrl::fromLocalFile(jpeg).toEncoded() +
+                                          "\" width=30>"));
         QVERIFY(readWholeFile(rig.context.folders.dataFolder + "Temp.htm").contains("OL1.jpg"));
         QCOMPARE(SettingsRecord::fromBytes(readWholeFile(rig.dir.filePath("ClipZet.ini"))).pictureCounter, 1);
 
@@ -261,7 +261,8 @@ private slots:
         ::umask(old);
         for (const char *name : {"OL1.jpg", "Temp.htm"}) {
             const QString path = rig.context.folders.dataFolder + name;
-            struct stat status {};
+            struct stat status {
+            };
             QVERIFY2(::stat(QFile::encodeName(path).constData(), &status) == 0, name);
             QCOMPARE(status.st_mode & 0777, mode_t(0600));
         }
@@ -276,10 +277,19 @@ private slots:
         struct ReentrantKeyboard : Keyboard {
             std::function<void()> during;
             int sends = 0;
-            bool send(const QList<KeyStroke> &, bool) override { ++sends; if (during) during(); return true; }
+            bool send(const QList<KeyStroke> &, bool) override
+            {
+                ++sends;
+                if (during)
+                    during();
+                return true;
+            }
         } *keyboard = new ReentrantKeyboard;
         rig.fake.platform->keyboard.reset(keyboard);
-        keyboard->during = [&] { ++nested; rig.engine->pasteClipFile(path); };
+        keyboard->during = [&] {
+            ++nested;
+            rig.engine->pasteClipFile(path);
+        };
         rig.engine->pasteClipFile(path);
         QCOMPARE(nested, 1);
         QCOMPARE(keyboard->sends, 1);

@@ -75,8 +75,12 @@ private slots:
         QTest::newRow("lone continuation bytes") << 328 << QByteArray("\x80\x81\x82 abcdefghijk");
         QTest::newRow("cut inside a character") << 343 << QByteArray("abcdefghijklmn\xc3");
         QTest::newRow("zero inside") << 361 << QByteArray("a\0b", 3);
-        QTest::newRow("cut ends the field with a zero")
-            << 298 << QByteArray("\x8a" "abcdefghijkl" "\0" "\xe9", 15);
+        QTest::newRow("cut ends the field with a zero") << 298
+                                                        << QByteArray("\x8a"
+                                                                      "abcdefghijkl"
+                                                                      "\0"
+                                                                      "\xe9",
+                                                                      15);
     }
     void textFieldsReadBackAsWritten()
     {
@@ -146,21 +150,28 @@ private slots:
         settings.load(kScreen);
         QCOMPARE(settings.record().currentLibrary, qint16(42));
         QCOMPARE(settings.record().progName1, QStringLiteral("No")); // cut after byte 299
-        QCOMPARE(settings.record().activationKey, qint16(1));       // zero, then checked
-        QCOMPARE(readWholeFile(settings.path()).size(), 396);       // written back whole
+        QCOMPARE(settings.record().activationKey, qint16(1));        // zero, then checked
+        QCOMPARE(readWholeFile(settings.path()).size(), 396);        // written back whole
     }
 
     void dataFolderRule_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("loaded");
-        QTest::newRow("bare word") << "MyClips" << "Default Folder";
-        QTest::newRow("path") << "/home/u/Clip_Data" << "/home/u/Clip_Data";
-        QTest::newRow("default") << "Default Folder" << "Default Folder";
-        QTest::newRow("blank") << "" << "Default Folder";
-        QTest::newRow("relative path") << "a/b" << "Default Folder";
-        QTest::newRow("dot path") << "./Clip_Data" << "Default Folder";
-        QTest::newRow("home shorthand") << "~/Clip_Data" << "Default Folder";
+        QTest::newRow("bare word") << "MyClips"
+                                   << "Default Folder";
+        QTest::newRow("path") << "/home/u/Clip_Data"
+                              << "/home/u/Clip_Data";
+        QTest::newRow("default") << "Default Folder"
+                                 << "Default Folder";
+        QTest::newRow("blank") << ""
+                               << "Default Folder";
+        QTest::newRow("relative path") << "a/b"
+                                       << "Default Folder";
+        QTest::newRow("dot path") << "./Clip_Data"
+                                  << "Default Folder";
+        QTest::newRow("home shorthand") << "~/Clip_Data"
+                                        << "Default Folder";
     }
     void dataFolderRule()
     {
@@ -207,7 +218,8 @@ private slots:
         SettingsFile settings(fileWith(SettingsRecord().toBytes()));
         settings.load(kScreen);
         const auto inode = [&] {
-            struct stat info {};
+            struct stat info {
+            };
             ::stat(QFile::encodeName(settings.path()).constData(), &info);
             return info.st_ino;
         };

@@ -24,12 +24,17 @@ private slots:
         LibraryState libraries;
         libraries.right = {3, 12, "/p/Data/Lib3/", {}, {}};
         libraries.centre = {5, 7, "/p/Data/Lib5/", {}, {}};
-        QCOMPARE(clipDataPath(ColumnKind::Clipboard, 4, folders, libraries, 1), QStringLiteral("/p/Data/Clips/Clip4.img"));
-        QCOMPARE(clipDataPath(ColumnKind::Palette4, 4, folders, libraries, 1), QStringLiteral("/p/Data/Clips/4Pal4.img"));
-        QCOMPARE(clipDataPath(ColumnKind::Centre, 4, folders, libraries, 1), QStringLiteral("/p/Data/Clips/1Pal4.img"));
-        QCOMPARE(clipDataPath(ColumnKind::Group, 4, folders, libraries, 1), QStringLiteral("/p/Data/Lib3/Group12.4"));
+        QCOMPARE(clipDataPath(ColumnKind::Clipboard, 4, folders, libraries, 1),
+                 QStringLiteral("/p/Data/Clips/Clip4.img"));
+        QCOMPARE(clipDataPath(ColumnKind::Palette4, 4, folders, libraries, 1),
+                 QStringLiteral("/p/Data/Clips/4Pal4.img"));
+        QCOMPARE(clipDataPath(ColumnKind::Centre, 4, folders, libraries, 1),
+                 QStringLiteral("/p/Data/Clips/1Pal4.img"));
+        QCOMPARE(clipDataPath(ColumnKind::Group, 4, folders, libraries, 1),
+                 QStringLiteral("/p/Data/Lib3/Group12.4"));
         libraries.twoGroups = true;
-        QCOMPARE(clipDataPath(ColumnKind::Centre, 4, folders, libraries, 1), QStringLiteral("/p/Data/Lib5/Group7.4"));
+        QCOMPARE(clipDataPath(ColumnKind::Centre, 4, folders, libraries, 1),
+                 QStringLiteral("/p/Data/Lib5/Group7.4"));
     }
 
     void releaseDecisions_data()
@@ -41,15 +46,23 @@ private slots:
         QTest::addColumn<int>("action");
         const int clipboard = int(ColumnKind::Clipboard), palette = int(ColumnKind::Centre);
         const int left = int(MouseButton::Left), right = int(MouseButton::Right);
-        QTest::newRow("clipboard filled, left") << clipboard << 2 << left << true << int(SlotReleaseAction::Paste);
-        QTest::newRow("clipboard filled, right") << clipboard << 2 << right << true << int(SlotReleaseAction::OpenEditor);
-        QTest::newRow("clipboard beyond last used") << clipboard << 3 << left << true << int(SlotReleaseAction::Nothing);
-        QTest::newRow("clipboard empty, right") << clipboard << 3 << right << false << int(SlotReleaseAction::Nothing);
-        QTest::newRow("clipboard file missing") << clipboard << 1 << left << false << int(SlotReleaseAction::Nothing);
+        QTest::newRow("clipboard filled, left")
+            << clipboard << 2 << left << true << int(SlotReleaseAction::Paste);
+        QTest::newRow("clipboard filled, right")
+            << clipboard << 2 << right << true << int(SlotReleaseAction::OpenEditor);
+        QTest::newRow("clipboard beyond last used")
+            << clipboard << 3 << left << true << int(SlotReleaseAction::Nothing);
+        QTest::newRow("clipboard empty, right")
+            << clipboard << 3 << right << false << int(SlotReleaseAction::Nothing);
+        QTest::newRow("clipboard file missing")
+            << clipboard << 1 << left << false << int(SlotReleaseAction::Nothing);
         QTest::newRow("palette named, left") << palette << 5 << left << true << int(SlotReleaseAction::Paste);
-        QTest::newRow("palette empty, right") << palette << 6 << right << false << int(SlotReleaseAction::OpenEditor);
-        QTest::newRow("palette empty caption, left") << palette << 6 << left << true << int(SlotReleaseAction::Nothing);
-        QTest::newRow("palette file missing") << palette << 5 << left << false << int(SlotReleaseAction::Nothing);
+        QTest::newRow("palette empty, right")
+            << palette << 6 << right << false << int(SlotReleaseAction::OpenEditor);
+        QTest::newRow("palette empty caption, left")
+            << palette << 6 << left << true << int(SlotReleaseAction::Nothing);
+        QTest::newRow("palette file missing")
+            << palette << 5 << left << false << int(SlotReleaseAction::Nothing);
     }
     void releaseDecisions()
     {
@@ -65,7 +78,8 @@ private slots:
         ColumnModel model;
         model.lastUsedSlot = 2;
         model.setSlot(ColumnKind::Centre, 5, {QStringLiteral("named"), kWhite});
-        const SlotReleaseAction decided = decideSlotRelease(model, ColumnKind(kind), slot, MouseButton(button), path);
+        const SlotReleaseAction decided =
+            decideSlotRelease(model, ColumnKind(kind), slot, MouseButton(button), path);
         QCOMPARE(int(decided.kind), action);
         if (decided.kind == SlotReleaseAction::Paste)
             QCOMPARE(decided.clipPath, path);

@@ -53,8 +53,7 @@ private slots:
     {
         // Bytes after the text's zero (a foreign clip's slack) are kept as they are.
         const QByteArray text("\t Line one\x01\r\nLine two\0slack", 27);
-        const auto result = capture({{1, {}, text},
-                                     {0xC002, "Rich Text Format", "{\\rtf1}"}});
+        const auto result = capture({{1, {}, text}, {0xC002, "Rich Text Format", "{\\rtf1}"}});
         QVERIFY(result.written);
         QCOMPARE(result.count, 2);
         QCOMPARE(records()[0].data, text);
@@ -234,7 +233,8 @@ private slots:
         QVERIFY(QFile::link("/etc", folder.filePath("etc")));
         const auto result = capture({{1, {}, QByteArray("t\0", 2)}, kHtml});
         const QByteArray before = readWholeFile(m_data);
-        const QByteArray html = "<a href=\"file:///" + folder.filePath("etc/hostname").mid(1).toUtf8() + "\">";
+        const QByteArray html =
+            "<a href=\"file:///" + folder.filePath("etc/hostname").mid(1).toUtf8() + "\">";
         Wordformat(m_data, html, false, result.count, m_description, m_images, thumbnailBound(15),
                    QDir::tempPath());
         QCOMPARE(readWholeFile(m_data), before + QByteArray(4, '\0'));

@@ -104,16 +104,23 @@ private slots:
         QTemporaryDir dir;
         Started started(dir.path());
         const QMap<QString, qint64> expected = {
-            {"ClipZet.ini", 396},       {"Clips.dat", 2},          {"Bulk.dat", 19},
-            {"Data", -1},               {"Data/Clips", -1},        {"Data/LibNames.dat", 6600},
-            {"Data/LastLib.dat", 2},    {"Data/LastLib2.dat", 2},  {"Data/Lib0", -1},
-            {"Data/Lib0/GroupNames.dat", 6600}, {"Data/Lib0/LastGroup.dat", 2},
+            {"ClipZet.ini", 396},
+            {"Clips.dat", 2},
+            {"Bulk.dat", 19},
+            {"Data", -1},
+            {"Data/Clips", -1},
+            {"Data/LibNames.dat", 6600},
+            {"Data/LastLib.dat", 2},
+            {"Data/LastLib2.dat", 2},
+            {"Data/Lib0", -1},
+            {"Data/Lib0/GroupNames.dat", 6600},
+            {"Data/Lib0/LastGroup.dat", 2},
         };
         QCOMPARE(tree(dir.path()), expected);
         QCOMPARE(readWholeFile(dir.filePath("Clips.dat")), QByteArray("\x02\x00", 2));
         for (int s = 0; s < kSlotsPerColumn; ++s) {
-            for (ColumnKind kind : {ColumnKind::Clipboard, ColumnKind::Centre, ColumnKind::Group,
-                                    ColumnKind::Palette4})
+            for (ColumnKind kind :
+                 {ColumnKind::Clipboard, ColumnKind::Centre, ColumnKind::Group, ColumnKind::Palette4})
                 QCOMPARE(started.model.slot(kind, s), SlotView());
         }
         QCOMPARE(started.model.lastUsedSlot, -1);
@@ -257,9 +264,9 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("endless");
-        for (const char *name : {"ClipZet.ini", "Bulk.dat", "Data/LibNames.dat", "Data/LastLib.dat",
-                                 "Data/LastLib2.dat", "Data/Lib0/LastGroup.dat",
-                                 "Data/Lib0/GroupNames.dat", "Data/Clips/Clip0.tmb"}) {
+        for (const char *name :
+             {"ClipZet.ini", "Bulk.dat", "Data/LibNames.dat", "Data/LastLib.dat", "Data/LastLib2.dat",
+              "Data/Lib0/LastGroup.dat", "Data/Lib0/GroupNames.dat", "Data/Clips/Clip0.tmb"}) {
             QTest::newRow(qPrintable(QStringLiteral("FIFO as %1").arg(name))) << name << false;
             QTest::newRow(qPrintable(QStringLiteral("link to endless zeros as %1").arg(name)))
                 << name << true;
@@ -325,11 +332,13 @@ private slots:
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
-            struct stat status {};
+            struct stat status {
+            };
             QCOMPARE(::stat(QFile::encodeName(it.filePath()).constData(), &status), 0);
             const mode_t expected = it.fileInfo().isDir() ? 0700 : 0600;
-            QVERIFY2((status.st_mode & 07777) == expected,
-                     qPrintable(QStringLiteral("%1 is %2").arg(it.filePath()).arg(status.st_mode & 07777, 0, 8)));
+            QVERIFY2(
+                (status.st_mode & 07777) == expected,
+                qPrintable(QStringLiteral("%1 is %2").arg(it.filePath()).arg(status.st_mode & 07777, 0, 8)));
             ++checked;
         }
         QVERIFY(checked > 10);
@@ -368,8 +377,7 @@ private slots:
         QTest::newRow("fast") << QList<quint32>{1000, 1069} << 1000;
         QTest::newRow("medium") << QList<quint32>{1000, 1070} << 1600;
         QTest::newRow("slow") << QList<quint32>{1000, 1140} << 3200;
-        QTest::newRow("counter wrapped, measured again")
-            << QList<quint32>{0xFFFFFFF0u, 20, 500, 530} << 1000;
+        QTest::newRow("counter wrapped, measured again") << QList<quint32>{0xFFFFFFF0u, 20, 500, 530} << 1000;
     }
     void launchWait()
     {

@@ -67,15 +67,14 @@ private slots:
     {
         QTest::addColumn<StoreWrite>("write");
         QTest::addColumn<rlim_t>("limit");
-        QTest::newRow("whole content, disk full") << StoreWrite([](const QString &path) {
-            return replaceFileContent(path, QByteArray(396, 'n'));
-        }) << rlim_t(0);
-        QTest::newRow("whole content, cut") << StoreWrite([](const QString &path) {
-            return replaceFileContent(path, QByteArray(396, 'n'));
-        }) << rlim_t(100);
-        QTest::newRow("settings record") << StoreWrite([](const QString &path) {
-            return SettingsFile(path).save();
-        }) << rlim_t(0);
+        QTest::newRow("whole content, disk full")
+            << StoreWrite([](const QString &path) { return replaceFileContent(path, QByteArray(396, 'n')); })
+            << rlim_t(0);
+        QTest::newRow("whole content, cut")
+            << StoreWrite([](const QString &path) { return replaceFileContent(path, QByteArray(396, 'n')); })
+            << rlim_t(100);
+        QTest::newRow("settings record")
+            << StoreWrite([](const QString &path) { return SettingsFile(path).save(); }) << rlim_t(0);
         QTest::newRow("snapshot") << StoreWrite([](const QString &path) {
             SnapshotWriter writer(path);
             writer.appendRecord(kFormatText, QString(), "text");
@@ -84,9 +83,8 @@ private slots:
         QTest::newRow("description") << StoreWrite([](const QString &path) {
             return writeTextDescription(path, QStringLiteral("Hello"));
         }) << rlim_t(0);
-        QTest::newRow("one number") << StoreWrite([](const QString &path) {
-            return writeOneNumber(path, 7);
-        }) << rlim_t(0);
+        QTest::newRow("one number") << StoreWrite([](const QString &path) { return writeOneNumber(path, 7); })
+                                    << rlim_t(0);
         QTest::newRow("bulk keys") << StoreWrite([](const QString &path) {
             return saveBulkSettings(path, BulkSettings());
         }) << rlim_t(0);

@@ -46,8 +46,7 @@ private slots:
         touch(dir.filePath("Clip1.img"));
         convertOldClipNames(dir.path());
         const QStringList names = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-        QCOMPARE(names, QStringList({"0Pal3.img", "0Pal5.tmb", "1Pal3.img", "1Pal3.tmb",
-                                     "Clip1.img"}));
+        QCOMPARE(names, QStringList({"0Pal3.img", "0Pal5.tmb", "1Pal3.img", "1Pal3.tmb", "Clip1.img"}));
     }
 
     void oldNameWhoseNewNameIsTakenStays()
@@ -67,13 +66,17 @@ private slots:
         QTest::newRow("none") << QStringList{"0Pal1.img", "Clip0.tmb"} << -1;
         QTest::newRow("Clip0 alone") << QStringList{"Clip0.img"} << 0;
         QTest::newRow("gap: largest slot wins") << QStringList{"Clip0.img", "Clip1.img", "Clip7.img"} << 7;
-        QTest::newRow("slots missing at the start")
-            << QStringList{"Clip5.img", "Clip6.img"} << 6;
+        QTest::newRow("slots missing at the start") << QStringList{"Clip5.img", "Clip6.img"} << 6;
         QTest::newRow("slot outside the column ignored")
             << QStringList{"Clip0.img", "Clip45.img", "Clipx.img"} << 0;
         QTest::newRow("leading zeros and sync copies are not clips")
-            << QStringList{"Clip1.img", "Clip00.img", "Clip01.img", "Clip000.img", "Clip+2.img",
-                           "Clip 2.img", "Clip3.sync-conflict-20241213-120000-ABCDEFG.img"}
+            << QStringList{"Clip1.img",
+                           "Clip00.img",
+                           "Clip01.img",
+                           "Clip000.img",
+                           "Clip+2.img",
+                           "Clip 2.img",
+                           "Clip3.sync-conflict-20241213-120000-ABCDEFG.img"}
             << 1;
         QStringList copies;
         for (int i = 0; i < 40; ++i)

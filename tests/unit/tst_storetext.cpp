@@ -16,8 +16,7 @@ private slots:
         QTest::newRow("utf-8") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Café");
         QTest::newRow("windows-1252 from an old data folder")
             << QByteArray("Caf\xe9 \x80 \x93q\x94") << QStringLiteral("Café € “q”");
-        QTest::newRow("cut inside the last character")
-            << QByteArray("ab\xe2\x82") << QStringLiteral("ab");
+        QTest::newRow("cut inside the last character") << QByteArray("ab\xe2\x82") << QStringLiteral("ab");
     }
     void decode()
     {
@@ -35,8 +34,7 @@ private slots:
         QTest::newRow("cut") << QStringLiteral("abcdef") << 3 << QByteArray("abc");
         QTest::newRow("two-byte character would straddle the end")
             << QStringLiteral("abcé") << 4 << QByteArray("abc ");
-        QTest::newRow("two-byte character fits") << QStringLiteral("abé") << 4
-                                                 << QByteArray("ab\xc3\xa9");
+        QTest::newRow("two-byte character fits") << QStringLiteral("abé") << 4 << QByteArray("ab\xc3\xa9");
         QTest::newRow("surrogate pair kept whole")
             << QStringLiteral("a\U0001F600") << 4 << QByteArray("a   ");
     }

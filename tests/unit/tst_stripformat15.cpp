@@ -42,8 +42,8 @@ private slots:
             << dropFiles(three, true) << "XP" << QByteArray("C:\\Docs\\a.txt\r\nC:\\b.doc\r\nC:\\Pictures");
         QTest::newRow("98: offset in the first byte")
             << QByteArray("\x04xyzC:\\a\0C:\\b\0\0junk", 17) << "98" << QByteArray("C:\\a\r\nC:\\b");
-        QTest::newRow("this platform: wide paths")
-            << dropFiles({"/home/u/a b.txt", "/tmp/ü"}, true) << "" << QByteArray("/home/u/a b.txt\r\n/tmp/ü");
+        QTest::newRow("this platform: wide paths") << dropFiles({"/home/u/a b.txt", "/tmp/ü"}, true) << ""
+                                                   << QByteArray("/home/u/a b.txt\r\n/tmp/ü");
         QTest::newRow("this platform: narrow paths")
             << dropFiles({"/srv/x", "/srv/y"}, false) << "" << QByteArray("/srv/x\r\n/srv/y");
         QTest::newRow("this platform: no paths") << dropFiles({}, true) << "" << QByteArray("");

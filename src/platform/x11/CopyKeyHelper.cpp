@@ -80,7 +80,8 @@ quint16 lockMask(xcb_connection_t *c, xcb_keysym_t lockKey)
 QList<quint16> lockCombinations(xcb_connection_t *c)
 {
     QList<quint16> combinations{0};
-    for (quint16 mask : {quint16(XCB_MOD_MASK_LOCK), lockMask(c, kKeysymNumLock), lockMask(c, kKeysymScrollLock)}) {
+    for (quint16 mask :
+         {quint16(XCB_MOD_MASK_LOCK), lockMask(c, kKeysymNumLock), lockMask(c, kKeysymScrollLock)}) {
         if (!mask || combinations.contains(mask))
             continue;
         for (qsizetype i = 0, n = combinations.size(); i < n; ++i)
@@ -200,7 +201,8 @@ int runCopyKeyHelper()
                 }
             } else if (type == XCB_GE_GENERIC && xinput &&
                        reinterpret_cast<xcb_ge_generic_event_t *>(event)->extension == xinput &&
-                       reinterpret_cast<xcb_ge_generic_event_t *>(event)->event_type == XCB_INPUT_RAW_KEY_RELEASE &&
+                       reinterpret_cast<xcb_ge_generic_event_t *>(event)->event_type ==
+                           XCB_INPUT_RAW_KEY_RELEASE &&
                        keycodes.contains(xcb_keycode_t(
                            reinterpret_cast<xcb_input_raw_key_release_event_t *>(event)->detail))) {
                 counter.release();

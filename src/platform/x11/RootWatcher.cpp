@@ -34,8 +34,7 @@ bool supported(xcb_connection_t *connection, xcb_window_t root, quint32 property
 
 RootWatcher::RootWatcher(std::function<void()> onActiveChanged, std::function<void()> onListChanged)
     : m_onActiveChanged(std::move(onActiveChanged)), m_onListChanged(std::move(onListChanged))
-{
-}
+{}
 
 RootWatcher::~RootWatcher()
 {

@@ -29,7 +29,8 @@ quint8 eventType(xcb_generic_event_t *event)
 
 } // namespace
 
-SelectionReader::SelectionReader(FormatRegistry &registry) : m_registry(registry) {}
+SelectionReader::SelectionReader(FormatRegistry &registry) : m_registry(registry)
+{}
 
 SelectionReader::~SelectionReader()
 {
@@ -55,8 +56,8 @@ bool SelectionReader::open()
     const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
     if (xfixes && xfixes->present) {
         m_xfixesEvent = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
-        free(xcb_xfixes_query_version_reply(
-            m_connection, xcb_xfixes_query_version(m_connection, 5, 0), nullptr));
+        free(xcb_xfixes_query_version_reply(m_connection, xcb_xfixes_query_version(m_connection, 5, 0),
+                                            nullptr));
         xcb_xfixes_select_selection_input(m_connection, m_window, m_clipboard,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
@@ -157,7 +158,8 @@ XcbReply<xcb_get_property_reply_t> SelectionReader::takeProperty()
         nullptr));
 }
 
-std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, quint32 time, QDeadlineTimer &overall)
+std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, quint32 time,
+                                                 QDeadlineTimer &overall)
 {
     const quint32 targetAtom = atom(target);
     xcb_delete_property(m_connection, m_window, m_property);

@@ -76,7 +76,7 @@ private:
     QHash<QByteArray, quint32> m_atoms;
     QHash<quint32, QByteArray> m_names;
     std::atomic<bool> m_stopping = false;
-    qint64 m_budget = 0;  // what the read under way may still take
+    qint64 m_budget = 0;   // what the read under way may still take
     bool m_cutOff = false; // a target was left out for its size
     mutable QMutex m_keyMutex;
     ClipboardKey m_key;

@@ -33,8 +33,8 @@ X11Clipboard::X11Clipboard()
     m_reader->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_reader, &QObject::deleteLater);
     m_thread.start();
-    QMetaObject::invokeMethod(m_reader, [this] { m_open = m_reader->open(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_reader, [this] { m_open = m_reader->open(); }, Qt::BlockingQueuedConnection);
     m_readerWindow = m_reader->window();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }

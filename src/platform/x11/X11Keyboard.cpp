@@ -13,20 +13,21 @@ namespace rovan {
 
 namespace {
 
-constexpr int kRemapSettleMs = 20;   // a new mapping needs this before it is used...
-constexpr int kRestoreDelayMs = 50;  // ...and the key this long before it is taken back
+constexpr int kRemapSettleMs = 20;  // a new mapping needs this before it is used...
+constexpr int kRestoreDelayMs = 50; // ...and the key this long before it is taken back
 constexpr int kProcessedSettleMs = 60;
 
-const KeySym kModifierKeys[] = {XK_Shift_L,   XK_Shift_R, XK_Control_L, XK_Control_R,
-                                XK_Alt_L,     XK_Alt_R,   XK_Meta_L,    XK_Meta_R,
-                                XK_Super_L,   XK_Super_R, XK_ISO_Level3_Shift};
+const KeySym kModifierKeys[] = {XK_Shift_L, XK_Shift_R, XK_Control_L,       XK_Control_R,
+                                XK_Alt_L,   XK_Alt_R,   XK_Meta_L,          XK_Meta_R,
+                                XK_Super_L, XK_Super_R, XK_ISO_Level3_Shift};
 
 // Waits while the program's events go on being handled.
 void waitProcessing(int ms)
 {
     const QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, deadline.remainingTime())));
+        QCoreApplication::processEvents(QEventLoop::AllEvents,
+                                        int(qMax<qint64>(1, deadline.remainingTime())));
 }
 
 KeySym keysymFor(const KeyStroke &key)

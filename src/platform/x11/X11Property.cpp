@@ -31,8 +31,8 @@ RawProperty readProperty(Display *display, Window window, Atom property, Atom ty
     unsigned long remaining = 0;
     unsigned char *data = nullptr;
     RawProperty result;
-    if (XGetWindowProperty(display, window, property, 0, 1 << 20, False, type, &actualType,
-                           &format, &items, &remaining, &data) == Success) {
+    if (XGetWindowProperty(display, window, property, 0, 1 << 20, False, type, &actualType, &format, &items,
+                           &remaining, &data) == Success) {
         result.data.reset(data);
         if (actualType == type) {
             result.format = format;
@@ -67,7 +67,7 @@ QList<unsigned long> longProperty(Display *display, Window window, Atom property
 }
 
 std::optional<QList<unsigned long>> longPropertyIfSet(Display *display, Window window, Atom property,
-                                                       Atom type)
+                                                      Atom type)
 {
     const RawProperty raw = readProperty(display, window, property, type);
     if (raw.format != 32)

@@ -20,7 +20,7 @@ QList<unsigned long> longProperty(Display *display, Window window, Atom property
 // The same, or nothing when the window has no such property at all (an
 // empty list means the property is there and empty).
 std::optional<QList<unsigned long>> longPropertyIfSet(Display *display, Window window, Atom property,
-                                                       Atom type);
+                                                      Atom type);
 
 Atom atom(Display *display, const char *name);
 

@@ -22,14 +22,12 @@ static constexpr long kSourcePager = 2; // _NET_ACTIVE_WINDOW source: a pager/to
 
 X11WindowSystem::X11WindowSystem(Display *display, const QString &programClass)
     : m_display(display), m_programClass(programClass.toLocal8Bit())
-{
-}
+{}
 
 // The class part of WM_CLASS: "instance\0class\0".
 static QByteArray windowClass(Display *display, Window window)
 {
-    const QList<QByteArray> parts =
-        textProperty(display, window, XA_WM_CLASS, XA_STRING).split('\0');
+    const QList<QByteArray> parts = textProperty(display, window, XA_WM_CLASS, XA_STRING).split('\0');
     return parts.size() >= 2 ? parts.at(1) : QByteArray();
 }
 
@@ -46,8 +44,8 @@ bool X11WindowSystem::watchWindows(std::function<void()> onActiveChanged, std::f
 
 static QString windowTitle(Display *display, Window window)
 {
-    const QByteArray netName = textProperty(display, window, atom(display, "_NET_WM_NAME"),
-                                            atom(display, "UTF8_STRING"));
+    const QByteArray netName =
+        textProperty(display, window, atom(display, "_NET_WM_NAME"), atom(display, "UTF8_STRING"));
     if (!netName.isEmpty())
         return QString::fromUtf8(netName);
     return QString::fromLatin1(textProperty(display, window, XA_WM_NAME, XA_STRING));
@@ -80,8 +78,7 @@ static Window findInTree(Display *display, Window parent, const QString &title,
 WindowId X11WindowSystem::findTopLevelWindow(const QString &title, WindowId excluding)
 {
     const Window root = DefaultRootWindow(m_display);
-    const auto clients =
-        longPropertyIfSet(m_display, root, atom(m_display, "_NET_CLIENT_LIST"), XA_WINDOW);
+    const auto clients = longPropertyIfSet(m_display, root, atom(m_display, "_NET_CLIENT_LIST"), XA_WINDOW);
     // Without a window manager's list (not merely an empty one) the windows
     // are searched in the tree, which takes many more round trips.
     if (!clients)
