@@ -18,9 +18,9 @@ namespace rovan {
 namespace {
 constexpr int kAltWaitLimitMs = 60000;
 constexpr int kMaxPictureCounter = 100;
-// Applications ask for the clipboard's formats as they gain the focus; a
-// paste key typed before that may find the old content. Wait this long at
-// most for the question.
+// Some applications ask for the clipboard's formats as they gain the focus,
+// and a paste key typed before that may find the old content. Wait this
+// long at most for the question, at windows not yet known never to ask.
 constexpr int kTargetAskWaitMs = 300;
 } // namespace
 
@@ -159,8 +159,9 @@ void PasteEngine::pasteClipFile(const QString &clipPath)
     }
     processEvents();
     const bool typing = m_direct || m_oneShot || m_formFill;
-    if (typing)
-        m_platform.clipboard->waitForRequest(kTargetAskWaitMs);
+    const WindowId target = m_host.targetWindow();
+    if (typing && m_asksWhenFocused.value(target, true))
+        m_asksWhenFocused.insert(target, m_platform.clipboard->waitForRequest(kTargetAskWaitMs));
     bool typed = true;
     if (m_formFill) {
         typed = send(QStringLiteral("{HOME}"), true) && send(QStringLiteral("+{END}"), true) &&

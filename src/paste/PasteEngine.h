@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "settings/Startup.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace rovan {
@@ -70,6 +71,9 @@ private:
     bool m_altWaiting = false;
     int m_altNesting = 0;
     int m_altTicket = 0;
+    // Target windows and whether they asked for the clipboard when they got
+    // the focus: one that did not is not waited for again.
+    QHash<WindowId, bool> m_asksWhenFocused;
 };
 
 } // namespace rovan

@@ -22,7 +22,10 @@ using namespace rovan;
 namespace {
 
 // The clips every test starts with, in the clipboard column.
-enum Clip { TextClip, HtmlClip, PictureClip, PlainTextClip, ClipCount };
+enum Clip { TextClip, HtmlClip, PictureClip, PlainTextClip, LargeClip, ClipCount };
+
+// The large clip: more than one X request holds, so it goes out in pieces.
+const QByteArray kLargeText = "large\n" + QByteArray(10 * 1024 * 1024, 'L');
 
 const QPoint kFormFillButton(px(8256 + 60 + 420 + 180), px(2880 + 480 + 150));
 
@@ -55,6 +58,7 @@ void prefill(const ProgramFolder &folder, const SettingsRecord &settings)
     picture.fill(Qt::red);
     snapshot(PictureClip, {{8, {}, imageToDib(picture)}});
     QVERIFY(writePlainText(clipPath(folder, PlainTextClip, "img"), "Edited text"));
+    snapshot(LargeClip, {{1, {}, kLargeText + '\0'}});
     for (int s = 0; s < ClipCount; ++s)
         QVERIFY(writeTextDescription(clipPath(folder, s, "tmb"), QStringLiteral("clip %1").arg(s)));
     // One clip in palette 1 and one in group 0 of library 0.
@@ -288,6 +292,20 @@ private slots:
         xclip.start("xclip", {"-selection", "clipboard", "-o", "-t", "application/x-not-there"});
         QVERIFY(xclip.waitForFinished(3000));
         QVERIFY(xclip.exitCode() != 0 || xclip.readAllStandardOutput().isEmpty());
+    }
+
+    // A 10 MB clip is served in pieces (INCR) by our own owner, whole, to
+    // any application that asks; the window meanwhile answers.
+    void largeClipIsServedWhole()
+    {
+        Scene scene;
+        scene.click(LargeClip, true); // Alt: load only
+        QCOMPARE(scene.pasteOutcome(), QStringLiteral("not-typed"));
+        QProcess xclip;
+        xclip.start("xclip", {"-selection", "clipboard", "-o", "-t", "UTF8_STRING"});
+        QVERIFY(xclip.waitForFinished(20000));
+        QCOMPARE(xclip.readAllStandardOutput(), kLargeText);
+        scene.expectNoCapture();
     }
 
     void plainTextLayoutClip()

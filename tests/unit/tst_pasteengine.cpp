@@ -268,6 +268,24 @@ private slots:
         }
     }
 
+    // The paste key waits for the target to ask for the clipboard as it gets
+    // the focus, but only at windows not known never to ask.
+    void waitsForTheTargetsQuestionUntilItNeverComes()
+    {
+        Rig rig;
+        const QString path = rig.clip({{1, {}, QByteArray("hi\0", 3)}});
+        rig.fake.clipboard->targetAsks = false;
+        rig.engine->pasteClipFile(path);
+        rig.engine->pasteClipFile(path);
+        QCOMPARE(rig.fake.clipboard->requestWaits, 1);
+        rig.host.target = 78; // another window: asked about afresh
+        rig.fake.clipboard->targetAsks = true;
+        rig.engine->pasteClipFile(path);
+        rig.engine->pasteClipFile(path);
+        QCOMPARE(rig.fake.clipboard->requestWaits, 3);
+        QCOMPARE(rig.fake.keyboard->sent.size(), 4); // every paste typed its key
+    }
+
     void busyEngineDropsASecondRequest()
     {
         Rig rig;

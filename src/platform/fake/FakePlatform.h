@@ -116,10 +116,11 @@ public:
         return result;
     }
     int requestWaits = 0;
+    bool targetAsks = true; // whether the target asks when it gets the focus
     bool waitForRequest(int) override
     {
         ++requestWaits;
-        return true;
+        return targetAsks;
     }
     bool notifies = false;
     std::function<void()> onChange;

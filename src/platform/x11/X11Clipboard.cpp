@@ -1,5 +1,6 @@
 #include "X11Clipboard.h"
 
+#include "SelectionOwner.h"
 #include "SelectionReader.h"
 
 #include "platform/ClipMimeData.h"
@@ -36,13 +37,14 @@ X11Clipboard::X11Clipboard()
     QMetaObject::invokeMethod(
         m_reader, [this] { m_open = m_reader->open(); }, Qt::BlockingQueuedConnection);
     m_readerWindow = m_reader->window();
-    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 X11Clipboard::~X11Clipboard()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (m_owner) {
+        m_ownerThread.quit();
+        m_ownerThread.wait(5000);
+    }
     m_reader->stop();
     m_thread.quit();
     // A read ends within one poll step once stopped; the bound is a guard.
@@ -73,20 +75,24 @@ bool X11Clipboard::watchChanges(std::function<void()> onChange)
     return true;
 }
 
-bool X11Clipboard::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+bool X11Clipboard::startOwner()
 {
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto *event = static_cast<xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
-        const auto *request = static_cast<xcb_selection_request_event_t *>(message);
-        if (request->requestor != m_readerWindow) {
-            ++m_requests;
-            if (m_requestLoop)
-                m_requestLoop->quit();
-        }
-    }
-    return false; // Qt serves the request as usual
+    if (m_owner)
+        return m_owning;
+    m_ownerThread.setObjectName(QStringLiteral("clipboard owner"));
+    m_owner = new SelectionOwner(m_readerWindow);
+    m_owner->moveToThread(&m_ownerThread);
+    QObject::connect(&m_ownerThread, &QThread::finished, m_owner, &QObject::deleteLater);
+    // Applications asking for what we serve: a paste may type its key now.
+    QObject::connect(m_owner, &SelectionOwner::requested, &m_context, [this] {
+        ++m_requests;
+        if (m_requestLoop)
+            m_requestLoop->quit();
+    });
+    m_ownerThread.start();
+    QMetaObject::invokeMethod(
+        m_owner, [this] { m_owning = m_owner->open(); }, Qt::BlockingQueuedConnection);
+    return m_owning;
 }
 
 bool X11Clipboard::waitForRequest(int boundMs)
@@ -104,6 +110,15 @@ bool X11Clipboard::waitForRequest(int boundMs)
 void X11Clipboard::setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary)
 {
     m_requests = 0;
+    if (startOwner()) {
+        // Served from the owner's own thread; it holds the selections once
+        // this returns.
+        SelectionOwner *owner = m_owner;
+        QMetaObject::invokeMethod(
+            owner, [owner, formats, alsoPrimary] { owner->serve(formats, alsoPrimary); },
+            Qt::BlockingQueuedConnection);
+        return;
+    }
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(new ClipMimeData(formats), QClipboard::Clipboard);
     if (alsoPrimary && clipboard->supportsSelection())

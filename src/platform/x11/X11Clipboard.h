@@ -3,7 +3,6 @@
 #include "platform/Clipboard.h"
 #include "platform/FormatRegistry.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QThread>
 
@@ -11,12 +10,13 @@ class QEventLoop;
 
 namespace rovan {
 
+class SelectionOwner;
 class SelectionReader;
 
 // The CLIPBOARD selection for capture. Reading happens on the reader's own
 // thread and X connection; the caller waits with its events processed, so
 // the window stays responsive while an owner is slow.
-class X11Clipboard : public Clipboard, private QAbstractNativeEventFilter
+class X11Clipboard : public Clipboard
 {
 public:
     X11Clipboard();
@@ -32,8 +32,8 @@ public:
     void setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary) override;
 
 private:
-    // Counts the requests other applications send for the content we serve.
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+    // The owner that serves restored clips, started at the first paste.
+    bool startOwner();
 
     FormatRegistry m_registry;
     int m_requests = 0;
@@ -41,6 +41,9 @@ private:
     quint32 m_readerWindow = 0;
     QThread m_thread;
     SelectionReader *m_reader = nullptr;
+    QThread m_ownerThread;
+    SelectionOwner *m_owner = nullptr;
+    bool m_owning = false;
     QObject m_context; // delivers the reader's answers on this thread
     bool m_open = false;
     ClipboardKey m_seen;

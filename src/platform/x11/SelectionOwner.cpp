@@ -1,0 +1,274 @@
+#include "SelectionOwner.h"
+
+#include "XcbReply.h"
+#include "platform/ClipMimeData.h"
+
+#include <QSocketNotifier>
+
+namespace rovan {
+
+namespace {
+
+// A transfer whose requestor stops taking pieces is given up after this.
+constexpr int kTransferIdleMs = 10000;
+// Larger data goes out in pieces of at most this size.
+constexpr qsizetype kMaxPieceBytes = 256 * 1024;
+
+quint8 eventType(const xcb_generic_event_t *event)
+{
+    return event->response_type & 0x7f;
+}
+
+// The names text is offered under, besides the clip's own text/plain.
+const QByteArray kUtf8TextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "TEXT"};
+
+bool isUtf8TextTarget(const QByteArray &name)
+{
+    return std::find(std::begin(kUtf8TextTargets), std::end(kUtf8TextTargets), name) !=
+           std::end(kUtf8TextTargets);
+}
+
+} // namespace
+
+SelectionOwner::SelectionOwner(quint32 readerWindow) : m_readerWindow(readerWindow) {}
+
+SelectionOwner::~SelectionOwner()
+{
+    delete m_notifier;
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+bool SelectionOwner::open()
+{
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection))
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    m_window = xcb_generate_id(m_connection);
+    const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    const qsizetype maximum = qsizetype(xcb_get_maximum_request_length(m_connection)) * 4;
+    m_pieceSize = qMin(kMaxPieceBytes, maximum - 1024);
+    xcb_flush(m_connection);
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SelectionOwner::drainEvents);
+    return true;
+}
+
+xcb_atom_t SelectionOwner::atom(const QByteArray &name)
+{
+    if (const auto found = m_atoms.constFind(name); found != m_atoms.constEnd())
+        return *found;
+    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, quint16(name.size()), name.constData()), nullptr));
+    const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
+    m_atoms.insert(name, value);
+    m_names.insert(value, name);
+    return value;
+}
+
+QByteArray SelectionOwner::atomName(xcb_atom_t value)
+{
+    if (const auto found = m_names.constFind(value); found != m_names.constEnd())
+        return *found;
+    XcbReply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, value), nullptr));
+    QByteArray name;
+    if (reply)
+        name = QByteArray(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+    m_names.insert(value, name);
+    m_atoms.insert(name, value);
+    return name;
+}
+
+xcb_timestamp_t SelectionOwner::serverTime()
+{
+    // The time of a property change on our own window: a real timestamp to
+    // take the selections with.
+    const xcb_atom_t property = atom("ROVAN_OWNER_TIME");
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, property, XCB_ATOM_STRING, 8, 0, "");
+    xcb_flush(m_connection);
+    QList<xcb_generic_event_t *> others;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    while (xcb_generic_event_t *event = xcb_wait_for_event(m_connection)) {
+        const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+        if (eventType(event) == XCB_PROPERTY_NOTIFY && notify->window == m_window && notify->atom == property) {
+            time = notify->time;
+            free(event);
+            break;
+        }
+        others.append(event);
+    }
+    // Events that came meanwhile are handled as usual, in order.
+    for (xcb_generic_event_t *event : others) {
+        handleEvent(event);
+        free(event);
+    }
+    return time;
+}
+
+void SelectionOwner::serve(const QList<ClipboardFormat> &formats, bool alsoPrimary)
+{
+    m_content = std::make_unique<ClipMimeData>(formats);
+    m_cache.clear();
+    m_owned.clear();
+    m_ownedSince = serverTime();
+    QList<xcb_atom_t> selections{atom("CLIPBOARD")};
+    if (alsoPrimary)
+        selections.append(XCB_ATOM_PRIMARY);
+    for (xcb_atom_t selection : selections) {
+        xcb_set_selection_owner(m_connection, m_window, selection, m_ownedSince);
+        XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
+        if (owner && owner->owner == m_window)
+            m_owned.append(selection);
+    }
+    xcb_flush(m_connection);
+}
+
+QList<xcb_atom_t> SelectionOwner::offeredTargets()
+{
+    QList<xcb_atom_t> targets{atom("TARGETS"), atom("TIMESTAMP")};
+    for (const QString &name : m_content->formats()) {
+        if (name == QLatin1String("text/plain")) {
+            for (const QByteArray &text : kUtf8TextTargets)
+                targets.append(atom(text));
+            targets.append(XCB_ATOM_STRING);
+        } else {
+            targets.append(atom(name.toUtf8()));
+        }
+    }
+    return targets;
+}
+
+QByteArray SelectionOwner::dataFor(xcb_atom_t target)
+{
+    if (const auto found = m_cache.constFind(target); found != m_cache.constEnd())
+        return *found;
+    const QByteArray name = atomName(target);
+    QByteArray data;
+    if (m_content->hasFormat(QStringLiteral("text/plain")) && (isUtf8TextTarget(name) || target == XCB_ATOM_STRING)) {
+        data = m_content->data(QStringLiteral("text/plain"));
+        if (target == XCB_ATOM_STRING)
+            data = QString::fromUtf8(data).toLatin1();
+    } else if (!name.isEmpty() && m_content->hasFormat(QString::fromUtf8(name))) {
+        data = m_content->data(QString::fromUtf8(name));
+    }
+    // Pictures are encoded once, however often they are asked for.
+    m_cache.insert(target, data);
+    return data;
+}
+
+bool SelectionOwner::store(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target)
+{
+    if (target == atom("TARGETS")) {
+        const QList<xcb_atom_t> targets = offeredTargets();
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
+                            quint32(targets.size()), targets.constData());
+        return true;
+    }
+    if (target == atom("TIMESTAMP")) {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_INTEGER, 32, 1,
+                            &m_ownedSince);
+        return true;
+    }
+    if (!offeredTargets().contains(target))
+        return false;
+    const QByteArray data = dataFor(target);
+    const QByteArray name = atomName(target);
+    const xcb_atom_t type = isUtf8TextTarget(name) ? atom("UTF8_STRING") : target;
+    if (data.size() <= m_pieceSize) {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
+                            quint32(data.size()), data.constData());
+        return true;
+    }
+    // Too large for one request: announced with INCR, then sent piece by
+    // piece as the requestor deletes each one.
+    const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_connection, requestor, XCB_CW_EVENT_MASK, &events);
+    const quint32 size = quint32(qMin<qsizetype>(data.size(), UINT32_MAX));
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, requestor, property, atom("INCR"), 32, 1, &size);
+    m_transfers.append({requestor, property, type, data, 0, QDeadlineTimer(kTransferIdleMs)});
+    return true;
+}
+
+void SelectionOwner::answer(const xcb_selection_request_event_t &request)
+{
+    if (request.requestor != m_readerWindow)
+        emit requested();
+    // Obsolete clients name no property: the target stands in for it.
+    const xcb_atom_t property = request.property ? request.property : request.target;
+    // Asked about an earlier content, or a selection we no longer hold: refused.
+    const bool current = m_content && m_owned.contains(request.selection) &&
+                         (request.time == XCB_CURRENT_TIME || request.time >= m_ownedSince);
+    const bool stored = current && store(request.requestor, property, request.target);
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = stored ? property : XCB_NONE;
+    xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&notify));
+}
+
+void SelectionOwner::continueTransfer(const xcb_property_notify_event_t &notify)
+{
+    if (notify.state != XCB_PROPERTY_DELETE)
+        return;
+    for (qsizetype i = 0; i < m_transfers.size(); ++i) {
+        Transfer &transfer = m_transfers[i];
+        if (transfer.requestor != notify.window || transfer.property != notify.atom)
+            continue;
+        const QByteArray piece = transfer.data.mid(transfer.sent, m_pieceSize);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
+                            transfer.type, 8, quint32(piece.size()), piece.constData());
+        transfer.sent += piece.size();
+        transfer.deadline.setRemainingTime(kTransferIdleMs);
+        // The empty piece ends the transfer.
+        if (piece.isEmpty()) {
+            const quint32 none = XCB_EVENT_MASK_NO_EVENT;
+            xcb_change_window_attributes(m_connection, transfer.requestor, XCB_CW_EVENT_MASK, &none);
+            m_transfers.removeAt(i);
+        }
+        return;
+    }
+}
+
+void SelectionOwner::drainEvents()
+{
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        handleEvent(event);
+        free(event);
+    }
+    m_transfers.removeIf([](const Transfer &transfer) { return transfer.deadline.hasExpired(); });
+    xcb_flush(m_connection);
+}
+
+void SelectionOwner::handleEvent(xcb_generic_event_t *event)
+{
+    switch (eventType(event)) {
+        case XCB_SELECTION_REQUEST:
+            answer(*reinterpret_cast<xcb_selection_request_event_t *>(event));
+            break;
+        case XCB_SELECTION_CLEAR: {
+            // Another application copied: its content replaces ours.
+            m_owned.removeAll(reinterpret_cast<xcb_selection_clear_event_t *>(event)->selection);
+            if (m_owned.isEmpty()) {
+                m_content.reset();
+                m_cache.clear();
+            }
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY:
+            continueTransfer(*reinterpret_cast<xcb_property_notify_event_t *>(event));
+            break;
+        default:
+            break;
+        }
+}
+
+} // namespace rovan

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+// XCB (unlike Xlib) defines no macros that clash with Qt; this header is
+// included only by the X11 implementation.
+#include <xcb/xcb.h>
+
+class QSocketNotifier;
+
+namespace rovan {
+
+class ClipMimeData;
+
+// Serves a restored clip as the owner of CLIPBOARD (and PRIMARY when asked)
+// on an X connection and thread of its own: a large clip never holds up the
+// user interface while an application fetches it. Large data goes out in
+// pieces (INCR); a target the clip lacks is refused at once.
+class SelectionOwner : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SelectionOwner(quint32 readerWindow);
+    ~SelectionOwner() override;
+
+    // Connects to the X server; call on the owner's thread.
+    bool open();
+    // Takes the selections with the formats; call on the owner's thread.
+    void serve(const QList<ClipboardFormat> &formats, bool alsoPrimary);
+
+signals:
+    // Another application asked for the content we serve.
+    void requested();
+
+private:
+    struct Transfer {
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        xcb_atom_t type;
+        QByteArray data;
+        qsizetype sent = 0;
+        QDeadlineTimer deadline;
+    };
+
+    void drainEvents();
+    void handleEvent(xcb_generic_event_t *event);
+    void answer(const xcb_selection_request_event_t &request);
+    bool store(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target);
+    void continueTransfer(const xcb_property_notify_event_t &notify);
+    QByteArray dataFor(xcb_atom_t target);
+    QList<xcb_atom_t> offeredTargets();
+    xcb_atom_t atom(const QByteArray &name);
+    QByteArray atomName(xcb_atom_t atom);
+    xcb_timestamp_t serverTime();
+
+    quint32 m_readerWindow;
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_window = 0;
+    QSocketNotifier *m_notifier = nullptr;
+    std::unique_ptr<ClipMimeData> m_content;
+    QHash<xcb_atom_t, QByteArray> m_cache;
+    xcb_timestamp_t m_ownedSince = 0;
+    QList<xcb_atom_t> m_owned;
+    QList<Transfer> m_transfers;
+    QHash<QByteArray, xcb_atom_t> m_atoms;
+    QHash<xcb_atom_t, QByteArray> m_names;
+    qsizetype m_pieceSize = 0;
+};
+
+} // namespace rovan
