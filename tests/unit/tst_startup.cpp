@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -49,25 +51,32 @@ public:
     {
         std::signal(SIGPIPE, SIG_IGN);
         ::mkfifo(m_path.constData(), 0600);
+        // Never blocks: it waits for readers and room in short polls, so
+        // stopping it can never hang on a reader that reads nothing.
         m_writer = std::thread([this] {
             const QByteArray zeros(4096, '\0');
             while (!m_stop) {
-                const int fd = ::open(m_path.constData(), O_WRONLY);
-                while (fd >= 0 && !m_stop && ::write(fd, zeros.constData(), zeros.size()) > 0) {
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0) { // no reader yet
+                    ::usleep(1000);
+                    continue;
                 }
-                if (fd >= 0)
-                    ::close(fd);
+                while (!m_stop) {
+                    if (::write(fd, zeros.constData(), zeros.size()) > 0)
+                        continue;
+                    if (errno != EAGAIN)
+                        break; // the reader went away
+                    pollfd room{fd, POLLOUT, 0};
+                    ::poll(&room, 1, 10);
+                }
+                ::close(fd);
             }
         });
     }
     ~EndlessFifo()
     {
         m_stop = true;
-        // Opening the read end releases a writer that waits for a reader.
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
         m_writer.join();
-        if (fd >= 0)
-            ::close(fd);
     }
 
 private:
