@@ -92,6 +92,7 @@ void MainCaptureHost::showNotice(const QString &message)
     box->setObjectName(QStringLiteral("StoreFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     box->setWindowModality(Qt::NonModal);
     box->show();
 }

@@ -14,8 +14,10 @@ RemindForm::RemindForm(QWidget *parent)
                           Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("RemindForm"));
-    // Topmost but not active: what the user is typing stays in their application.
+    // Topmost but never active: what the user is typing stays in their
+    // application (the buttons take clicks).
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setWindowTitle(QLatin1String(kProgramTitle));
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("The multi-cliboard is now full."), this);

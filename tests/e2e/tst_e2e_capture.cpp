@@ -310,13 +310,29 @@ private slots:
         prefill(folder, 29, 0);
         RunningProgram program(folder);
         QVERIFY(start(program));
+        // The user types in another application when the column fills.
+        const QString log = folder.file("keys.log");
+        QProcess typist;
+        typist.start(QStringLiteral(KEYTARGET_EXECUTABLE), {QStringLiteral("rovan typing target"), log});
+        QList<quint64> typing;
+        QVERIFY(waitUntil([&] { return !(typing = findWindows("^rovan typing target$")).isEmpty(); }, 10000));
+        QVERIFY(activate(typing.first()));
         const int first = program.mark();
         copyWithXclip("UTF8_STRING", "thirtieth");
-        // The reminder comes as the column fills, before the clip is written.
+        // The reminder comes as the column fills, before the clip is written,
+        // on top but without taking the keyboard: typing goes on where it was.
         QList<quint64> reminders;
         QVERIFY(waitUntil([&] { return !(reminders = findWindows("^ Rovan Clipboard$")).isEmpty(); }, 5000));
-        QVERIFY(activate(reminders.first()));
-        run("xdotool", {"key", "Return"});
+        QCOMPARE(activeWindow(), typing.first());
+        run("xdotool", {"type", "ok"});
+        QVERIFY(waitUntil([&] { return readWholeFile(log) == "o\nk\n"; }, 5000));
+        // A click on its first button, "OK", at the bottom left, closes it.
+        const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", QString::number(reminders.first())});
+        const int height = geometry.section("HEIGHT=", 1).section('\n', 0, 0).toInt();
+        QVERIFY(height > 0);
+        clickAt(reminders.first(), 20, height - 20);
+        QVERIFY(waitUntil([&] { return findWindows("^ Rovan Clipboard$").isEmpty(); }, 5000));
+        QCOMPARE(activeWindow(), typing.first()); // "OK", not "Go to Zet"
         QVERIFY(waitUntil([&] { return findWindows("^ Rovan Clipboard$").isEmpty(); }, 5000));
         QVERIFY(!program.waitForLine("captured 29", first).isEmpty());
         QCOMPARE(nameOf(folder, 29), QStringLiteral("thirtieth"));
