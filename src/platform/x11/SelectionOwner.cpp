@@ -1,5 +1,6 @@
 #include "SelectionOwner.h"
 
+#include "XcbAtoms.h"
 #include "XcbReply.h"
 #include "platform/ClipMimeData.h"
 
@@ -30,7 +31,8 @@ bool isUtf8TextTarget(const QByteArray &name)
 
 } // namespace
 
-SelectionOwner::SelectionOwner(quint32 readerWindow) : m_readerWindow(readerWindow) {}
+SelectionOwner::SelectionOwner(quint32 readerWindow) : m_readerWindow(readerWindow)
+{}
 
 SelectionOwner::~SelectionOwner()
 {
@@ -44,43 +46,14 @@ bool SelectionOwner::open()
     m_connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(m_connection))
         return false;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-    m_window = xcb_generate_id(m_connection);
-    const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    m_atoms.setConnection(m_connection);
+    m_window = createInputWindow(m_connection, XCB_EVENT_MASK_PROPERTY_CHANGE);
     const qsizetype maximum = qsizetype(xcb_get_maximum_request_length(m_connection)) * 4;
     m_pieceSize = qMin(kMaxPieceBytes, maximum - 1024);
     xcb_flush(m_connection);
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
     connect(m_notifier, &QSocketNotifier::activated, this, &SelectionOwner::drainEvents);
     return true;
-}
-
-xcb_atom_t SelectionOwner::atom(const QByteArray &name)
-{
-    if (const auto found = m_atoms.constFind(name); found != m_atoms.constEnd())
-        return *found;
-    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, quint16(name.size()), name.constData()), nullptr));
-    const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
-    m_atoms.insert(name, value);
-    m_names.insert(value, name);
-    return value;
-}
-
-QByteArray SelectionOwner::atomName(xcb_atom_t value)
-{
-    if (const auto found = m_names.constFind(value); found != m_names.constEnd())
-        return *found;
-    XcbReply<xcb_get_atom_name_reply_t> reply(
-        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, value), nullptr));
-    QByteArray name;
-    if (reply)
-        name = QByteArray(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
-    m_names.insert(value, name);
-    m_atoms.insert(name, value);
-    return name;
 }
 
 xcb_timestamp_t SelectionOwner::serverTime()
@@ -94,7 +67,8 @@ xcb_timestamp_t SelectionOwner::serverTime()
     xcb_timestamp_t time = XCB_CURRENT_TIME;
     while (xcb_generic_event_t *event = xcb_wait_for_event(m_connection)) {
         const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
-        if (eventType(event) == XCB_PROPERTY_NOTIFY && notify->window == m_window && notify->atom == property) {
+        if (eventType(event) == XCB_PROPERTY_NOTIFY && notify->window == m_window &&
+            notify->atom == property) {
             time = notify->time;
             free(event);
             break;
@@ -149,7 +123,8 @@ QByteArray SelectionOwner::dataFor(xcb_atom_t target)
         return *found;
     const QByteArray name = atomName(target);
     QByteArray data;
-    if (m_content->hasFormat(QStringLiteral("text/plain")) && (isUtf8TextTarget(name) || target == XCB_ATOM_STRING)) {
+    if (m_content->hasFormat(QStringLiteral("text/plain")) &&
+        (isUtf8TextTarget(name) || target == XCB_ATOM_STRING)) {
         data = m_content->data(QStringLiteral("text/plain"));
         if (target == XCB_ATOM_STRING)
             data = QString::fromUtf8(data).toLatin1();
@@ -251,24 +226,21 @@ void SelectionOwner::drainEvents()
 void SelectionOwner::handleEvent(xcb_generic_event_t *event)
 {
     switch (eventType(event)) {
-        case XCB_SELECTION_REQUEST:
-            answer(*reinterpret_cast<xcb_selection_request_event_t *>(event));
-            break;
-        case XCB_SELECTION_CLEAR: {
-            // Another application copied: its content replaces ours.
-            m_owned.removeAll(reinterpret_cast<xcb_selection_clear_event_t *>(event)->selection);
-            if (m_owned.isEmpty()) {
-                m_content.reset();
-                m_cache.clear();
-            }
-            break;
+    case XCB_SELECTION_REQUEST: answer(*reinterpret_cast<xcb_selection_request_event_t *>(event)); break;
+    case XCB_SELECTION_CLEAR: {
+        // Another application copied: its content replaces ours.
+        m_owned.removeAll(reinterpret_cast<xcb_selection_clear_event_t *>(event)->selection);
+        if (m_owned.isEmpty()) {
+            m_content.reset();
+            m_cache.clear();
         }
-        case XCB_PROPERTY_NOTIFY:
-            continueTransfer(*reinterpret_cast<xcb_property_notify_event_t *>(event));
-            break;
-        default:
-            break;
-        }
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY:
+        continueTransfer(*reinterpret_cast<xcb_property_notify_event_t *>(event));
+        break;
+    default: break;
+    }
 }
 
 } // namespace rovan

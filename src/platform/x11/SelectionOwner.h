@@ -14,6 +14,8 @@
 // included only by the X11 implementation.
 #include <xcb/xcb.h>
 
+#include "XcbAtoms.h"
+
 class QSocketNotifier;
 
 namespace rovan {
@@ -57,8 +59,8 @@ private:
     void continueTransfer(const xcb_property_notify_event_t &notify);
     QByteArray dataFor(xcb_atom_t target);
     QList<xcb_atom_t> offeredTargets();
-    xcb_atom_t atom(const QByteArray &name);
-    QByteArray atomName(xcb_atom_t atom);
+    xcb_atom_t atom(const QByteArray &name) { return m_atoms.atom(name); }
+    QByteArray atomName(xcb_atom_t atom) { return m_atoms.name(atom); }
     xcb_timestamp_t serverTime();
 
     quint32 m_readerWindow;
@@ -70,8 +72,7 @@ private:
     xcb_timestamp_t m_ownedSince = 0;
     QList<xcb_atom_t> m_owned;
     QList<Transfer> m_transfers;
-    QHash<QByteArray, xcb_atom_t> m_atoms;
-    QHash<xcb_atom_t, QByteArray> m_names;
+    XcbAtoms m_atoms;
     qsizetype m_pieceSize = 0;
 };
 

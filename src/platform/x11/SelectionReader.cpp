@@ -1,5 +1,6 @@
 #include "SelectionReader.h"
 
+#include "XcbAtoms.h"
 #include "XcbReply.h"
 #include "platform/ClipboardMapping.h"
 
@@ -44,11 +45,8 @@ bool SelectionReader::open()
     m_connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(m_connection))
         return false;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-    m_window = xcb_generate_id(m_connection);
-    const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    m_atoms.setConnection(m_connection);
+    m_window = createInputWindow(m_connection, XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_clipboard = atom("CLIPBOARD");
     m_property = atom("ROVAN_SELECTION");
     m_incr = atom("INCR");
@@ -83,32 +81,6 @@ void SelectionReader::setKey(quint64 owner, quint64 timestamp)
 {
     QMutexLocker lock(&m_keyMutex);
     m_key = {owner, timestamp};
-}
-
-quint32 SelectionReader::atom(const QByteArray &name)
-{
-    if (const auto found = m_atoms.constFind(name); found != m_atoms.constEnd())
-        return *found;
-    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, quint16(name.size()), name.constData()), nullptr));
-    const quint32 value = reply ? reply->atom : 0;
-    m_atoms.insert(name, value);
-    m_names.insert(value, name);
-    return value;
-}
-
-QByteArray SelectionReader::atomName(quint32 value)
-{
-    if (const auto found = m_names.constFind(value); found != m_names.constEnd())
-        return *found;
-    XcbReply<xcb_get_atom_name_reply_t> reply(
-        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, value), nullptr));
-    QByteArray name;
-    if (reply)
-        name = QByteArray(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
-    m_names.insert(value, name);
-    m_atoms.insert(name, value);
-    return name;
 }
 
 void SelectionReader::handleEvent(xcb_generic_event_t *event)

@@ -18,6 +18,7 @@
 // included only by the X11 implementation.
 #include <xcb/xcb.h>
 
+#include "XcbAtoms.h"
 #include "XcbReply.h"
 
 class QSocketNotifier;
@@ -61,8 +62,8 @@ private:
     std::optional<QByteArray> fetch(const QByteArray &target, quint32 time, QDeadlineTimer &overall);
     std::optional<QByteArray> readIncremental(QDeadlineTimer &overall, qint64 announced);
     XcbReply<xcb_get_property_reply_t> takeProperty();
-    quint32 atom(const QByteArray &name);
-    QByteArray atomName(quint32 atom);
+    quint32 atom(const QByteArray &name) { return m_atoms.atom(name); }
+    QByteArray atomName(quint32 atom) { return m_atoms.name(atom); }
     void setKey(quint64 owner, quint64 timestamp);
 
     FormatRegistry &m_registry;
@@ -73,8 +74,7 @@ private:
     quint32 m_incr = 0;
     quint8 m_xfixesEvent = 0;
     QSocketNotifier *m_notifier = nullptr;
-    QHash<QByteArray, quint32> m_atoms;
-    QHash<quint32, QByteArray> m_names;
+    XcbAtoms m_atoms;
     std::atomic<bool> m_stopping = false;
     qint64 m_budget = 0;   // what the read under way may still take
     bool m_cutOff = false; // a target was left out for its size
