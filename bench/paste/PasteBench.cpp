@@ -78,6 +78,10 @@ int main(int argc, char **argv)
         return 1;
     }
     const quint64 targetWindow = windows.first();
+    // The program notes the target as the window the user works in.
+    const int noted = program.mark();
+    activate(targetWindow);
+    program.waitForLine("target " + QString::number(targetWindow), noted);
 
     std::printf("paste: median of %d runs, click release to text received\n", kRuns);
     const char *labels[] = {"1 KB text", "10 MB text"};
@@ -85,7 +89,6 @@ int main(int argc, char **argv)
         QList<double> ours, baseline;
         for (int run = 0; run < kRuns; ++run) {
             activate(targetWindow);
-            QTest::qWait(1300); // a tick notes the target
             const QPoint at(px(36 + 252 + 1158), px(432 + 252 * s + 120));
             e2e::run("xdotool", {"mousemove", "--window", QString::number(main), QString::number(at.x()),
                                  QString::number(at.y()), "mousedown", "1"});

@@ -133,7 +133,6 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     });
     edit.showIndirectFaces(settings.pasteMode == 1);
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
-    edit.installEventFilter(&moves);
     std::unique_ptr<StateReport> report;
     if (StateReport::enabled()) {
         report = std::make_unique<StateReport>(poller, engine);
@@ -142,11 +141,13 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
         };
     }
     // What the user does not see waits until the window is on screen: the
-    // copy-key filter, the launch-wait calibration and the main loop.
+    // copy-key filter, the launch-wait calibration and the main loop (which
+    // then saves the window's position whenever it moves).
     afterFirstPaint(edit, [&] {
         platform->keys->startCopyKeyFilter();
         context.values.launchWaitMs = calibrateLaunchWait(*platform->system);
         poller.start();
+        edit.installEventFilter(&moves);
     });
 
     if (hooks.onReady)

@@ -1,7 +1,6 @@
 #include "FirstPaint.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
 
 namespace rovan {

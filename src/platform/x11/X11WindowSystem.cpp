@@ -96,30 +96,40 @@ WindowId X11WindowSystem::foregroundWindow()
     // A window manager that keeps the active window says None while the
     // focus moves between windows: the focus then lies on a frame of its
     // own, which is no application window.
-    const auto active = longProperty(m_display, DefaultRootWindow(m_display),
-                                     atom(m_display, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
-    if (!active.isEmpty())
-        return active.first();
+    if (const auto active = longPropertyIfSet(m_display, DefaultRootWindow(m_display),
+                                              atom(m_display, "_NET_ACTIVE_WINDOW"), XA_WINDOW))
+        return active->value(0);
     // No window manager reports the active window: the focus window's top level.
+    const Window root = DefaultRootWindow(m_display);
+    Window window = focusWindow();
+    while (window) {
+        const Window parent = parentOf(window);
+        if (parent == root)
+            return window;
+        window = parent; // 0 when the window could not be asked: none found
+    }
+    return 0;
+}
+
+Window X11WindowSystem::focusWindow()
+{
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(m_display, &focus, &revert);
-    const Window root = DefaultRootWindow(m_display);
-    if (focus == None || focus == PointerRoot || focus == root)
+    return focus == PointerRoot || focus == DefaultRootWindow(m_display) ? None : focus;
+}
+
+Window X11WindowSystem::parentOf(Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, window, &root, &parent, &children, &count))
         return 0;
-    while (true) {
-        Window rootOut = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_display, focus, &rootOut, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            return focus;
-        focus = parent;
-    }
+    if (children)
+        XFree(children);
+    return parent;
 }
 
 WindowId X11WindowSystem::activeWindow()
@@ -166,22 +176,10 @@ bool X11WindowSystem::showNormalAndActivate(WindowId window)
 
 bool X11WindowSystem::focusInside(WindowId window)
 {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(m_display, &focus, &revert);
     const Window root = DefaultRootWindow(m_display);
-    while (focus != None && focus != PointerRoot && focus != root) {
+    for (Window focus = focusWindow(); focus && focus != root; focus = parentOf(focus)) {
         if (focus == window)
             return true;
-        Window rootOut = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_display, focus, &rootOut, &parent, &children, &count))
-            return false;
-        if (children)
-            XFree(children);
-        focus = parent;
     }
     return false;
 }

@@ -34,6 +34,10 @@ public:
 private:
     // True when the keyboard focus is the window or one of its children.
     bool focusInside(WindowId window);
+    // The window with the keyboard focus, or 0 (none, or the root).
+    unsigned long focusWindow();
+    // The parent of a window, 0 when it cannot be asked.
+    unsigned long parentOf(unsigned long window);
 
     Display *m_display;
     std::unique_ptr<RootWatcher> m_watcher;
