@@ -1,6 +1,9 @@
 #include "RootWatcher.h"
 
+#include "XcbAtoms.h"
 #include "XcbReply.h"
+
+#include <QList>
 
 #include <QSocketNotifier>
 
@@ -10,24 +13,16 @@ namespace rovan {
 
 namespace {
 
-quint32 internAtom(xcb_connection_t *connection, const char *name)
+// The properties the window manager announces that it keeps.
+QList<xcb_atom_t> supportedProperties(xcb_connection_t *connection, xcb_window_t root,
+                                      xcb_atom_t netSupported)
 {
-    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, quint16(qstrlen(name)), name), nullptr));
-    return reply ? reply->atom : 0;
-}
-
-// True when the window manager announces that it keeps the property.
-bool supported(xcb_connection_t *connection, xcb_window_t root, quint32 property)
-{
-    const quint32 netSupported = internAtom(connection, "_NET_SUPPORTED");
     XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, root, netSupported, XCB_ATOM_ATOM, 0, 4096), nullptr));
     if (!reply || reply->format != 32)
-        return false;
-    const auto *atoms = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, atoms + count, property) != atoms + count;
+        return {};
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    return QList<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
 }
 
 } // namespace
@@ -49,9 +44,12 @@ bool RootWatcher::open()
     if (xcb_connection_has_error(m_connection))
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    m_activeAtom = internAtom(m_connection, "_NET_ACTIVE_WINDOW");
-    m_listAtom = internAtom(m_connection, "_NET_CLIENT_LIST");
-    if (!supported(m_connection, root, m_activeAtom) || !supported(m_connection, root, m_listAtom))
+    XcbAtoms atoms;
+    atoms.setConnection(m_connection);
+    m_activeAtom = atoms.atom("_NET_ACTIVE_WINDOW");
+    m_listAtom = atoms.atom("_NET_CLIENT_LIST");
+    const QList<xcb_atom_t> supported = supportedProperties(m_connection, root, atoms.atom("_NET_SUPPORTED"));
+    if (!supported.contains(m_activeAtom) || !supported.contains(m_listAtom))
         return false;
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &mask);
