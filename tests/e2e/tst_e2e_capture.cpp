@@ -223,10 +223,19 @@ private slots:
         QVERIFY(start(program));
         ClipboardOwner owner({{"UTF8_STRING", "text"}, {"application/x-rovan-seq", "seq"}}, false, {},
                              {"--cycle", "50", "--interval", "20"});
-        // The column fills and scrolls: the newest content ends in its last slot.
-        QVERIFY(waitUntil([&] { return nameOf(folder, 29) == "text-49"; }, 15000));
+        // Contents that changed before they were read are skipped, so how
+        // many clips there are depends on the machine's speed; the newest
+        // content ends in the last filled slot (slot 29 once the column
+        // scrolls).
+        auto lastFilled = [&] {
+            int last = -1;
+            while (last < 29 && QFile::exists(clipPath(folder, last + 1, "tmb")))
+                ++last;
+            return last;
+        };
+        QVERIFY(waitUntil([&] { return lastFilled() >= 0 && nameOf(folder, lastFilled()) == "text-49"; }, 15000));
         int previous = -1;
-        for (int slot = 0; slot < 30; ++slot) {
+        for (int slot = 0; slot <= lastFilled(); ++slot) {
             const QList<FormatRecord> records = readAllRecords(clipPath(folder, slot, "img"));
             QCOMPARE(records.size(), 2);
             const QByteArray text = records[0].data.chopped(1);

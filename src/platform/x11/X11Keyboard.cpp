@@ -13,8 +13,8 @@ namespace rovan {
 
 namespace {
 
-constexpr int kRemapSettleMs = 20;  // a new mapping needs this before it is used...
-constexpr int kRestoreDelayMs = 50; // ...and the key this long before it is taken back
+constexpr int kRemapSettleMs = 20; // a new mapping needs this before it is used...
+constexpr int kLendMs = 2000;      // ...and is taken back this long after the last use
 constexpr int kProcessedSettleMs = 60;
 
 const KeySym kModifierKeys[] = {XK_Shift_L, XK_Shift_R, XK_Control_L,       XK_Control_R,
@@ -57,6 +57,46 @@ void X11Keyboard::releaseHeldModifiers()
     }
 }
 
+X11Keyboard::X11Keyboard(Display *display) : m_display(display)
+{
+    m_takeBack.setSingleShot(true);
+    m_takeBack.setInterval(kLendMs);
+    QObject::connect(&m_takeBack, &QTimer::timeout, [this] { takeBackLentKeycodes(); });
+}
+
+X11Keyboard::~X11Keyboard()
+{
+    takeBackLentKeycodes();
+}
+
+void X11Keyboard::takeBackLentKeycodes()
+{
+    KeySym none = NoSymbol;
+    for (unsigned long code : std::as_const(m_lent))
+        XChangeKeyboardMapping(m_display, int(code), 1, &none, 1);
+    if (!m_lent.isEmpty())
+        XFlush(m_display);
+    m_lent.clear();
+}
+
+unsigned long X11Keyboard::lendKeycode(unsigned long keysym)
+{
+    unsigned long code = spareKeycode();
+    if (!code && !m_lent.isEmpty()) {
+        // Every free keycode is lent: take them back sooner.
+        takeBackLentKeycodes();
+        code = spareKeycode();
+    }
+    if (!code)
+        return 0;
+    KeySym sym = keysym;
+    XChangeKeyboardMapping(m_display, int(code), 1, &sym, 1);
+    XSync(m_display, False);
+    m_lent.append(code);
+    waitProcessing(kRemapSettleMs);
+    return code;
+}
+
 unsigned long X11Keyboard::spareKeycode()
 {
     int min = 0;
@@ -88,16 +128,11 @@ bool X11Keyboard::typeKey(const KeyStroke &key)
     // on a further level (AltGr) would come out as the key's base character.
     const bool plain = code && XkbKeycodeToKeysym(m_display, code, 0, 0) == sym;
     const bool needShift = code && !plain && XkbKeycodeToKeysym(m_display, code, 0, 1) == sym;
-    unsigned long remapped = 0;
-    if (plain || needShift) {
-    } else if ((remapped = spareKeycode())) {
-        // A character the keymap lacks: lend it a free keycode for the moment.
-        XChangeKeyboardMapping(m_display, int(remapped), 1, &sym, 1);
-        XSync(m_display, False);
-        waitProcessing(kRemapSettleMs);
-        code = KeyCode(remapped);
-    } else {
-        return false;
+    if (!plain && !needShift) {
+        // A character the keymap lacks: lend it a free keycode for a while.
+        code = KeyCode(lendKeycode(sym));
+        if (!code)
+            return false;
     }
     QList<KeyCode> held;
     auto hold = [&](KeySym modifier) {
@@ -117,12 +152,8 @@ bool X11Keyboard::typeKey(const KeyStroke &key)
     XTestFakeKeyEvent(m_display, code, False, CurrentTime);
     for (auto it = held.crbegin(); it != held.crend(); ++it)
         XTestFakeKeyEvent(m_display, *it, False, CurrentTime);
-    if (remapped) {
-        XSync(m_display, False);
-        waitProcessing(kRestoreDelayMs);
-        KeySym none = NoSymbol;
-        XChangeKeyboardMapping(m_display, int(remapped), 1, &none, 1);
-    }
+    if (!m_lent.isEmpty())
+        m_takeBack.start(); // counted from the last key typed
     return true;
 }
 

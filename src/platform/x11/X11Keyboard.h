@@ -2,23 +2,34 @@
 
 #include "platform/Keyboard.h"
 
+#include <QList>
+#include <QTimer>
+
 typedef struct _XDisplay Display;
 
 namespace rovan {
 
-// Keys typed with the XTest extension.
+// Keys typed with the XTest extension. A character the keymap lacks is
+// typed through a free keycode lent to it; lent keycodes are taken back a
+// while later, once the receiving application has surely read the new
+// mapping (taken back at once, a busy application reads the old one).
 class X11Keyboard : public Keyboard
 {
 public:
-    explicit X11Keyboard(Display *display) : m_display(display) {}
+    explicit X11Keyboard(Display *display);
+    ~X11Keyboard() override;
     bool send(const QList<KeyStroke> &keys, bool waitUntilProcessed) override;
 
 private:
     void releaseHeldModifiers();
     bool typeKey(const KeyStroke &key);
     unsigned long spareKeycode();
+    unsigned long lendKeycode(unsigned long keysym);
+    void takeBackLentKeycodes();
 
     Display *m_display;
+    QList<unsigned long> m_lent;
+    QTimer m_takeBack;
 };
 
 } // namespace rovan
