@@ -6,6 +6,8 @@
 #include "StateReport.h"
 #include "capture/CapturePoller.h"
 #include "capture/DateStamp.h"
+#include "library/GroupControls.h"
+#include "library/GroupNavigator.h"
 #include "mainwindow/ColumnLoader.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/SlotReleaseHandler.h"
@@ -18,6 +20,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QMessageBox>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -65,6 +68,23 @@ static void reportNoWritableFolder(const QString &folder)
     auto *box = new QMessageBox(QMessageBox::Warning, QLatin1String(kProgramTitle), text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
+}
+
+// Every other action of the main window stops a run through the groups first;
+// the arrow keys step through the groups in use.
+static void wireGroupBrowsing(EditWindow &edit, GroupNavigator &navigator)
+{
+    QObject::connect(&edit, &EditWindow::slotPressed, &navigator, &GroupNavigator::stopBrowsing);
+    QObject::connect(&edit, &EditWindow::keyReleased, &navigator,
+                     [&navigator](int key, Qt::KeyboardModifiers) {
+                         navigator.stopBrowsing();
+                         if (key == Qt::Key_Up)
+                             navigator.step(BrowseDirection::Forward);
+                         else if (key == Qt::Key_Down)
+                             navigator.step(BrowseDirection::Backward);
+                     });
+    QObject::connect(edit.windowHandle(), &QWindow::windowStateChanged, &navigator,
+                     &GroupNavigator::stopBrowsing);
 }
 
 int runApplication(int argc, char **argv, const StartupHooks &hooks)
@@ -132,6 +152,11 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
         edit.showIndirectFaces(false);
     });
     edit.showIndirectFaces(settings.pasteMode == 1);
+
+    GroupNavigator navigator(context, libraries, model, loader);
+    auto *groupControls = new GroupControls(navigator, settings.browseSpeed, edit.groupPanel());
+    groupControls->show();
+    wireGroupBrowsing(edit, navigator);
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
     std::unique_ptr<StateReport> report;
     if (StateReport::enabled()) {

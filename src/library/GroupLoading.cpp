@@ -21,11 +21,18 @@ void clearForRefill(ColumnModel &model, ColumnKind kind)
 
 void loadGroupColumn(ColumnModel &model, LibraryState &libraries, GroupColumn column)
 {
+    GroupColumnState &state = libraries.column(column);
+    makeFolder(state.libraryFolder);
+    state.group = readLastGroup(state.libraryFolder, column);
+    fillGroupColumn(model, libraries, column);
+}
+
+void fillGroupColumn(ColumnModel &model, LibraryState &libraries, GroupColumn column)
+{
     const ColumnKind kind = columnKindOf(column);
     GroupColumnState &state = libraries.column(column);
     clearForRefill(model, kind);
     makeFolder(state.libraryFolder);
-    state.group = readLastGroup(state.libraryFolder, column);
     state.groupName = lookUpGroupName(state.libraryFolder, state.group);
     for (int s = 0; s < kSlotsPerColumn; ++s) {
         const QString path = state.libraryFolder + ClipFiles::groupDescription(state.group, s);

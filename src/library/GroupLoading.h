@@ -15,5 +15,7 @@ void clearForRefill(ColumnModel &model, ColumnKind kind);
 // Fills a group column from disk: the group the library last showed in this
 // column, its name label, and its 30 slots from the "Thumb" files.
 void loadGroupColumn(ColumnModel &model, LibraryState &libraries, GroupColumn column);
+// Fills a group column with the group its state already names.
+void fillGroupColumn(ColumnModel &model, LibraryState &libraries, GroupColumn column);
 
 } // namespace rovan

@@ -2,6 +2,7 @@
 
 #include "ColumnFaces.h"
 #include "ControlPanel.h"
+#include "LabelLook.h"
 #include "StoredColour.h"
 #include "Twips.h"
 
@@ -30,33 +31,9 @@ constexpr int kSlotPitch = 252;
 constexpr int kSlotHeight = 240;
 constexpr int kSmallFontSlotHeight = 250;
 constexpr int kPanelLeft = 8256;
-constexpr int kNamePanelTop = 5520;
-constexpr int kNamePanelWidth = 3540;
-constexpr int kNamePanelHeight = 1500;
-
-void paintLabel(QLabel *label, quint32 back, bool bold = false, bool italic = false)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, storedColour(back, palette));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-    QFont font = label->font();
-    font.setBold(bold);
-    font.setItalic(italic);
-    label->setFont(font);
-}
-
-QLabel *borderedLabel(QWidget *parent, const char *name, const QRect &rect)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Box);
-    label->setLineWidth(1);
-    label->setAutoFillBackground(true);
-    label->setGeometry(rect);
-    paintLabel(label, kWhite);
-    return label;
-}
+constexpr int kGroupPanelTop = 5460;
+constexpr int kGroupPanelWidth = 3540;
+constexpr int kGroupPanelHeight = 2640;
 
 } // namespace
 
@@ -78,7 +55,7 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
                 kTallHeader);
     buildColumn(ColumnKind::Centre, "PaletteFrame", "Allpals", "PalFrame", kPaletteLeft, 0, kShortHeader);
     buildColumn(ColumnKind::Group, "LibraryFrame", "AllLibs", "LibFrame", kLibraryLeft, 0, kShortHeader);
-    buildNamePanel();
+    buildGroupPanel();
     m_controls = new ControlPanel(this);
     m_faces = new ColumnFaces(m_frames[index(ColumnKind::Clipboard)], m_frames[index(ColumnKind::Palette4)]);
     connect(m_controls, &ControlPanel::captureToggleRequested, this, &EditWindow::captureToggleRequested);
@@ -129,21 +106,22 @@ void EditWindow::buildColumn(ColumnKind kind, const char *frameName, const char 
     showHeader(int(kind));
 }
 
-void EditWindow::buildNamePanel()
+void EditWindow::buildGroupPanel()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Picture2"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setGeometry(twipsRect(kPanelLeft, kNamePanelTop, kNamePanelWidth, kNamePanelHeight));
-    const int labelWidth = kNamePanelWidth - 2 * 60;
-    m_showGroupName = borderedLabel(panel, "ShowGroupName", twipsRect(60, 60, labelWidth, 300));
-    m_showLibName = borderedLabel(panel, "ShowLibName", twipsRect(60, 420, labelWidth, 300));
-    m_showFolder = new QLabel(panel);
+    m_groupPanel = new QFrame(this);
+    m_groupPanel->setObjectName(QStringLiteral("Picture2"));
+    m_groupPanel->setFrameShape(QFrame::StyledPanel);
+    m_groupPanel->setGeometry(twipsRect(kPanelLeft, kGroupPanelTop, kGroupPanelWidth, kGroupPanelHeight));
+    const int labelWidth = kGroupPanelWidth - 2 * 60;
+    m_showLibName = borderedLabel(m_groupPanel, "ShowLibName", twipsRect(60, 60, labelWidth, 300));
+    m_showGroupName = borderedLabel(m_groupPanel, "ShowGroupName", twipsRect(60, 390, labelWidth, 300));
+    m_showFolder = new QLabel(m_groupPanel);
     m_showFolder->setObjectName(QStringLiteral("ShowFolder"));
-    m_showFolder->setGeometry(twipsRect(60, 780, labelWidth, 300));
+    m_showFolder->setGeometry(twipsRect(60, 720, labelWidth, 240));
     for (QLabel *label : {m_showGroupName, m_showLibName}) {
         label->setAlignment(Qt::AlignCenter);
         label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
     }
 }
 
@@ -155,8 +133,11 @@ void EditWindow::showCaptureOff(bool off)
 
 void EditWindow::keyReleaseEvent(QKeyEvent *event)
 {
+    if (isMinimized())
+        return;
     if (event->key() == Qt::Key_Alt)
         emit altReleased();
+    emit keyReleased(event->key(), event->modifiers());
     QWidget::keyReleaseEvent(event);
 }
 
@@ -167,6 +148,11 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
     if (!press && !release)
         return QWidget::eventFilter(watched, event);
     auto *mouse = static_cast<QMouseEvent *>(event);
+    if (release && mouse->button() == Qt::LeftButton &&
+        (watched == m_showGroupName || watched == m_showLibName)) {
+        emit watched == m_showGroupName ? groupNameClicked() : libraryNameClicked();
+        return true;
+    }
     const QVariant kind = watched->property("columnKind");
     if (!kind.isValid())
         return QWidget::eventFilter(watched, event);

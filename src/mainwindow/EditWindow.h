@@ -35,6 +35,8 @@ public:
     QLabel *shownGroupName() const { return m_showGroupName; }
     QLabel *shownLibraryName() const { return m_showLibName; }
     QLabel *shownFolder() const { return m_showFolder; }
+    // The group panel "Picture2": the name boxes, and below them room for the group controls.
+    QFrame *groupPanel() const { return m_groupPanel; }
     QPushButton *captureButton() const { return m_controls->captureButton(); }
     QLabel *redFrown(int index) const { return m_faces->redFrown(index); }
     QLabel *indirectFace(int index) const { return m_faces->indirectFace(index); }
@@ -64,6 +66,11 @@ signals:
     // "P" (false) or "F" (true) of the form-fill switch was released.
     void formFillChosen(bool formFill);
     void altReleased();
+    // Any key released over the window while it is not minimized.
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+    // A left click on the group or library name box.
+    void groupNameClicked();
+    void libraryNameClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,7 +80,7 @@ private:
     static int index(ColumnKind kind) { return int(kind) - 1; }
     void buildColumn(ColumnKind kind, const char *frameName, const char *headerName, const char *slotName,
                      int left, int top, int headerHeight);
-    void buildNamePanel();
+    void buildGroupPanel();
     void showSlot(int kind, int slot);
     void showHeader(int kind);
     void showFrame(int kind);
@@ -83,6 +90,7 @@ private:
     std::array<QFrame *, kColumnKinds> m_frames{};
     std::array<QLabel *, kColumnKinds> m_headers{};
     std::array<std::array<QLabel *, kSlotsPerColumn>, kColumnKinds> m_slots{};
+    QFrame *m_groupPanel = nullptr;
     QLabel *m_showGroupName = nullptr;
     QLabel *m_showLibName = nullptr;
     QLabel *m_showFolder = nullptr;

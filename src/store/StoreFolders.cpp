@@ -3,6 +3,7 @@
 #include "StoreFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace rovan {
 
@@ -94,9 +95,22 @@ int findLastUsedSlot(const QString &clipsFolder)
     return qMin(qMax(count - 1, largest), kSlotsPerColumn - 1);
 }
 
+GroupsInUse groupsInUse(const QString &libraryFolder)
+{
+    static const QRegularExpression dataName(QStringLiteral("^Group(0|[1-9][0-9]?)\\.(0|[1-9][0-9]?)$"));
+    GroupsInUse used;
+    // One listing for all 100 groups: browsing asks for many of them at once.
+    for (const QString &name : QDir(libraryFolder).entryList({QStringLiteral("Group*")}, QDir::Files)) {
+        const QRegularExpressionMatch match = dataName.match(name);
+        if (match.hasMatch() && match.captured(2).toInt() < kSlotsPerColumn)
+            used.set(match.captured(1).toInt());
+    }
+    return used;
+}
+
 bool groupInUse(const QString &libraryFolder, int group)
 {
-    return !QDir(libraryFolder).entryList({QStringLiteral("Group%1.*").arg(group)}, QDir::Files).isEmpty();
+    return groupsInUse(libraryFolder).test(group);
 }
 
 } // namespace rovan

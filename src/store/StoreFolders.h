@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <bitset>
+
 namespace rovan {
 
 // The folder paths of the store, each held with a trailing "/".
@@ -55,7 +57,11 @@ void convertOldClipNames(const QString &clipsFolder);
 // 0..29 without leading zeros); the result never exceeds 29.
 int findLastUsedSlot(const QString &clipsFolder);
 
-// True when the library folder holds any file of group g ("Group" + g + ".*").
+// The groups of a library folder that hold clips: group g is in use when a
+// data file "Group" + g + "." + slot exists. Names out of range or with
+// leading zeros ("Group150.3", "Group7.abc", "Group07.1") are not clips.
+using GroupsInUse = std::bitset<kGroupsPerLibrary>;
+GroupsInUse groupsInUse(const QString &libraryFolder);
 bool groupInUse(const QString &libraryFolder, int group);
 
 } // namespace rovan

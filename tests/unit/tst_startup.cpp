@@ -1,6 +1,4 @@
-#include "mainwindow/ColumnLoader.h"
-#include "platform/fake/FakePlatform.h"
-#include "settings/Startup.h"
+#include "StartedStore.h"
 #include "store/BinaryIo.h"
 #include "store/ClipDataFile.h"
 #include "store/DescriptionFile.h"
@@ -85,24 +83,7 @@ private:
     std::thread m_writer;
 };
 
-struct Started {
-    FakePlatform fake;
-    AppContext context;
-    LibraryState libraries;
-    ColumnModel model;
-    std::unique_ptr<ColumnLoader> loader;
-
-    explicit Started(const QString &folder)
-    {
-        fake.system->folder = folder + "/";
-        prepareStore(context, *fake.system, fake.screen->sizeTwips);
-        loadBulkKeys(context);
-        loader = std::make_unique<ColumnLoader>(context, libraries, model);
-        loader->applyColumnColours();
-        loader->loadAllColumns();
-        loader->refreshNameDisplays();
-    }
-};
+using Started = StartedStore;
 
 class TestStartup : public QObject
 {

@@ -97,16 +97,35 @@ private slots:
         QCOMPARE(findLastUsedSlot(dir.path()), slot);
     }
 
-    void groupInUseByAnyFile()
+    void groupsInUseCountsOnlyClipNames_data()
     {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QList<int>>("used");
+        QTest::newRow("data files") << QStringList{"Group4.0", "Group12.29", "Group99.3"}
+                                    << QList<int>{4, 12, 99};
+        QTest::newRow("a thumbnail alone is no clip") << QStringList{"Thumb5.0"} << QList<int>{};
+        QTest::newRow("group 1 is not group 10") << QStringList{"Group10.0"} << QList<int>{10};
+        QTest::newRow("out of range or foreign names")
+            << QStringList{"Group150.3", "Group7.abc", "Group07.1", "Group8.30", "Group9.", "Group3.1.bak"}
+            << QList<int>{};
+        QTest::newRow("group 0") << QStringList{"Group0.0", "Thumb0.0"} << QList<int>{0};
+    }
+
+    void groupsInUseCountsOnlyClipNames()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QList<int>, used);
         QTemporaryDir dir;
-        touch(dir.filePath("Group4.0"));
-        touch(dir.filePath("Thumb5.0"));
-        touch(dir.filePath("Group12.3"));
-        QVERIFY(groupInUse(dir.path(), 4));
-        QVERIFY(!groupInUse(dir.path(), 5));
-        QVERIFY(!groupInUse(dir.path(), 1));
-        QVERIFY(groupInUse(dir.path(), 12));
+        for (const QString &name : files)
+            touch(dir.filePath(name));
+        const GroupsInUse found = groupsInUse(dir.path());
+        QList<int> groups;
+        for (int g = 0; g < kGroupsPerLibrary; ++g) {
+            if (found.test(g))
+                groups << g;
+            QCOMPARE(groupInUse(dir.path(), g), found.test(g));
+        }
+        QCOMPARE(groups, used);
     }
 
     void openStoreFileCreatesAndMakesWritable()

@@ -1,0 +1,134 @@
+#include "GroupControls.h"
+
+#include "mainwindow/Twips.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace rovan {
+
+namespace {
+constexpr int kWidth = 3420;
+constexpr int kButtonHeight = 330;
+constexpr int kOptionHeight = 240;
+constexpr int kRecorderTop = 0;
+constexpr int kSpeedTop = 360;
+constexpr int kActionsTop = 630;
+constexpr int kControlColumnTop = 1350;
+
+// Indexes of the recorder buttons, and their order on screen.
+enum Video { StepForward, StepBack, RunForward, RunBack, Stop };
+constexpr Video kRecorderOrder[] = {RunBack, StepBack, Stop, StepForward, RunForward};
+const char *const kVideoCaptions[] = {">", "<", ">>", "<<", "Stop"};
+
+template <typename Button>
+Button *makeButton(QWidget *parent, const QString &caption, const char *name, const QRect &rect)
+{
+    auto *button = new Button(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(caption.trimmed());
+    button->setGeometry(rect);
+    // The buttons never take the keyboard: keys stay with the main window.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+} // namespace
+
+GroupControls::GroupControls(GroupNavigator &navigator, int speed, QWidget *parent)
+    : QWidget(parent), m_navigator(navigator)
+{
+    setObjectName(QStringLiteral("GroupControls"));
+
+    const int videoWidth = kWidth / 5;
+    for (int place = 0; place < 5; ++place) {
+        const Video video = kRecorderOrder[place];
+        auto *button =
+            makeButton<QPushButton>(this, QLatin1String(kVideoCaptions[video]), "Video",
+                                    twipsRect(videoWidth * place, kRecorderTop, videoWidth, kButtonHeight));
+        // A run's button stays pressed while the run lasts.
+        button->setCheckable(video == RunForward || video == RunBack);
+        m_video[video] = button;
+    }
+    connect(m_video[StepForward], &QPushButton::clicked, this,
+            [this] { m_navigator.step(BrowseDirection::Forward); });
+    connect(m_video[StepBack], &QPushButton::clicked, this,
+            [this] { m_navigator.step(BrowseDirection::Backward); });
+    // A run that finds nothing to show leaves the state as it was: the
+    // button the click pressed pops up again.
+    connect(m_video[RunForward], &QPushButton::clicked, this, [this] {
+        m_navigator.run(BrowseDirection::Forward);
+        showBrowseState();
+    });
+    connect(m_video[RunBack], &QPushButton::clicked, this, [this] {
+        m_navigator.run(BrowseDirection::Backward);
+        showBrowseState();
+    });
+    connect(m_video[Stop], &QPushButton::clicked, this, [this] { m_navigator.stop(); });
+
+    const char *speeds[] = {"Slow", "Medium", "Fast"};
+    auto *speedGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        m_speed[i] =
+            makeButton<QRadioButton>(this, QLatin1String(speeds[i]), "SpeedOption",
+                                     twipsRect(kWidth / 3 * i, kSpeedTop, kWidth / 3, kOptionHeight));
+        speedGroup->addButton(m_speed[i], i);
+    }
+    m_speed[qBound(0, speed, 2)]->setChecked(true);
+    connect(speedGroup, &QButtonGroup::idClicked, this, [this](int id) { m_navigator.setSpeed(id); });
+
+    const int half = kWidth / 2;
+    m_emptyButton = makeButton<QPushButton>(this, QStringLiteral("Next Empty Group"), "EmptyBtn",
+                                            twipsRect(0, kActionsTop, half, kButtonHeight));
+    m_nameGroupButton = makeButton<QPushButton>(this, QStringLiteral("Name Group"), "NameGroupBtn",
+                                                twipsRect(half, kActionsTop, half, kButtonHeight));
+    m_nameLibButton = makeButton<QPushButton>(this, QStringLiteral("Name Library"), "NameLibBtn",
+                                              twipsRect(0, kActionsTop + 360, half, kButtonHeight));
+    m_delLibButton = makeButton<QPushButton>(this, QStringLiteral("Delete Library"), "DelLibBtn",
+                                             twipsRect(half, kActionsTop + 360, half, kButtonHeight));
+    connect(m_emptyButton, &QPushButton::clicked, &m_navigator, &GroupNavigator::nextEmptyGroup);
+    connect(m_nameGroupButton, &QPushButton::clicked, this, &GroupControls::nameGroupRequested);
+    connect(m_nameLibButton, &QPushButton::clicked, this, &GroupControls::nameLibraryRequested);
+    connect(m_delLibButton, &QPushButton::clicked, this, [this] {
+        m_navigator.stopBrowsing();
+        emit deleteLibraryRequested();
+    });
+
+    const char *columns[] = {" Right Column", "Centre Column"};
+    auto *columnGroup = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        m_controlColumn[i] =
+            makeButton<QRadioButton>(this, QLatin1String(columns[i]), "ControlColumnOption",
+                                     twipsRect(half * i, kControlColumnTop, half, kOptionHeight));
+        columnGroup->addButton(m_controlColumn[i], i);
+    }
+    m_controlColumn[0]->setChecked(true);
+    connect(columnGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        m_navigator.setControlColumn(id == 1 ? GroupColumn::Centre : GroupColumn::Right);
+    });
+    enableControlColumnChoice(false);
+
+    setGeometry(twipsRect(60, 990, kWidth, kControlColumnTop + kOptionHeight));
+    connect(&m_navigator, &GroupNavigator::browseStateChanged, this, &GroupControls::showBrowseState);
+    showBrowseState();
+}
+
+void GroupControls::enableControlColumnChoice(bool enabled)
+{
+    for (QRadioButton *option : m_controlColumn)
+        option->setEnabled(enabled);
+}
+
+void GroupControls::showBrowseState()
+{
+    const GroupNavigator::BrowseState state = m_navigator.browseState();
+    const bool stopped = state == GroupNavigator::BrowseState::Stopped;
+    m_video[RunForward]->setChecked(state == GroupNavigator::BrowseState::Forward);
+    m_video[RunBack]->setChecked(state == GroupNavigator::BrowseState::Backward);
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_video[StepForward]), static_cast<QWidget *>(m_video[StepBack]),
+          static_cast<QWidget *>(m_nameGroupButton), static_cast<QWidget *>(m_nameLibButton)})
+        control->setEnabled(stopped);
+}
+
+} // namespace rovan
