@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "FirstPaint.h"
+#include "LibraryActions.h"
 #include "MainCaptureHost.h"
 #include "MainPasteHost.h"
 #include "StateReport.h"
@@ -157,6 +158,8 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     auto *groupControls = new GroupControls(navigator, settings.browseSpeed, edit.groupPanel());
     groupControls->show();
     wireGroupBrowsing(edit, navigator);
+    LibraryActions libraryActions(context, libraries, model, loader, navigator, edit, *platform, poller);
+    libraryActions.connectTo(*groupControls);
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
     std::unique_ptr<StateReport> report;
     if (StateReport::enabled()) {

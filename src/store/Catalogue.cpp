@@ -232,6 +232,19 @@ static QByteArray encodeCatalogue(const QList<CatalogueEntry> &entries)
     return bytes;
 }
 
+bool writeCatalogueEntry(const QString &cataloguePath, int n, const CatalogueEntry &entry)
+{
+    const auto opened = openCatalogue(cataloguePath);
+    if (!opened || n < 0 || n >= kCatalogueEntries)
+        return false;
+    QByteArray bytes = opened->bytes;
+    // A catalogue cut short is completed with blank records first.
+    if (bytes.size() < kCatalogueSize)
+        bytes.append(blankCatalogue().mid(bytes.size()));
+    bytes.replace(n * kCatalogueRecordSize, kCatalogueRecordSize, encodeCatalogueEntry(entry));
+    return replaceFileContent(cataloguePath, bytes);
+}
+
 bool saveLibraryCatalogue(StoreFolders &folders, const QList<CatalogueEntry> &entries)
 {
     if (!openLibraryCatalogue(folders))

@@ -101,6 +101,8 @@ NameLabel lookUpGroupName(const QString &libraryFolder, int group);
 // The chooser's 100 entries.
 QList<CatalogueEntry> loadLibraryList(StoreFolders &folders, int currentLibrary);
 QList<CatalogueEntry> loadGroupList(const QString &libraryFolder, int currentGroup);
+// Rewrites one record of a catalogue file, leaving the others byte for byte.
+bool writeCatalogueEntry(const QString &cataloguePath, int n, const CatalogueEntry &entry);
 bool saveLibraryCatalogue(StoreFolders &folders, const QList<CatalogueEntry> &entries);
 bool saveGroupCatalogue(const QString &libraryFolder, const QList<CatalogueEntry> &entries);
 

@@ -1,0 +1,35 @@
+#include "Question.h"
+
+#include "platform/AttentionSound.h"
+
+#include <QMessageBox>
+
+namespace rovan {
+
+namespace {
+std::optional<bool> g_nextAnswer;
+QString g_lastQuestion;
+} // namespace
+
+bool askYesNo(QWidget *parent, AttentionSound &sound, const QString &title, const QString &text)
+{
+    g_lastQuestion = text;
+    sound.play();
+    if (const std::optional<bool> answer = std::exchange(g_nextAnswer, std::nullopt))
+        return *answer;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void answerNextQuestion(bool yes)
+{
+    g_nextAnswer = yes;
+}
+
+QString lastQuestion()
+{
+    return g_lastQuestion;
+}
+
+} // namespace rovan
