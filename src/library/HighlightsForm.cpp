@@ -33,6 +33,11 @@ QSize HighlightsForm::formSize()
     return {px(2520), px(2880)};
 }
 
+QSize HighlightsForm::frameSizeLike(const QWidget *window)
+{
+    return formSize() + window->frameGeometry().size() - window->geometry().size();
+}
+
 HighlightsForm::HighlightsForm(const QString &name, const HighlightRecord &record, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_name(name), m_record(record)
 {

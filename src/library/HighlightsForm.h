@@ -19,8 +19,11 @@ class HighlightsForm : public QDialog
 public:
     HighlightsForm(const QString &name, const HighlightRecord &record, QWidget *parent = nullptr);
 
-    // The window's fixed size, for callers that place it.
+    // The window's fixed size, without its frame.
     static QSize formSize();
+    // Its size with a frame like that of window, for callers that place it
+    // (a frame's size is known only once the window shows).
+    static QSize frameSizeLike(const QWidget *window);
 
     // Shows the editor modally with its top-left corner at topLeft. On OK the
     // name and record take the edit (bold and italic as 1 or 0) and true is

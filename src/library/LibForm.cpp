@@ -221,7 +221,7 @@ void LibForm::editHighlight(int n)
     const QLabel *label = m_items[n];
     QPoint topLeft = geometry().topLeft() + label->pos();
     const int chooserBottom = frameGeometry().bottom();
-    const int editorHeight = HighlightsForm::formSize().height();
+    const int editorHeight = HighlightsForm::frameSizeLike(this).height();
     if (topLeft.y() + editorHeight - 1 > chooserBottom)
         topLeft.setY(chooserBottom - editorHeight + 1);
     HighlightsForm::edit(this, topLeft, text, record);
