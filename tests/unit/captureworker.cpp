@@ -8,6 +8,7 @@
 // appended to PROGRAM_FOLDER/captured.log. KILL_AT 0 never kills; the
 // worker then prints the number of file-name changes its captures made.
 
+#include "RenameKillSwitch.h"
 #include "capture/CapturePoller.h"
 #include "mainwindow/ColumnLoader.h"
 #include "platform/QtImageLibrary.h"
@@ -17,30 +18,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-std::atomic<bool> g_counting = false;
-std::atomic<long> g_changes = 0;
-long g_killAt = 0;
-
-void beforeChange()
-{
-    if (g_counting && ++g_changes == g_killAt)
-        ::raise(SIGKILL);
-}
-
-template <typename Function>
-Function next(const char *name)
-{
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
 
 class WorkerHost : public rovan::CaptureHost
 {
@@ -60,37 +42,6 @@ public:
 
 } // namespace
 
-// The file-name changes of this process, Qt's included, pass through here.
-extern "C" {
-int rename(const char *from, const char *to)
-{
-    beforeChange();
-    return next<int (*)(const char *, const char *)>("rename")(from, to);
-}
-int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
-{
-    beforeChange();
-    return next<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(fromDir, from,
-                                                                                          toDir, to, flags);
-}
-int link(const char *from, const char *to)
-{
-    beforeChange();
-    return next<int (*)(const char *, const char *)>("link")(from, to);
-}
-int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
-{
-    beforeChange();
-    return next<int (*)(int, const char *, int, const char *, int)>("linkat")(fromDir, from, toDir, to,
-                                                                              flags);
-}
-int unlink(const char *path)
-{
-    beforeChange();
-    return next<int (*)(const char *)>("unlink")(path);
-}
-}
-
 int main(int argc, char **argv)
 {
     using namespace rovan;
@@ -100,7 +51,7 @@ int main(int argc, char **argv)
     const QString folder = QFile::decodeName(argv[1]) + QLatin1Char('/');
     const long firstId = std::atol(argv[2]);
     const long count = std::atol(argv[3]);
-    g_killAt = std::atol(argv[4]);
+    const long killAt = std::atol(argv[4]);
 
     FakePlatform fake;
     fake.platform->images = std::make_unique<QtImageLibrary>();
@@ -116,7 +67,7 @@ int main(int argc, char **argv)
     QFile log(folder + QStringLiteral("captured.log"));
     if (!log.open(QIODevice::Append))
         return 3;
-    g_counting = true;
+    killswitch::arm(killAt);
     for (long id = firstId; id < firstId + count; ++id) {
         fake.clipboard->copy({{kFormatText, {}, "clip " + QByteArray::number(qlonglong(id)) + '\0'}});
         poller.tick();
@@ -124,7 +75,6 @@ int main(int argc, char **argv)
         log.flush();
         ::fsync(log.handle());
     }
-    g_counting = false;
-    std::printf("%ld\n", g_changes.load());
+    std::printf("%ld\n", killswitch::disarm());
     return 0;
 }

@@ -1,0 +1,77 @@
+#include "ChooserFixture.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rovan;
+using namespace rovan::fixture;
+
+// A group move killed at every file-name change: every clip file is whole
+// under its old name or its new one, never both and never neither, and
+// nothing else in the library folder changes.
+class TestGroupMoveCrash : public QObject
+{
+    Q_OBJECT
+
+    struct Run {
+        bool killed = false;
+        int exitCode = -1;
+        long changes = 0;
+    };
+
+    static Run runWorker(const QString &libraryFolder, long killAt)
+    {
+        QProcess worker;
+        worker.start(QStringLiteral(GROUPMOVEWORKER_EXECUTABLE), {libraryFolder, QString::number(killAt)});
+        if (!worker.waitForFinished(30000))
+            worker.kill();
+        worker.waitForFinished(5000);
+        return {worker.exitStatus() == QProcess::CrashExit, worker.exitCode(),
+                worker.readAllStandardOutput().trimmed().toLong()};
+    }
+
+private slots:
+    void killedAtEveryRenameKeepsEveryClip()
+    {
+        const QStringList moving = {"Group1.0", "Thumb1.0", "Group1.3", "Thumb1.3"};
+        long changes = 0;
+        {
+            QTemporaryDir dir;
+            ChooserFixture fixture;
+            QVERIFY(fixture.setUp(dir.path()));
+            const Run whole = runWorker(fixture.lib(0), 0);
+            QCOMPARE(whole.exitCode, 0);
+            changes = whole.changes;
+            QVERIFY(changes >= moving.size());
+        }
+        for (long killAt = 1; killAt <= changes; ++killAt) {
+            QTemporaryDir dir;
+            ChooserFixture fixture;
+            QVERIFY(fixture.setUp(dir.path()));
+            const QString lib = fixture.lib(0);
+            const auto before = snapshot(lib);
+            QVERIFY2(runWorker(lib, killAt).killed,
+                     qPrintable(QStringLiteral("not killed at %1").arg(killAt)));
+
+            auto after = snapshot(lib);
+            int moved = 0;
+            for (const QString &name : moving) {
+                const QString renamed = QString(name).replace(QLatin1String("1."), QLatin1String("7."));
+                const bool atOld = after.contains(name);
+                const bool atNew = after.contains(renamed);
+                QVERIFY2(atOld != atNew, qPrintable(QStringLiteral("%1 at kill %2").arg(name).arg(killAt)));
+                QCOMPARE(after.take(atOld ? name : renamed), before.value(name));
+                moved += atNew;
+            }
+            // The files move one by one, in order.
+            QCOMPARE(moved, int(killAt - 1));
+            for (const QString &name : moving)
+                after.insert(name, before.value(name));
+            QCOMPARE(after, before);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGroupMoveCrash)
+#include "tst_groupmovecrash.moc"
