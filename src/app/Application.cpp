@@ -73,16 +73,21 @@ static void reportNoWritableFolder(const QString &folder)
 
 // Every other action of the main window stops a run through the groups first;
 // the arrow keys step through the groups in use.
-static void wireGroupBrowsing(EditWindow &edit, GroupNavigator &navigator)
+static void wireGroupBrowsing(EditWindow &edit, GroupNavigator &navigator, LibraryActions &actions)
 {
     QObject::connect(&edit, &EditWindow::slotPressed, &navigator, &GroupNavigator::stopBrowsing);
     QObject::connect(&edit, &EditWindow::keyReleased, &navigator,
-                     [&navigator](int key, Qt::KeyboardModifiers) {
+                     [&navigator, &actions](int key, Qt::KeyboardModifiers modifiers) {
                          navigator.stopBrowsing();
+                         const bool ctrlOnly = modifiers == Qt::ControlModifier;
                          if (key == Qt::Key_Up)
                              navigator.step(BrowseDirection::Forward);
                          else if (key == Qt::Key_Down)
                              navigator.step(BrowseDirection::Backward);
+                         else if (key == Qt::Key_G && ctrlOnly)
+                             actions.chooseGroup();
+                         else if (key == Qt::Key_L && ctrlOnly)
+                             actions.chooseLibrary();
                      });
     QObject::connect(edit.windowHandle(), &QWindow::windowStateChanged, &navigator,
                      &GroupNavigator::stopBrowsing);
@@ -157,13 +162,14 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     GroupNavigator navigator(context, libraries, model, loader);
     auto *groupControls = new GroupControls(navigator, settings.browseSpeed, edit.groupPanel());
     groupControls->show();
-    wireGroupBrowsing(edit, navigator);
     LibraryActions libraryActions(context, libraries, model, loader, navigator, edit, *platform, poller);
     libraryActions.connectTo(*groupControls);
+    wireGroupBrowsing(edit, navigator, libraryActions);
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
     std::unique_ptr<StateReport> report;
     if (StateReport::enabled()) {
         report = std::make_unique<StateReport>(poller, engine);
+        report->watchGroups(model, libraries);
         platform->keys->onFilterChanged = [](bool on) {
             StateReport::line(on ? "copy-key filter on" : "copy-key filter off");
         };

@@ -2,7 +2,11 @@
 
 #include "capture/CapturePoller.h"
 #include "library/GroupControls.h"
+#include "library/HighlightsForm.h"
 #include "library/LibraryDeletion.h"
+#include "library/NameStoring.h"
+#include "library/RunChooser.h"
+#include "mainwindow/ColumnLoader.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/Question.h"
 #include "platform/Platform.h"
@@ -27,6 +31,71 @@ LibraryActions::LibraryActions(AppContext &context, LibraryState &libraries, Col
 void LibraryActions::connectTo(GroupControls &controls)
 {
     connect(&controls, &GroupControls::deleteLibraryRequested, this, &LibraryActions::deleteLibrary);
+    connect(&controls, &GroupControls::nameGroupRequested, this, &LibraryActions::nameGroup);
+    connect(&controls, &GroupControls::nameLibraryRequested, this, &LibraryActions::nameLibrary);
+    connect(&m_edit, &EditWindow::groupNameClicked, this, &LibraryActions::chooseGroup);
+    connect(&m_edit, &EditWindow::libraryNameClicked, this, &LibraryActions::chooseLibrary);
+}
+
+void LibraryActions::lookUpNames()
+{
+    for (GroupColumnState *state : {&m_libraries.right, &m_libraries.centre}) {
+        const LibraryNameLookup library = lookUpLibraryName(m_context.folders, state->library);
+        state->libName.caption = library.label.caption;
+        if (library.highlightSet)
+            state->libName.highlight = library.label.highlight;
+        state->groupName = lookUpGroupName(state->libraryFolder, state->group);
+    }
+    m_loader.refreshNameDisplays();
+}
+
+void LibraryActions::chooseGroup()
+{
+    m_navigator.stopBrowsing();
+    const bool centre = m_navigator.controlColumn() == GroupColumn::Centre;
+    runChooser(&m_edit, centre ? ChooserMode::CentreGroup : ChooserMode::RightGroup, m_context, m_libraries,
+               m_model, false);
+    lookUpNames();
+}
+
+void LibraryActions::chooseLibrary()
+{
+    m_navigator.stopBrowsing();
+    const bool centre = m_navigator.controlColumn() == GroupColumn::Centre;
+    const ChooserOutcome outcome =
+        runChooser(&m_edit, centre ? ChooserMode::CentreLibrary : ChooserMode::RightLibrary, m_context,
+                   m_libraries, m_model, false);
+    lookUpNames();
+    if (outcome.groupChooserNext)
+        chooseGroup();
+}
+
+NameLabel LibraryActions::editName(const NameLabel &shown)
+{
+    QString name = shown.caption;
+    HighlightRecord record{qint16(shown.highlight.bold ? 1 : 0), qint16(shown.highlight.italic ? 1 : 0),
+                           shown.highlight.backColour};
+    const QRect main = m_edit.frameGeometry();
+    const QSize size = HighlightsForm::frameSizeLike(&m_edit);
+    const QPoint topLeft(main.x() + main.width() - size.width(), main.y() + main.height() - size.height());
+    HighlightsForm::edit(&m_edit, topLeft, name, record);
+    return NameLabel{name, record};
+}
+
+void LibraryActions::nameGroup()
+{
+    m_poller.pause();
+    const NameLabel edited = editName(m_model.shownGroupName());
+    storeGroupName(m_libraries, m_loader, m_navigator.controlColumn(), edited);
+    m_poller.resume();
+}
+
+void LibraryActions::nameLibrary()
+{
+    m_poller.pause();
+    const NameLabel edited = editName(m_model.shownLibraryName());
+    storeLibraryName(m_context, m_libraries, m_loader, m_navigator.controlColumn(), edited);
+    m_poller.resume();
 }
 
 void LibraryActions::deleteLibrary()

@@ -25,8 +25,21 @@ public:
 
     void connectTo(GroupControls &controls);
     void deleteLibrary();
+    // The chooser of the control column's group or library; a library chosen
+    // by its number goes on to the group chooser.
+    void chooseGroup();
+    void chooseLibrary();
+    // The name editor for the control column's group or library.
+    void nameGroup();
+    void nameLibrary();
 
 private:
+    // Opens the name editor on a name box's caption and look, with its
+    // bottom-right corner on the main window's; the box's values come back
+    // unchanged when the editor is cancelled.
+    NameLabel editName(const NameLabel &shown);
+    void lookUpNames();
+
     AppContext &m_context;
     LibraryState &m_libraries;
     ColumnModel &m_model;

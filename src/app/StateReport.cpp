@@ -1,6 +1,8 @@
 #include "StateReport.h"
 
 #include "capture/CapturePoller.h"
+#include "library/LibraryState.h"
+#include "mainwindow/ColumnModel.h"
 #include "paste/PasteEngine.h"
 
 #include <cstdio>
@@ -37,6 +39,14 @@ StateReport::StateReport(CapturePoller &poller, PasteEngine &engine, QObject *pa
         &poller, &CapturePoller::settled, this, [] { line("ready"); }, Qt::SingleShotConnection);
     connect(&engine, &PasteEngine::pasteFinished, this,
             [](bool typed) { line(typed ? "paste typed" : "paste not-typed"); });
+}
+
+void StateReport::watchGroups(ColumnModel &model, const LibraryState &libraries)
+{
+    connect(&model, &ColumnModel::nameDisplaysChanged, this, [&libraries] {
+        const GroupColumnState &shown = libraries.controlColumn();
+        line("group " + QByteArray::number(shown.library) + ' ' + QByteArray::number(shown.group));
+    });
 }
 
 } // namespace rovan
