@@ -137,8 +137,20 @@ void EditWindow::keyReleaseEvent(QKeyEvent *event)
         return;
     if (event->key() == Qt::Key_Alt)
         emit altReleased();
-    emit keyReleased(event->key(), event->modifiers());
+    // Ctrl+L released after Ctrl is still Ctrl+L: the modifiers held when
+    // the key went down count as well.
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (event->key() == m_pressedKey)
+        modifiers |= m_pressedModifiers;
+    emit keyReleased(event->key(), modifiers);
     QWidget::keyReleaseEvent(event);
+}
+
+void EditWindow::keyPressEvent(QKeyEvent *event)
+{
+    m_pressedKey = event->key();
+    m_pressedModifiers = event->modifiers();
+    QWidget::keyPressEvent(event);
 }
 
 bool EditWindow::eventFilter(QObject *watched, QEvent *event)

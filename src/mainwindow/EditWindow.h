@@ -75,6 +75,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     static int index(ColumnKind kind) { return int(kind) - 1; }
@@ -97,6 +98,8 @@ private:
     ControlPanel *m_controls = nullptr;
     ColumnFaces *m_faces = nullptr;
     PastingKeyLabels m_pastingKeys;
+    int m_pressedKey = 0;
+    Qt::KeyboardModifiers m_pressedModifiers;
 };
 
 } // namespace rovan
