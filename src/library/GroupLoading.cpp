@@ -34,11 +34,9 @@ void fillGroupColumn(ColumnModel &model, LibraryState &libraries, GroupColumn co
     clearForRefill(model, kind);
     makeFolder(state.libraryFolder);
     state.groupName = lookUpGroupName(state.libraryFolder, state.group);
-    for (int s = 0; s < kSlotsPerColumn; ++s) {
-        const QString path = state.libraryFolder + ClipFiles::groupDescription(state.group, s);
-        if (QFileInfo::exists(path))
-            model.setSlot(kind, s, readSlot(path));
-    }
+    // A missing description reads as an empty slot.
+    for (int s = 0; s < kSlotsPerColumn; ++s)
+        model.setSlot(kind, s, readSlot(state.libraryFolder + ClipFiles::groupDescription(state.group, s)));
 }
 
 } // namespace rovan

@@ -84,7 +84,7 @@ bool writeOneNumber(const QString &path, qint16 value)
 {
     QByteArray bytes;
     appendInt16(bytes, value);
-    return replaceFileContent(path, bytes);
+    return replaceMemoContent(path, bytes);
 }
 
 std::optional<OpenedCatalogue> openLibraryCatalogue(StoreFolders &folders)

@@ -134,7 +134,7 @@ bool openSaveFile(QSaveFile &file)
     return true;
 }
 
-bool replaceFileContent(const QString &path, const QByteArray &content)
+static bool replaceContent(const QString &path, const QByteArray &content, bool sync)
 {
     QSaveFile file(path);
     if (!openSaveFile(file))
@@ -143,7 +143,38 @@ bool replaceFileContent(const QString &path, const QByteArray &content)
         file.cancelWriting();
         return false;
     }
-    return commitSaveFile(file);
+    if (sync)
+        return commitSaveFile(file);
+    if (!file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool replaceFileContent(const QString &path, const QByteArray &content)
+{
+    return replaceContent(path, content, true);
+}
+
+bool replaceMemoContent(const QString &path, const QByteArray &content)
+{
+    // A memo of the same size is overwritten in place: one write of a few
+    // bytes at the start of a file happens whole or not at all, and costs a
+    // tenth of writing a new file beside it.
+    makeWritable(path);
+    const int fd = openRegular(path, O_WRONLY);
+    if (fd >= 0) {
+        struct stat status {
+        };
+        const bool sameSize = ::fstat(fd, &status) == 0 && status.st_size == content.size();
+        const bool written =
+            sameSize && ::pwrite(fd, content.constData(), size_t(content.size()), 0) == content.size();
+        ::close(fd);
+        if (written)
+            return true;
+    }
+    return replaceContent(path, content, false);
 }
 
 qint64 fileSize(const QString &path)

@@ -33,6 +33,13 @@ QByteArray readWholeFile(const QString &path, qint64 maxBytes = -1);
 // file stays as it was and false is returned.
 bool replaceFileContent(const QString &path, const QByteArray &content);
 
+// The same for a small memo that only remembers a position (the last library
+// or group shown), written at every step through the groups: a memo of the
+// same size is overwritten in place by one write, otherwise replaced beside
+// it; neither is synced, since a power cut costs nothing but the position
+// (a memo cut that way reads as missing).
+bool replaceMemoContent(const QString &path, const QByteArray &content);
+
 // Opens a QSaveFile for writing a store file: refused when something other
 // than a regular file stands under the name; the new file is made 0600.
 bool openSaveFile(QSaveFile &file);

@@ -3,7 +3,10 @@
 #include "StoreFile.h"
 
 #include <QDir>
-#include <QRegularExpression>
+#include <QFile>
+
+#include <filesystem>
+#include <string_view>
 
 namespace rovan {
 
@@ -95,15 +98,41 @@ int findLastUsedSlot(const QString &clipsFolder)
     return qMin(qMax(count - 1, largest), kSlotsPerColumn - 1);
 }
 
+// The number a name part holds when it is a decimal number this program
+// writes (no sign, no leading zero, at most two digits); -1 otherwise.
+static int smallNumber(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits.front() == '0'))
+        return -1;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 GroupsInUse groupsInUse(const QString &libraryFolder)
 {
-    static const QRegularExpression dataName(QStringLiteral("^Group(0|[1-9][0-9]?)\\.(0|[1-9][0-9]?)$"));
     GroupsInUse used;
-    // One listing for all 100 groups: browsing asks for many of them at once.
-    for (const QString &name : QDir(libraryFolder).entryList({QStringLiteral("Group*")}, QDir::Files)) {
-        const QRegularExpressionMatch match = dataName.match(name);
-        if (match.hasMatch() && match.captured(2).toInt() < kSlotsPerColumn)
-            used.set(match.captured(1).toInt());
+    // One listing for all 100 groups: browsing asks for many at once. Names
+    // are read as bytes and a name that is no clip costs no stat.
+    std::error_code error;
+    for (const auto &entry :
+         std::filesystem::directory_iterator(QFile::encodeName(libraryFolder).toStdString(), error)) {
+        const std::string name = entry.path().filename().native();
+        if (!std::string_view(name).starts_with("Group"))
+            continue;
+        const std::string_view rest = std::string_view(name).substr(5);
+        const size_t dot = rest.find('.');
+        if (dot == std::string_view::npos)
+            continue;
+        const int group = smallNumber(rest.substr(0, dot));
+        const int slot = smallNumber(rest.substr(dot + 1));
+        std::error_code typeError;
+        if (group >= 0 && slot >= 0 && slot < kSlotsPerColumn && entry.is_regular_file(typeError))
+            used.set(size_t(group));
     }
     return used;
 }

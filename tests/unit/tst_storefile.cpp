@@ -107,6 +107,31 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"store.file"});
     }
 
+    void memoHoldsTheNewNumberWhateverWasThere_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // empty: no file
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("no file") << QByteArray() << false;
+        QTest::newRow("same size, in place") << QByteArray("\x05\x00", 2) << false;
+        QTest::newRow("old four-byte layout") << QByteArray("\x05\x00\x00\x00", 4) << false;
+        QTest::newRow("read-only memo") << QByteArray("\x05\x00", 2) << true;
+    }
+    void memoHoldsTheNewNumberWhateverWasThere()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("LastGroup.dat");
+        if (!before.isEmpty()) {
+            QVERIFY(replaceFileContent(path, before));
+            if (readOnly)
+                QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        }
+        QVERIFY(writeOneNumber(path, 300));
+        QCOMPARE(readWholeFile(path), QByteArray("\x2c\x01", 2));
+        QCOMPARE(readOneNumber(path), std::optional<qint16>(300));
+    }
+
     void fullDiskAtStartKeepsEverySetting()
     {
         QTemporaryDir dir;
