@@ -1,6 +1,9 @@
 #include "Arranging.h"
 
 #include "library/SafeRename.h"
+#include "store/BinaryIo.h"
+#include "store/Catalogue.h"
+#include "store/StoreFile.h"
 #include "store/StoreFolders.h"
 
 #include <QDir>
@@ -84,28 +87,89 @@ QStringList groupClipFiles(const QString &libraryFolder, int group)
     return names;
 }
 
+namespace {
+
+constexpr auto kMoveJournalName = "Arrange.dat";
+
+QString renamedTo(const QString &name, int target)
+{
+    ClipFileName parsed = *parseClipFileName(name);
+    parsed.group = target;
+    return clipFileName(parsed);
+}
+
+// The record of the source group goes to the target; each step is written
+// whole, and repeating the two steps after a crash gives the same result.
+void moveGroupRecord(const QString &libraryFolder, int source, int target)
+{
+    const QString catalogue = libraryFolder + QLatin1String(kGroupCatalogueName);
+    const auto opened = openCatalogue(catalogue);
+    if (!opened)
+        return;
+    const CatalogueEntry moving = catalogueEntryAt(opened->bytes, source);
+    if (moving == CatalogueEntry{})
+        return;
+    if (writeCatalogueEntry(catalogue, target, moving))
+        writeCatalogueEntry(catalogue, source, CatalogueEntry{});
+}
+
+// The files of the source group that are still to move, under the target's
+// names; the data files first.
+bool renameRemaining(const QDir &dir, const QStringList &names, int target)
+{
+    for (const QString &name : names) {
+        if (!renameWithoutReplacing(dir.filePath(name), dir.filePath(renamedTo(name, target))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool moveGroupFiles(const QString &libraryFolder, int source, int target)
 {
     if (source == target || !groupClipFiles(libraryFolder, target).isEmpty())
         return false;
     const QDir dir(libraryFolder);
-    const auto targetName = [target](const QString &name) {
-        ClipFileName parsed = *parseClipFileName(name);
-        parsed.group = target;
-        return clipFileName(parsed);
-    };
+    const QString journal = dir.filePath(QLatin1String(kMoveJournalName));
+    QByteArray move;
+    appendInt16(move, qint16(source));
+    appendInt16(move, qint16(target));
+    if (!replaceFileContent(journal, move))
+        return false;
     // Data file first, then description: a slot shows in the target group
     // only once its data is there.
     const QStringList names = groupClipFiles(libraryFolder, source);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (renameWithoutReplacing(dir.filePath(names.at(i)), dir.filePath(targetName(names.at(i)))))
+        if (renameWithoutReplacing(dir.filePath(names.at(i)), dir.filePath(renamedTo(names.at(i), target))))
             continue;
         // Put the group back together under its old number.
         for (qsizetype j = i - 1; j >= 0; --j)
-            renameWithoutReplacing(dir.filePath(targetName(names.at(j))), dir.filePath(names.at(j)));
+            renameWithoutReplacing(dir.filePath(renamedTo(names.at(j), target)), dir.filePath(names.at(j)));
+        QFile::remove(journal);
         return false;
     }
+    moveGroupRecord(libraryFolder, source, target);
+    QFile::remove(journal);
     return true;
+}
+
+void finishInterruptedGroupMove(const QString &libraryFolder)
+{
+    const QDir dir(libraryFolder);
+    const QString journal = dir.filePath(QLatin1String(kMoveJournalName));
+    const QByteArray move = readWholeFile(journal, 5);
+    if (move.isEmpty() && !QFileInfo::exists(journal))
+        return;
+    const int source = move.size() == 4 ? int16At(move, 0) : -1;
+    const int target = move.size() == 4 ? int16At(move, 2) : -1;
+    const auto valid = [](int g) { return g >= 0 && g < kGroupsPerLibrary; };
+    // The move was written down before its first rename: whatever of the
+    // source group is left goes on to the target, which was free then.
+    if (valid(source) && valid(target) && source != target &&
+        renameRemaining(dir, groupClipFiles(libraryFolder, source), target))
+        moveGroupRecord(libraryFolder, source, target);
+    QFile::remove(journal);
 }
 
 } // namespace rovan

@@ -1,5 +1,6 @@
 #include "GroupLoading.h"
 
+#include "library/Arranging.h"
 #include "store/StoreFile.h"
 
 #include <QFileInfo>
@@ -23,6 +24,7 @@ void loadGroupColumn(ColumnModel &model, LibraryState &libraries, GroupColumn co
 {
     GroupColumnState &state = libraries.column(column);
     makeFolder(state.libraryFolder);
+    finishInterruptedGroupMove(state.libraryFolder);
     state.group = readLastGroup(state.libraryFolder, column);
     fillGroupColumn(model, libraries, column);
 }

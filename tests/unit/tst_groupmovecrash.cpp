@@ -1,4 +1,5 @@
 #include "ChooserFixture.h"
+#include "library/Arranging.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -8,8 +9,9 @@ using namespace rovan;
 using namespace rovan::fixture;
 
 // A group move killed at every file-name change: every clip file is whole
-// under its old name or its new one, never both and never neither, and
-// nothing else in the library folder changes.
+// under its old name or its new one, never both and never neither; once the
+// library is loaded again the move is finished or undone as a whole, with the
+// group's name where its clips are, and nothing else in the library changes.
 class TestGroupMoveCrash : public QObject
 {
     Q_OBJECT
@@ -55,19 +57,32 @@ private slots:
                      qPrintable(QStringLiteral("not killed at %1").arg(killAt)));
 
             auto after = snapshot(lib);
-            int moved = 0;
             for (const QString &name : moving) {
                 const QString renamed = QString(name).replace(QLatin1String("1."), QLatin1String("7."));
                 const bool atOld = after.contains(name);
                 const bool atNew = after.contains(renamed);
                 QVERIFY2(atOld != atNew, qPrintable(QStringLiteral("%1 at kill %2").arg(name).arg(killAt)));
-                QCOMPARE(after.take(atOld ? name : renamed), before.value(name));
-                moved += atNew;
+                QCOMPARE(after.value(atOld ? name : renamed), before.value(name));
             }
-            // The files move one by one, in order.
-            QCOMPARE(moved, int(killAt - 1));
+
+            finishInterruptedGroupMove(lib);
+            after = snapshot(lib);
+            QVERIFY(!after.contains("Arrange.dat"));
+            const bool moved = after.contains("Group1.0") ? false : true;
+            for (const QString &name : moving) {
+                const QString renamed = QString(name).replace(QLatin1String("1."), QLatin1String("7."));
+                QVERIFY2(after.contains(moved ? renamed : name),
+                         qPrintable(QStringLiteral("%1 split after kill %2").arg(name).arg(killAt)));
+                QCOMPARE(after.take(moved ? renamed : name), before.value(name));
+            }
+            const QByteArray catalogue = after.take(kGroupCatalogueName);
+            QCOMPARE(catalogueRecord(catalogue, moved ? 7 : 1), encodeCatalogueEntry(kDrafts));
+            QCOMPARE(catalogueRecord(catalogue, moved ? 1 : 7), encodeCatalogueEntry(CatalogueEntry{}));
             for (const QString &name : moving)
                 after.insert(name, before.value(name));
+            after.insert(kGroupCatalogueName, before.value(kGroupCatalogueName));
+            // A catalogue write cut short leaves its unfinished copy beside it, never read.
+            after.removeIf([](const auto &file) { return file.key().startsWith("GroupNames.dat."); });
             QCOMPARE(after, before);
         }
     }
