@@ -76,6 +76,8 @@ static void reportNoWritableFolder(const QString &folder)
 static void wireGroupBrowsing(EditWindow &edit, GroupNavigator &navigator, LibraryActions &actions)
 {
     QObject::connect(&edit, &EditWindow::slotPressed, &navigator, &GroupNavigator::stopBrowsing);
+    QObject::connect(&edit, &EditWindow::captureToggleRequested, &navigator, &GroupNavigator::stopBrowsing);
+    QObject::connect(&edit, &EditWindow::formFillChosen, &navigator, &GroupNavigator::stopBrowsing);
     QObject::connect(&edit, &EditWindow::keyReleased, &navigator,
                      [&navigator, &actions](int key, Qt::KeyboardModifiers modifiers) {
                          navigator.stopBrowsing();

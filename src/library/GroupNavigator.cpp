@@ -3,6 +3,7 @@
 #include "library/GroupLoading.h"
 #include "mainwindow/ColumnLoader.h"
 #include "settings/Startup.h"
+#include "store/StoreFile.h"
 
 namespace rovan {
 
@@ -105,6 +106,8 @@ void GroupNavigator::setSpeed(int index)
 void GroupNavigator::showGroup(GroupColumn column, int group)
 {
     GroupColumnState &state = m_libraries.column(column);
+    // The folder may have gone since it was shown: made again, empty.
+    makeFolder(state.libraryFolder);
     writeLastGroup(state.libraryFolder, column, group);
     // Shown from memory, not read back: a library folder that cannot be
     // written must still show the group the user asked for.

@@ -174,6 +174,23 @@ private slots:
         QCOMPARE(browsing.firstSlot(), QStringLiteral("g17s0"));
     }
 
+    void libraryFolderDeletedWhileShown()
+    {
+        QTemporaryDir dir;
+        Browsing browsing(dir.path());
+        const QString library = browsing.store.libraries.right.libraryFolder;
+        putClip(library, 5, 0);
+        browsing.navigator.showGroup(GroupColumn::Right, 5);
+        QVERIFY(QDir(library).removeRecursively());
+
+        browsing.navigator.step(BrowseDirection::Forward); // nothing in use: stays
+        QCOMPARE(browsing.shownGroup(), 5);
+        browsing.navigator.nextEmptyGroup();
+        QCOMPARE(browsing.shownGroup(), 6);
+        QCOMPARE(browsing.firstSlot(), QString());
+        QCOMPARE(readLastGroup(library, GroupColumn::Right), 6);
+    }
+
     void eachLibraryRemembersItsGroupAcrossSwitchesAndRestarts()
     {
         QTemporaryDir dir;
