@@ -307,9 +307,12 @@ private slots:
         QVERIFY(waitForClip(folder, 0));
         // Slot 0 holds the later copy: the one made while off was never taken.
         QCOMPARE(nameOf(folder, 0), QStringLiteral("copied while on"));
+        before = program.mark();
         copyWithXclip("UTF8_STRING", "third");
         QVERIFY(waitForClip(folder, 1));
         QCOMPARE(nameOf(folder, 1), QStringLiteral("third"));
+        // The files are in place a moment before the report says so.
+        QVERIFY(!program.waitForLine("captured 1", before).isEmpty());
         QCOMPARE(capturedLines(program), 2); // each content once
     }
 
