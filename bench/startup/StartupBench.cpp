@@ -44,12 +44,12 @@ static void fillProgramFolder(const QString &folder)
 }
 
 // Milliseconds from starting the program to its "ready" line; -1 on failure.
-static double timeToReady(const QString &program)
+static double timeToReady(const QString &program, const QStringList &arguments = {})
 {
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {});
+    process.start(program, arguments);
     QByteArray output;
     while (!output.contains('\n') && process.waitForReadyRead(10000))
         output += process.readAllStandardOutput();
@@ -76,20 +76,22 @@ int main(int argc, char **argv)
     QFile::copy(QStringLiteral(PROBE_EXECUTABLE), probe);
     fillProgramFolder(dir.path());
 
-    QList<double> program, baseline;
+    QList<double> program, baseline, textBaseline;
     timeToReady(probe); // first start writes the settings and catalogues
     for (int i = 0; i < kRuns; ++i) {
         program.append(timeToReady(probe));
         baseline.append(timeToReady(QStringLiteral(MINIMAL_EXECUTABLE)));
+        textBaseline.append(timeToReady(QStringLiteral(MINIMAL_EXECUTABLE), {QStringLiteral("--text")}));
     }
-    if (program.contains(-1) || baseline.contains(-1)) {
+    if (program.contains(-1) || baseline.contains(-1) || textBaseline.contains(-1)) {
         std::fprintf(stderr, "a run did not report ready\n");
         return 1;
     }
-    const double p = median(program), b = median(baseline);
+    const double p = median(program), b = median(baseline), t = median(textBaseline);
     std::printf("startup: %d runs each, median ms to window shown\n", kRuns);
     std::printf("  rovan-clipboard (120 clips, 4 columns): %8.1f ms\n", p);
     std::printf("  minimal Qt Widgets window (baseline):   %8.1f ms\n", b);
-    std::printf("  ratio: %.2f (goal: under 1.5)\n", p / b);
+    std::printf("  the same window with one line of text:  %8.1f ms\n", t);
+    std::printf("  ratio: %.2f (goal: under 1.5); against the window with text: %.2f\n", p / b, p / t);
     return 0;
 }
