@@ -12,14 +12,6 @@ void removeFile(const QString &path)
     QFile::remove(path);
 }
 
-// Deletes the clip pair of a slot, its data file first: a crash in between
-// leaves a description without data, which start-up removes.
-void deleteClip(const QString &clipsFolder, int slot)
-{
-    removeFile(clipsFolder + ClipFiles::clipboardData(slot));
-    removeFile(clipsFolder + ClipFiles::clipboardDescription(slot));
-}
-
 // Moves the clip pair of slot from into slot to, which is free: a crash
 // between the two renames leaves one data file and one description, alone in
 // the column, which start-up joins again.
@@ -45,10 +37,35 @@ void moveClip(const QString &clipsFolder, int from, int to, ColumnModel &model)
 
 } // namespace
 
+void deleteClipboardPair(const QString &clipsFolder, int slot)
+{
+    removeFile(clipsFolder + ClipFiles::clipboardData(slot));
+    removeFile(clipsFolder + ClipFiles::clipboardDescription(slot));
+}
+
+void compactClipboardColumn(const QString &clipsFolder, ColumnModel &model)
+{
+    model.clearPreview();
+    int next = 0;
+    for (int slot = 0; slot < kSlotsPerColumn; ++slot) {
+        if (!QFile::exists(clipsFolder + ClipFiles::clipboardData(slot)))
+            continue;
+        if (slot != next)
+            moveClip(clipsFolder, slot, next, model);
+        ++next;
+    }
+    for (int slot = next; slot < kSlotsPerColumn; ++slot) {
+        model.setSlot(ColumnKind::Clipboard, slot, SlotView{});
+        if (model.hover.kind == qint16(ColumnKind::Clipboard) && model.hover.slot == slot)
+            model.hover.savedColour = kWhite;
+    }
+    model.lastUsedSlot = next - 1;
+}
+
 void scrollClipboardUp(const QString &clipsFolder, ColumnModel &model)
 {
     model.clearPreview();
-    deleteClip(clipsFolder, 0);
+    deleteClipboardPair(clipsFolder, 0);
     for (int i = 1; i < kSlotsPerColumn; ++i)
         moveClip(clipsFolder, i, i - 1, model);
 }
@@ -57,7 +74,7 @@ void shiftClipboardDown(const QString &clipsFolder, ColumnModel &model)
 {
     model.clearPreview();
     if (model.lastUsedSlot >= kSlotsPerColumn - 1)
-        deleteClip(clipsFolder, kSlotsPerColumn - 1);
+        deleteClipboardPair(clipsFolder, kSlotsPerColumn - 1);
     for (int i = qMin(model.lastUsedSlot, kSlotsPerColumn - 2); i >= 0; --i)
         moveClip(clipsFolder, i, i + 1, model);
 }

@@ -2,6 +2,7 @@
 
 #include "library/GroupLoading.h"
 #include "store/ClipboardColumnRepair.h"
+#include "store/TransferJournal.h"
 
 #include <QFileInfo>
 
@@ -37,6 +38,8 @@ void ColumnLoader::loadAllColumns()
 {
     StoreFolders &folders = m_context.folders;
     SettingsRecord &settings = m_context.settings.record();
+    // A move of clips that a crash cut short is finished before any column is read.
+    finishInterruptedFileSteps(folders.dataFolder);
     const LastLibraries last = readLastLibraries(folders);
     settings.currentLibrary = qint16(last.current);
     settings.secondLibrary = qint16(last.second);

@@ -177,6 +177,27 @@ bool replaceMemoContent(const QString &path, const QByteArray &content)
     return replaceContent(path, content, false);
 }
 
+bool copyStoreFile(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!openStoreFileForReading(source))
+        return false;
+    QSaveFile target(to);
+    if (!openSaveFile(target))
+        return false;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(chunk.data(), chunk.size());
+        if (got < 0 || (got > 0 && target.write(chunk.constData(), got) != got)) {
+            target.cancelWriting();
+            return false;
+        }
+        if (got == 0)
+            break;
+    }
+    return commitSaveFile(target);
+}
+
 qint64 fileSize(const QString &path)
 {
     return QFileInfo(path).size();

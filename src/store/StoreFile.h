@@ -40,6 +40,11 @@ bool replaceFileContent(const QString &path, const QByteArray &content);
 // (a memo cut that way reads as missing).
 bool replaceMemoContent(const QString &path, const QByteArray &content);
 
+// Copies a store file whole to a new name (written beside it, synced, then
+// renamed into place). False, with the target as it was, when the source
+// cannot be read or the copy cannot be written completely.
+bool copyStoreFile(const QString &from, const QString &to);
+
 // Opens a QSaveFile for writing a store file: refused when something other
 // than a regular file stands under the name; the new file is made 0600.
 bool openSaveFile(QSaveFile &file);

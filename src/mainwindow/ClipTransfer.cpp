@@ -1,0 +1,280 @@
+#include "ClipTransfer.h"
+
+#include "capture/ColumnRoom.h"
+#include "library/GroupLoading.h"
+#include "store/DescriptionFile.h"
+#include "store/StoreFile.h"
+#include "store/TransferJournal.h"
+
+#include <QFileInfo>
+
+namespace rovan {
+
+namespace {
+
+constexpr auto kStagedSuffix = ".new";
+
+QString staged(const QString &path)
+{
+    return path + QLatin1String(kStagedSuffix);
+}
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).path();
+}
+
+} // namespace
+
+ClipTransfer::ClipTransfer(AppContext &context, LibraryState &libraries, ColumnModel &model)
+    : m_context(context), m_libraries(libraries), m_model(model)
+{}
+
+ClipPair ClipTransfer::slotFiles(ColumnKind column, int slot) const
+{
+    const QString &clips = m_context.folders.clipsFolder;
+    switch (column) {
+    case ColumnKind::Clipboard:
+        return {clips + ClipFiles::clipboardData(slot), clips + ClipFiles::clipboardDescription(slot)};
+    case ColumnKind::Group:
+    case ColumnKind::Centre:
+        if (column == ColumnKind::Group || m_libraries.twoGroups) {
+            const GroupColumnState &state =
+                column == ColumnKind::Group ? m_libraries.right : m_libraries.centre;
+            return {state.libraryFolder + ClipFiles::groupData(state.group, slot),
+                    state.libraryFolder + ClipFiles::groupDescription(state.group, slot)};
+        } else {
+            const int digit = qBound(0, int(m_context.settings.record().currentPalette), 2);
+            return {clips + ClipFiles::paletteData(digit, slot),
+                    clips + ClipFiles::paletteDescription(digit, slot)};
+        }
+    case ColumnKind::Palette4:
+        return {clips + ClipFiles::paletteData(kPalette4Digit, slot),
+                clips + ClipFiles::paletteDescription(kPalette4Digit, slot)};
+    }
+    return {};
+}
+
+bool ClipTransfer::slotFilled(ColumnKind column, int slot) const
+{
+    return !m_model.slot(column, slot).caption.isEmpty();
+}
+
+bool ClipTransfer::sameGroup() const
+{
+    return m_libraries.twoGroups && m_libraries.right.libraryFolder == m_libraries.centre.libraryFolder &&
+           m_libraries.right.group == m_libraries.centre.group;
+}
+
+ClipTransfer::Result ClipTransfer::dropClip(const DragSource &drag, ColumnKind target, int slot)
+{
+    const std::optional<ColumnKind> source = sourceColumnOf(drag.kind);
+    if (!isSingleClip(drag.kind) || !source || slot < 0 || slot >= kSlotsPerColumn)
+        return Result::Refused;
+    const DropAction action = dropActionFor(drag.kind, target, m_libraries.twoGroups, sameGroup());
+    if (action == DropAction::Refused)
+        return Result::Refused;
+    if (slotFilled(target, slot))
+        return action == DropAction::CopyOrAskOverwrite ? Result::AskOverwrite : Result::Refused;
+    return transfer(drag, target, {{drag.slot, slot}});
+}
+
+bool ClipTransfer::stage(const ClipPair &source, const ClipPair &target, const QByteArray &keptTail)
+{
+    // The data file first: a target slot shows a clip only by its description.
+    if (QFileInfo::exists(source.data) && !copyStoreFile(source.data, staged(target.data)))
+        return false;
+    if (!QFileInfo::exists(source.description))
+        return true;
+    if (!copyStoreFile(source.description, staged(target.description)))
+        return false;
+    if (keptTail.isEmpty())
+        return true;
+    QByteArray description = readWholeFile(staged(target.description));
+    if (description.size() <= kDescriptionTailSize)
+        return true;
+    description.replace(description.size() - kDescriptionTailSize, kDescriptionTailSize, keptTail);
+    return replaceFileContent(staged(target.description), description);
+}
+
+ClipTransfer::Result ClipTransfer::transfer(const DragSource &drag, ColumnKind target,
+                                            const QList<Planned> &plan)
+{
+    const ColumnKind source = *sourceColumnOf(drag.kind);
+    QList<FileStep> renames, removals;
+    QList<ClipPair> stagedTargets;
+    for (const Planned &planned : plan) {
+        const ClipPair from = slotFiles(source, planned.sourceSlot);
+        const ClipPair to = slotFiles(target, planned.targetSlot);
+        stagedTargets.append(to);
+        if (!stage(from, to)) {
+            failedFolder = folderOf(to.data);
+            for (const ClipPair &pair : std::as_const(stagedTargets)) {
+                QFile::remove(staged(pair.data));
+                QFile::remove(staged(pair.description));
+            }
+            for (const Planned &shown : plan) {
+                if (shown.targetSlot == planned.targetSlot)
+                    break;
+                emptySlot(target, shown.targetSlot);
+            }
+            return Result::Failed;
+        }
+        renames.append({FileStep::Rename, staged(to.data), to.data});
+        renames.append({FileStep::Rename, staged(to.description), to.description});
+        if (!drag.copies()) {
+            removals.append({FileStep::Remove, from.data, {}});
+            removals.append({FileStep::Remove, from.description, {}});
+        }
+        m_model.setSlot(target, planned.targetSlot, m_model.slot(source, planned.sourceSlot));
+        if (clipArrived)
+            clipArrived();
+    }
+    if (!runFileSteps(m_context.folders.dataFolder, renames + removals)) {
+        failedFolder = plan.isEmpty() ? QString() : folderOf(slotFiles(target, plan.first().targetSlot).data);
+        return Result::Failed;
+    }
+    if (!drag.copies()) {
+        if (source == ColumnKind::Clipboard) {
+            compactClipboardColumn(m_context.folders.clipsFolder, m_model);
+        } else {
+            for (const Planned &planned : plan)
+                emptySlot(source, planned.sourceSlot);
+            refreshSameGroup(source);
+        }
+    }
+    refreshSameGroup(target);
+    return Result::Done;
+}
+
+ClipTransfer::Result ClipTransfer::overwrite(const DragSource &drag, ColumnKind target, int slot)
+{
+    if (drag.kind != DragKind::ClipboardClip || target == ColumnKind::Clipboard ||
+        target == ColumnKind::Palette4)
+        return Result::Refused;
+    const ClipPair from = slotFiles(ColumnKind::Clipboard, drag.slot);
+    const ClipPair to = slotFiles(target, slot);
+    // The slot keeps its name and colour: the last 50 bytes of its description.
+    QByteArray tail = readWholeFile(to.description);
+    if (tail.size() <= kDescriptionTailSize) {
+        tail = QByteArray(kUntitled).leftJustified(kDescriptionTailSize, ' ');
+        SlotView view = m_model.slot(target, slot);
+        view.caption = QLatin1String(kUntitled);
+        m_model.setSlot(target, slot, view);
+    } else {
+        tail = tail.right(kDescriptionTailSize);
+    }
+    if (!stage(from, to, tail)) {
+        failedFolder = folderOf(to.data);
+        QFile::remove(staged(to.data));
+        QFile::remove(staged(to.description));
+        return Result::Failed;
+    }
+    QList<FileStep> steps = {{FileStep::Rename, staged(to.data), to.data},
+                             {FileStep::Rename, staged(to.description), to.description}};
+    if (!drag.copies())
+        steps += {{FileStep::Remove, from.data, {}}, {FileStep::Remove, from.description, {}}};
+    if (!runFileSteps(m_context.folders.dataFolder, steps)) {
+        failedFolder = folderOf(to.data);
+        return Result::Failed;
+    }
+    if (!drag.copies())
+        compactClipboardColumn(m_context.folders.clipsFolder, m_model);
+    return Result::Done;
+}
+
+ClipTransfer::Result ClipTransfer::dropColumn(const DragSource &drag, ColumnKind target)
+{
+    const std::optional<ColumnKind> source = sourceColumnOf(drag.kind);
+    if (!isWholeColumn(drag.kind) || !source ||
+        dropActionFor(drag.kind, target, m_libraries.twoGroups, sameGroup()) == DropAction::Refused)
+        return Result::Refused;
+    copyStopSlot = kNoCopyStop;
+    QList<bool> taken(kSlotsPerColumn);
+    bool targetEmpty = true;
+    for (int t = 0; t < kSlotsPerColumn; ++t) {
+        taken[t] = slotFilled(target, t);
+        targetEmpty = targetEmpty && !taken[t];
+    }
+    const auto firstFree = [&taken]() {
+        const qsizetype t = taken.indexOf(false);
+        return t < 0 ? -1 : int(t);
+    };
+    const int lastSource = *source == ColumnKind::Clipboard ? m_model.lastUsedSlot : kSlotsPerColumn - 1;
+    QList<Planned> plan;
+    for (int j = 0; j <= lastSource; ++j) {
+        if (*source != ColumnKind::Clipboard && !slotFilled(*source, j))
+            continue;
+        // A column dropped on an empty one keeps every clip at its place.
+        const int t = (*source != ColumnKind::Clipboard && targetEmpty) ? j : firstFree();
+        if (t < 0) {
+            copyStopSlot = qint16(j);
+            break;
+        }
+        taken[t] = true;
+        plan.append({j, t});
+    }
+    const Result result = transfer(drag, target, plan);
+    copyStopSlot = kNoCopyStop;
+    return result;
+}
+
+void ClipTransfer::emptySlot(ColumnKind column, int slot)
+{
+    m_model.setSlot(column, slot, SlotView{});
+    if (m_model.hover.kind == qint16(column) && m_model.hover.slot == slot)
+        m_model.hover.savedColour = kWhite;
+}
+
+void ClipTransfer::removeSourceSlots(ColumnKind column, const QList<int> &slotList)
+{
+    for (int slot : slotList) {
+        const ClipPair pair = slotFiles(column, slot);
+        // The description first: a data file alone shows nothing and is
+        // replaced by the next clip stored in the slot.
+        QFile::remove(pair.description);
+        QFile::remove(pair.data);
+        emptySlot(column, slot);
+    }
+}
+
+void ClipTransfer::deleteDragged(const DragSource &drag)
+{
+    m_model.clearPreview();
+    const std::optional<ColumnKind> column = sourceColumnOf(drag.kind);
+    if (!column)
+        return;
+    const QString &clips = m_context.folders.clipsFolder;
+    const int stop = copyStopSlot == kNoCopyStop ? kSlotsPerColumn : copyStopSlot;
+    if (*column == ColumnKind::Clipboard) {
+        if (isSingleClip(drag.kind)) {
+            deleteClipboardPair(clips, drag.slot);
+        } else {
+            for (int slot = 0; slot < stop; ++slot)
+                deleteClipboardPair(clips, slot);
+        }
+        compactClipboardColumn(clips, m_model);
+    } else {
+        QList<int> slotList;
+        if (isSingleClip(drag.kind))
+            slotList.append(drag.slot);
+        else
+            for (int slot = 0; slot < stop; ++slot)
+                slotList.append(slot);
+        removeSourceSlots(*column, slotList);
+        refreshSameGroup(*column);
+    }
+    copyStopSlot = kNoCopyStop;
+}
+
+void ClipTransfer::refreshSameGroup(ColumnKind changed)
+{
+    if (!sameGroup())
+        return;
+    if (changed == ColumnKind::Group)
+        fillGroupColumn(m_model, m_libraries, GroupColumn::Centre);
+    else if (changed == ColumnKind::Centre)
+        fillGroupColumn(m_model, m_libraries, GroupColumn::Right);
+}
+
+} // namespace rovan

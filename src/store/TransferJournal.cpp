@@ -1,0 +1,105 @@
+#include "TransferJournal.h"
+
+#include "StoreFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace rovan {
+
+namespace {
+
+constexpr auto kJournalName = "Transfer.dat";
+
+// A path of the note, relative to the data folder, as a full path; empty when
+// it would lead outside the data folder.
+QString insideDataFolder(const QString &dataFolder, const QString &relative)
+{
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative))
+        return {};
+    const QString root = QDir::cleanPath(dataFolder);
+    const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
+    return path.startsWith(root + QLatin1Char('/')) ? path : QString();
+}
+
+QByteArray encode(const QString &dataFolder, const QList<FileStep> &steps)
+{
+    const QDir root(dataFolder);
+    QByteArray note;
+    for (const FileStep &step : steps) {
+        note += step.kind == FileStep::Rename ? "R\t" : "D\t";
+        note += root.relativeFilePath(step.from).toUtf8();
+        if (step.kind == FileStep::Rename)
+            note += '\t' + root.relativeFilePath(step.to).toUtf8();
+        note += '\n';
+    }
+    return note;
+}
+
+bool renameReplacing(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+void removeIfThere(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isFile()) {
+        if (!info.isSymLink())
+            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        QFile::remove(path);
+    }
+}
+
+bool makeSteps(const QList<FileStep> &steps)
+{
+    for (const FileStep &step : steps) {
+        if (step.kind == FileStep::Rename && QFileInfo::exists(step.from) &&
+            !renameReplacing(step.from, step.to))
+            return false;
+    }
+    for (const FileStep &step : steps) {
+        if (step.kind == FileStep::Remove)
+            removeIfThere(step.from);
+    }
+    return true;
+}
+
+} // namespace
+
+bool runFileSteps(const QString &dataFolder, const QList<FileStep> &steps)
+{
+    const QString journal = dataFolder + QLatin1String(kJournalName);
+    if (!replaceFileContent(journal, encode(dataFolder, steps)))
+        return false;
+    const bool made = makeSteps(steps);
+    QFile::remove(journal);
+    return made;
+}
+
+void finishInterruptedFileSteps(const QString &dataFolder)
+{
+    const QString journal = dataFolder + QLatin1String(kJournalName);
+    if (!QFileInfo(journal).isFile())
+        return;
+    QList<FileStep> steps;
+    for (const QByteArray &line : readWholeFile(journal, 1 << 20).split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        FileStep step;
+        step.from = insideDataFolder(dataFolder, QString::fromUtf8(fields.value(1)));
+        if (fields.value(0) == "R" && fields.size() == 3) {
+            step.to = insideDataFolder(dataFolder, QString::fromUtf8(fields.value(2)));
+            if (!step.from.isEmpty() && !step.to.isEmpty())
+                steps.append(step);
+        } else if (fields.value(0) == "D" && fields.size() == 2 && !step.from.isEmpty()) {
+            step.kind = FileStep::Remove;
+            steps.append(step);
+        }
+    }
+    makeSteps(steps);
+    QFile::remove(journal);
+}
+
+} // namespace rovan

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace rovan {
+
+// File steps that must happen together: putting copied clip files in place
+// and removing the files they were copied from. They are written down in the
+// data folder ("Transfer.dat") before the first one is made, so a transfer
+// that a crash cuts short is finished at the next start: no clip is lost and
+// none is left twice.
+struct FileStep {
+    enum Kind { Rename, Remove };
+    Kind kind = Rename;
+    QString from; // the file renamed or removed
+    QString to;   // the new name, replaced when it exists
+};
+
+// Writes the steps down, makes them, and clears the note. Renames come before
+// removals; when a rename fails, nothing is removed and false is returned.
+// Every path lies inside the data folder.
+bool runFileSteps(const QString &dataFolder, const QList<FileStep> &steps);
+
+// Finishes the steps of a transfer a crash cut short, if any. Steps naming a
+// path outside the data folder are never made.
+void finishInterruptedFileSteps(const QString &dataFolder);
+
+} // namespace rovan

@@ -1,0 +1,390 @@
+#include "ClipFixture.h"
+#include "StartedStore.h"
+#include "library/GroupLoading.h"
+#include "mainwindow/ClipTransfer.h"
+#include "store/TransferJournal.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace rovan;
+
+Q_DECLARE_METATYPE(DragKind)
+Q_DECLARE_METATYPE(ColumnKind)
+Q_DECLARE_METATYPE(ClipTransfer::Result)
+
+namespace {
+
+using Result = ClipTransfer::Result;
+
+// A started store with clips put into its columns and read back.
+struct Store {
+    StartedStore started;
+    ClipTransfer transfer;
+    explicit Store(const QString &folder)
+        : started(folder), transfer(started.context, started.libraries, started.model)
+    {}
+    ColumnModel &model() { return started.model; }
+
+    void put(ColumnKind column, int slot, const QByteArray &name, quint32 colour = kWhite)
+    {
+        const ClipPair pair = transfer.slotFiles(column, slot);
+        QDir().mkpath(QFileInfo(pair.data).path());
+        QVERIFY(fixture::writePair(pair.data, pair.description, name, colour));
+    }
+    // Both group columns shown, the centre one on library 1 (or the same group).
+    void twoGroups(bool sameGroup)
+    {
+        LibraryState &libraries = started.libraries;
+        libraries.twoGroups = true;
+        libraries.centre.library = sameGroup ? libraries.right.library : 1;
+        libraries.centre.libraryFolder = started.context.folders.libraryFolder(libraries.centre.library);
+        libraries.centre.group = libraries.right.group;
+        QDir().mkpath(libraries.centre.libraryFolder);
+        // Read back by every reload of the columns.
+        writeLastLibrary(started.context.folders, GroupColumn::Centre, libraries.centre.library);
+    }
+    void reload()
+    {
+        started.loader->loadAllColumns();
+        if (started.libraries.twoGroups)
+            fillGroupColumn(started.model, started.libraries, GroupColumn::Centre);
+    }
+    QString caption(ColumnKind column, int slot) { return started.model.slot(column, slot).caption; }
+    QByteArray data(ColumnKind column, int slot)
+    {
+        return readWholeFile(transfer.slotFiles(column, slot).data);
+    }
+    QStringList captions(ColumnKind column)
+    {
+        QStringList names;
+        for (int s = 0; s < kSlotsPerColumn; ++s)
+            names << caption(column, s);
+        while (!names.isEmpty() && names.last().isEmpty())
+            names.removeLast();
+        return names;
+    }
+};
+
+DragSource drag(DragKind kind, int slot, bool copy)
+{
+    DragSource source;
+    source.kind = kind;
+    source.slot = qint16(slot);
+    source.button = copy ? 2 : 1;
+    return source;
+}
+
+// Leftover staged copies or a transfer note would mean a transfer was cut.
+QStringList leftovers(const QString &root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(".new") || path.endsWith("Transfer.dat"))
+            found << path;
+    }
+    return found;
+}
+
+} // namespace
+
+class TestClipTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Every drag kind onto every column that can take a drop, with the slot
+    // free or filled and with both group columns on the same group or not.
+    void acceptance_data()
+    {
+        QTest::addColumn<DragKind>("kind");
+        QTest::addColumn<ColumnKind>("target");
+        QTest::addColumn<bool>("twoGroups");
+        QTest::addColumn<bool>("sameGroup");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<Result>("expected");
+        using K = DragKind;
+        const auto C = ColumnKind::Clipboard, G = ColumnKind::Group, M = ColumnKind::Centre,
+                   P4 = ColumnKind::Palette4;
+        struct Row {
+            const char *name;
+            K kind;
+            ColumnKind target;
+            bool two, same, filled;
+            Result expected;
+        };
+        const Row rows[] = {
+            {"clipboard clip to palette", K::ClipboardClip, M, false, false, false, Result::Done},
+            {"clipboard clip to filled palette slot", K::ClipboardClip, M, false, false, true,
+             Result::AskOverwrite},
+            {"clipboard clip to group", K::ClipboardClip, G, false, false, false, Result::Done},
+            {"clipboard clip to filled group slot", K::ClipboardClip, G, false, false, true,
+             Result::AskOverwrite},
+            {"clipboard clip to second group", K::ClipboardClip, M, true, false, false, Result::Done},
+            {"clipboard clip to filled second group slot", K::ClipboardClip, M, true, true, true,
+             Result::AskOverwrite},
+            {"clipboard clip to palette 4", K::ClipboardClip, P4, false, false, false, Result::Refused},
+            {"clipboard clip to clipboard", K::ClipboardClip, C, false, false, false, Result::Refused},
+            {"group clip to palette", K::GroupClip, M, false, false, false, Result::Done},
+            {"group clip to filled palette slot", K::GroupClip, M, false, false, true, Result::Refused},
+            {"group clip within the group", K::GroupClip, G, false, false, false, Result::Done},
+            {"group clip to palette 4", K::GroupClip, P4, false, false, false, Result::Done},
+            {"group clip to second group", K::GroupClip, M, true, false, false, Result::Done},
+            {"group clip to the same group", K::GroupClip, M, true, true, false, Result::Refused},
+            {"group clip to clipboard", K::GroupClip, C, false, false, false, Result::Refused},
+            {"palette clip to group", K::PaletteClip, G, false, false, false, Result::Done},
+            {"palette clip within the palette", K::PaletteClip, M, false, false, false, Result::Done},
+            {"palette clip to palette 4", K::PaletteClip, P4, false, false, false, Result::Done},
+            {"second group clip to group", K::SecondGroupClip, G, true, false, false, Result::Done},
+            {"second group clip to the same group", K::SecondGroupClip, G, true, true, false,
+             Result::Refused},
+            {"second group clip within it", K::SecondGroupClip, M, true, false, false, Result::Done},
+            {"second group clip to palette 4", K::SecondGroupClip, P4, true, false, false, Result::Done},
+            {"palette 4 clip to palette", K::Palette4Clip, M, false, false, false, Result::Done},
+            {"palette 4 clip to group", K::Palette4Clip, G, false, false, false, Result::Done},
+            {"palette 4 clip to second group", K::Palette4Clip, M, true, false, false, Result::Done},
+            {"palette 4 clip within palette 4", K::Palette4Clip, P4, false, false, false, Result::Done},
+            {"clipboard column to palette", K::ClipboardColumn, M, false, false, false, Result::Done},
+            {"clipboard column to group", K::ClipboardColumn, G, false, false, false, Result::Done},
+            {"clipboard column to second group", K::ClipboardColumn, M, true, true, false, Result::Done},
+            {"clipboard column to palette 4", K::ClipboardColumn, P4, false, false, false, Result::Refused},
+            {"group column to palette", K::GroupColumnDrag, M, false, false, false, Result::Done},
+            {"group column to palette 4", K::GroupColumnDrag, P4, false, false, false, Result::Done},
+            {"group column onto itself", K::GroupColumnDrag, G, false, false, false, Result::Refused},
+            {"group column to second group", K::GroupColumnDrag, M, true, false, false, Result::Done},
+            {"group column to the same group", K::GroupColumnDrag, M, true, true, false, Result::Refused},
+            {"palette column to group", K::PaletteColumn, G, false, false, false, Result::Done},
+            {"palette column to palette 4", K::PaletteColumn, P4, false, false, false, Result::Done},
+            {"palette column onto itself", K::PaletteColumn, M, false, false, false, Result::Refused},
+            {"second group column to group", K::SecondGroupColumn, G, true, false, false, Result::Done},
+            {"second group column to the same group", K::SecondGroupColumn, G, true, true, false,
+             Result::Refused},
+            {"second group column to palette 4", K::SecondGroupColumn, P4, true, false, false, Result::Done},
+            {"palette 4 column to palette", K::Palette4Column, M, false, false, false, Result::Done},
+            {"palette 4 column to group", K::Palette4Column, G, false, false, false, Result::Done},
+            {"palette 4 column to second group", K::Palette4Column, M, true, false, false, Result::Done},
+            {"palette 4 column onto itself", K::Palette4Column, P4, false, false, false, Result::Refused},
+        };
+        for (const Row &row : rows)
+            QTest::newRow(row.name) << row.kind << row.target << row.two << row.same << row.filled
+                                    << row.expected;
+    }
+
+    void acceptance()
+    {
+        QFETCH(DragKind, kind);
+        QFETCH(ColumnKind, target);
+        QFETCH(bool, twoGroups);
+        QFETCH(bool, sameGroup);
+        QFETCH(bool, filled);
+        QFETCH(Result, expected);
+        QTemporaryDir dir;
+        Store store(dir.path());
+        if (twoGroups)
+            store.twoGroups(sameGroup);
+        const ColumnKind source = *sourceColumnOf(kind);
+        store.put(source, 0, "moving");
+        if (filled)
+            store.put(target, 5, "there");
+        store.reload();
+
+        const DragSource dragged = drag(kind, 0, true);
+        const Result result = isSingleClip(kind) ? store.transfer.dropClip(dragged, target, 5)
+                                                 : store.transfer.dropColumn(dragged, target);
+        QCOMPARE(result, expected);
+        if (expected == Result::Done) {
+            // A clip keeps its slot when its column lands on an empty one; the
+            // clipboard column fills from the top.
+            const int at = isSingleClip(kind) ? 5 : 0;
+            QCOMPARE(store.caption(target, at), QStringLiteral("moving"));
+            QCOMPARE(store.data(target, at), QByteArray("data of moving"));
+        } else if (source != target || !twoGroups) {
+            QCOMPARE(store.caption(target, 5), filled ? QStringLiteral("there") : QString());
+        }
+        QCOMPARE(store.caption(source, 0), QStringLiteral("moving")); // a copy leaves the source
+        QVERIFY(leftovers(dir.path()).isEmpty());
+    }
+
+    void moveClosesTheClipboardGapAndCopyLeavesIt()
+    {
+        QTemporaryDir dir;
+        Store store(dir.path());
+        for (int s = 0; s < 5; ++s)
+            store.put(ColumnKind::Clipboard, s, "c" + QByteArray::number(s), 0x00C0C0FF);
+        store.reload();
+
+        QCOMPARE(store.transfer.dropClip(drag(DragKind::ClipboardClip, 3, true), ColumnKind::Centre, 0),
+                 Result::Done);
+        QCOMPARE(store.captions(ColumnKind::Clipboard), (QStringList{"c0", "c1", "c2", "c3", "c4"}));
+
+        QCOMPARE(store.transfer.dropClip(drag(DragKind::ClipboardClip, 3, false), ColumnKind::Centre, 1),
+                 Result::Done);
+        QCOMPARE(store.captions(ColumnKind::Centre), (QStringList{"c3", "c3"}));
+        QCOMPARE(store.model().slot(ColumnKind::Centre, 1).backColour, 0x00C0C0FFu);
+        QCOMPARE(store.captions(ColumnKind::Clipboard), (QStringList{"c0", "c1", "c2", "c4"}));
+        QCOMPARE(store.data(ColumnKind::Clipboard, 3), QByteArray("data of c4"));
+        QCOMPARE(store.model().lastUsedSlot, 3);
+        QVERIFY(!QFile::exists(store.transfer.slotFiles(ColumnKind::Clipboard, 4).data));
+        store.reload(); // what is on disk says the same
+        QCOMPARE(store.captions(ColumnKind::Clipboard), (QStringList{"c0", "c1", "c2", "c4"}));
+    }
+
+    void overwriteKeepsTheSlotsNameAndColour()
+    {
+        QTemporaryDir dir;
+        Store store(dir.path());
+        store.put(ColumnKind::Clipboard, 0, "new content");
+        store.put(ColumnKind::Centre, 2, "Keep me", 0x0080FF80);
+        store.reload();
+        QCOMPARE(store.transfer.dropClip(drag(DragKind::ClipboardClip, 0, false), ColumnKind::Centre, 2),
+                 Result::AskOverwrite);
+        QCOMPARE(store.transfer.overwrite(drag(DragKind::ClipboardClip, 0, false), ColumnKind::Centre, 2),
+                 Result::Done);
+        const ClipPair target = store.transfer.slotFiles(ColumnKind::Centre, 2);
+        QCOMPARE(readWholeFile(target.data), QByteArray("data of new content"));
+        const QByteArray description = readWholeFile(target.description);
+        QVERIFY(description.startsWith("text of new content"));
+        QCOMPARE(description.right(50), fixture::descriptionFor("Keep me", 0x0080FF80).right(50));
+        QCOMPARE(store.caption(ColumnKind::Centre, 2), QStringLiteral("Keep me"));
+        QVERIFY(store.captions(ColumnKind::Clipboard).isEmpty());
+    }
+
+    void overwriteOfAShortDescriptionNamesItUntitled()
+    {
+        QTemporaryDir dir;
+        Store store(dir.path());
+        store.put(ColumnKind::Clipboard, 0, "new");
+        const ClipPair target = store.transfer.slotFiles(ColumnKind::Group, 4);
+        QDir().mkpath(QFileInfo(target.data).path());
+        QVERIFY(replaceFileContent(target.description, "short"));
+        store.reload();
+        store.model().setSlot(ColumnKind::Group, 4, SlotView{"short", kWhite});
+        QCOMPARE(store.transfer.overwrite(drag(DragKind::ClipboardClip, 0, true), ColumnKind::Group, 4),
+                 Result::Done);
+        QCOMPARE(store.caption(ColumnKind::Group, 4), QStringLiteral("Untitled"));
+        QCOMPARE(readWholeFile(target.description).right(50), QByteArray("Untitled").leftJustified(50, ' '));
+        QCOMPARE(store.captions(ColumnKind::Clipboard), QStringList{"new"}); // a right drag copies
+    }
+
+    void columnCopyStopsWhenTheTargetFills()
+    {
+        for (const bool copy : {true, false}) {
+            QTemporaryDir dir;
+            Store store(dir.path());
+            for (int s = 0; s < 12; ++s)
+                store.put(ColumnKind::Clipboard, s, "c" + QByteArray::number(s));
+            for (int s = 0; s < 25; ++s)
+                store.put(ColumnKind::Centre, s, "p" + QByteArray::number(s));
+            store.reload();
+            QCOMPARE(store.transfer.dropColumn(drag(DragKind::ClipboardColumn, -1, copy), ColumnKind::Centre),
+                     Result::Done);
+            QStringList palette = store.captions(ColumnKind::Centre);
+            QCOMPARE(palette.mid(25), (QStringList{"c0", "c1", "c2", "c3", "c4"}));
+            QCOMPARE(store.captions(ColumnKind::Clipboard).size(), copy ? 12 : 7);
+            QCOMPARE(store.caption(ColumnKind::Clipboard, 0),
+                     copy ? QStringLiteral("c0") : QStringLiteral("c5"));
+            QCOMPARE(store.transfer.copyStopSlot, kNoCopyStop);
+            QVERIFY(leftovers(dir.path()).isEmpty());
+        }
+    }
+
+    void groupOntoPalette4KeepsPlacesOnlyWhenEmpty()
+    {
+        for (const bool occupied : {false, true}) {
+            QTemporaryDir dir;
+            Store store(dir.path());
+            for (int s : {2, 7, 20})
+                store.put(ColumnKind::Group, s, "g" + QByteArray::number(s));
+            if (occupied)
+                store.put(ColumnKind::Palette4, 0, "first");
+            store.reload();
+            QCOMPARE(
+                store.transfer.dropColumn(drag(DragKind::GroupColumnDrag, -1, true), ColumnKind::Palette4),
+                Result::Done);
+            const QList<int> expected = occupied ? QList<int>{1, 2, 3} : QList<int>{2, 7, 20};
+            const QByteArrayList names = {"g2", "g7", "g20"};
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(store.caption(ColumnKind::Palette4, expected[i]), QString(names[i]));
+        }
+    }
+
+    void aClipDroppedIntoTheSharedGroupShowsInBothColumns()
+    {
+        QTemporaryDir dir;
+        Store store(dir.path());
+        store.twoGroups(true);
+        store.put(ColumnKind::Clipboard, 0, "shared");
+        store.reload();
+        QCOMPARE(store.transfer.dropClip(drag(DragKind::ClipboardClip, 0, true), ColumnKind::Group, 6),
+                 Result::Done);
+        QCOMPARE(store.caption(ColumnKind::Centre, 6), QStringLiteral("shared"));
+    }
+
+    void deletingClipsAndColumns()
+    {
+        QTemporaryDir dir;
+        Store store(dir.path());
+        for (int s = 0; s < 3; ++s) {
+            store.put(ColumnKind::Clipboard, s, "c" + QByteArray::number(s));
+            store.put(ColumnKind::Group, s, "g" + QByteArray::number(s));
+        }
+        store.reload();
+        store.transfer.deleteDragged(drag(DragKind::ClipboardClip, 0, false));
+        QCOMPARE(store.captions(ColumnKind::Clipboard), (QStringList{"c1", "c2"}));
+        store.transfer.deleteDragged(drag(DragKind::GroupClip, 1, false));
+        QCOMPARE(store.captions(ColumnKind::Group), (QStringList{"g0", "", "g2"}));
+        QVERIFY(!QFile::exists(store.transfer.slotFiles(ColumnKind::Group, 1).description));
+        store.transfer.deleteDragged(drag(DragKind::ClipboardColumn, -1, false));
+        QVERIFY(store.captions(ColumnKind::Clipboard).isEmpty());
+        QCOMPARE(store.model().lastUsedSlot, -1);
+        store.reload();
+        QVERIFY(store.captions(ColumnKind::Clipboard).isEmpty());
+        QCOMPARE(store.captions(ColumnKind::Group), (QStringList{"g0", "", "g2"}));
+    }
+
+    void aTargetThatCannotBeWrittenKeepsTheSource()
+    {
+        QTemporaryDir dir;
+        Store store(dir.path());
+        store.put(ColumnKind::Clipboard, 0, QByteArray(200, 'x'));
+        store.reload();
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit full = old;
+        full.rlim_cur = 0; // every write that grows a file fails, as on a full disk
+        setrlimit(RLIMIT_FSIZE, &full);
+        const Result result =
+            store.transfer.dropClip(drag(DragKind::ClipboardClip, 0, false), ColumnKind::Centre, 0);
+        setrlimit(RLIMIT_FSIZE, &old);
+        QCOMPARE(result, Result::Failed);
+        QCOMPARE(store.transfer.failedFolder, QDir::cleanPath(store.started.context.folders.clipsFolder));
+        QCOMPARE(store.captions(ColumnKind::Clipboard).size(), 1);
+        QVERIFY(QFile::exists(store.transfer.slotFiles(ColumnKind::Clipboard, 0).data));
+        QVERIFY(store.captions(ColumnKind::Centre).isEmpty());
+        QVERIFY(leftovers(dir.path()).isEmpty());
+    }
+
+    void anInterruptedNoteNeverReachesOutsideTheDataFolder()
+    {
+        QTemporaryDir dir;
+        Store store(dir.path());
+        const QString outside = dir.filePath("outside.txt");
+        QVERIFY(replaceFileContent(outside, "mine"));
+        const QString data = store.started.context.folders.dataFolder;
+        QVERIFY(
+            replaceFileContent(data + "Transfer.dat", "D\t../outside.txt\nD\t" + outside.toUtf8() + "\n"));
+        finishInterruptedFileSteps(data);
+        QCOMPARE(readWholeFile(outside), QByteArray("mine"));
+        QVERIFY(!QFile::exists(data + "Transfer.dat"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClipTransfer)
+#include "tst_cliptransfer.moc"
