@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "DragController.h"
 #include "FirstPaint.h"
 #include "LibraryActions.h"
 #include "MainCaptureHost.h"
@@ -167,6 +168,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     LibraryActions libraryActions(context, libraries, model, loader, navigator, edit, *platform, poller);
     libraryActions.connectTo(*groupControls);
     wireGroupBrowsing(edit, navigator, libraryActions);
+    DragController drags(context, libraries, model, edit, *platform, poller, navigator);
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
     std::unique_ptr<StateReport> report;
     if (StateReport::enabled()) {

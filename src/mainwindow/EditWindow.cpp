@@ -1,7 +1,9 @@
 #include "EditWindow.h"
 
 #include "ColumnFaces.h"
+#include "ColumnDragDrop.h"
 #include "ControlPanel.h"
+#include "DropPanels.h"
 #include "LabelLook.h"
 #include "StoredColour.h"
 #include "Twips.h"
@@ -63,6 +65,13 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
     connect(m_faces, &ColumnFaces::captureToggleRequested, this, &EditWindow::captureToggleRequested);
     connect(m_faces, &ColumnFaces::directPasteRequested, this, &EditWindow::directPasteRequested);
     m_pastingKeys.createFirstLabels();
+    m_dropPanels = new DropPanels(this);
+    m_dragDrop = new ColumnDragDrop(*this, m_model, *m_dropPanels);
+    for (const auto &column : m_slots)
+        for (QLabel *slot : column)
+            m_dragDrop->watch(slot);
+    for (QLabel *header : m_headers)
+        m_dragDrop->watch(header);
 
     connect(&m_model, &ColumnModel::slotChanged, this, &EditWindow::showSlot);
     connect(&m_model, &ColumnModel::pastingKeyColourChanged, this,
@@ -85,12 +94,14 @@ void EditWindow::buildColumn(ColumnKind kind, const char *frameName, const char 
     frame->setObjectName(QLatin1String(frameName));
     frame->setAutoFillBackground(true);
     frame->setGeometry(twipsRect(left, top, kFrameWidth, kFrameHeight));
+    frame->setProperty("frameKind", int(kind));
     m_frames[index(kind)] = frame;
 
     QLabel *header =
         borderedLabel(frame, headerName, twipsRect(kInnerLeft, kHeaderTop, kInnerWidth, headerHeight));
     header->setAlignment(Qt::AlignCenter);
     header->setCursor(Qt::PointingHandCursor);
+    header->setProperty("headerKind", int(kind));
     m_headers[index(kind)] = header;
 
     for (int s = 0; s < kSlotsPerColumn; ++s) {

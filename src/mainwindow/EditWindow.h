@@ -17,6 +17,9 @@ class QKeyEvent;
 
 namespace rovan {
 
+class ColumnDragDrop;
+class DropPanels;
+
 // The main window "Edit": the clipboard (or palette 4), palette and group
 // columns of 30 slots each, and the panel of group and library names.
 class EditWindow : public QWidget
@@ -42,6 +45,8 @@ public:
     QLabel *indirectFace(int index) const { return m_faces->indirectFace(index); }
     QPushButton *pasteOrFillButton(int index) const { return m_controls->pasteOrFillButton(index); }
     PastingKeyLabels &pastingKeys() { return m_pastingKeys; }
+    DropPanels &dropPanels() { return *m_dropPanels; }
+    ColumnDragDrop &dragDrop() { return *m_dragDrop; }
 
     // The capture switch's look: a red button and the red faces while capture is off.
     void showCaptureOff(bool off);
@@ -97,6 +102,8 @@ private:
     QLabel *m_showFolder = nullptr;
     ControlPanel *m_controls = nullptr;
     ColumnFaces *m_faces = nullptr;
+    DropPanels *m_dropPanels = nullptr;
+    ColumnDragDrop *m_dragDrop = nullptr;
     PastingKeyLabels m_pastingKeys;
     int m_pressedKey = 0;
     Qt::KeyboardModifiers m_pressedModifiers;

@@ -22,6 +22,8 @@ PastingKeyLabels::PastingKeyLabels(ColumnModel &model, const SlotGrid &slotLabel
 QLabel *PastingKeyLabels::makeLabel(QWidget *parent, int slot, const QLabel *model) const
 {
     auto *label = new QLabel(pastingKeyText(slot), parent);
+    // Nothing can be dropped on a pasting key, only on the slot beside it.
+    label->setProperty("pastingKey", slot);
     label->setObjectName(QStringLiteral("PastingKey"));
     label->setFrameShape(QFrame::Box);
     label->setAutoFillBackground(true);

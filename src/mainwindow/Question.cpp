@@ -13,13 +13,18 @@ QString g_lastQuestion;
 
 bool askYesNo(QWidget *parent, AttentionSound &sound, const QString &title, const QString &text)
 {
-    g_lastQuestion = text;
     sound.play();
-    if (const std::optional<bool> answer = std::exchange(g_nextAnswer, std::nullopt))
+    if (const std::optional<bool> answer = takeNextAnswer(text))
         return *answer;
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<bool> takeNextAnswer(const QString &question)
+{
+    g_lastQuestion = question;
+    return std::exchange(g_nextAnswer, std::nullopt);
 }
 
 void answerNextQuestion(bool yes)

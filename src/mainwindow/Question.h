@@ -21,4 +21,8 @@ void answerNextQuestion(bool yes);
 // The text of the last question asked, for tests.
 QString lastQuestion();
 
+// For question windows of their own: the answer a test gave for the next
+// question, once, and the question's text recorded.
+std::optional<bool> takeNextAnswer(const QString &question);
+
 } // namespace rovan

@@ -1,0 +1,147 @@
+#include "DragController.h"
+
+#include "StateReport.h"
+#include "capture/CapturePoller.h"
+#include "library/GroupNavigator.h"
+#include "mainwindow/DropPanels.h"
+#include "mainwindow/EditWindow.h"
+#include "mainwindow/OverwriteForm.h"
+#include "platform/DibImage.h"
+#include "platform/Platform.h"
+#include "store/ClipDataFile.h"
+#include "store/StoreFile.h"
+
+#include <QDrag>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+
+namespace rovan {
+
+namespace {
+
+// Clips larger than this go into other applications' drops without their
+// content: reading them whole would hold up the start of the drag.
+constexpr qint64 kDragContentLimit = 16 << 20;
+
+// The drag's data: the private mark that makes it a drag of this window and,
+// for another application that takes the drop, the clip's text or picture.
+QMimeData *dragData(const QString &clipPath)
+{
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(ColumnDragDrop::kMimeType), QByteArray());
+    if (clipPath.isEmpty() || QFileInfo(clipPath).size() > kDragContentLimit)
+        return data;
+    const QByteArray text = readTextForEditing(clipPath);
+    if (!text.isEmpty()) {
+        data->setText(QString::fromUtf8(text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'))));
+        return data;
+    }
+    for (const FormatRecord &record : readAllRecords(clipPath)) {
+        if (record.format == kFormatDib) {
+            data->setImageData(dibToImage(record.data));
+            break;
+        }
+    }
+    return data;
+}
+
+} // namespace
+
+DragController::DragController(AppContext &context, LibraryState &libraries, ColumnModel &model, EditWindow &edit,
+                               Platform &platform, CapturePoller &poller, GroupNavigator &navigator)
+    : m_context(context),
+      m_libraries(libraries),
+      m_model(model),
+      m_edit(edit),
+      m_platform(platform),
+      m_poller(poller),
+      m_navigator(navigator),
+      m_transfer(context, libraries, model)
+{
+    m_transfer.clipArrived = [this] { m_edit.repaint(); };
+    ColumnDragDrop &dragDrop = edit.dragDrop();
+    connect(&dragDrop, &ColumnDragDrop::dragRequested, this, &DragController::begin);
+    connect(&dragDrop, &ColumnDragDrop::pointerMovedFree, this, [this] { m_edit.dropPanels().hideTrash(); });
+    connect(&dragDrop, &ColumnDragDrop::dropped, this, [this](const DropTarget &target) { m_dropped = target; });
+}
+
+void DragController::begin(ColumnKind column, int slot, Qt::MouseButton button)
+{
+    m_navigator.stopBrowsing();
+    m_model.clearPreview();
+    m_drag.button = button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 1;
+    const bool oneClip = slot >= 0;
+    m_drag.kind = oneClip ? clipDragKind(column, m_libraries.twoGroups) : columnDragKind(column, m_libraries.twoGroups);
+    m_drag.slot = qint16(slot);
+    m_edit.dropPanels().showTrash(oneClip);
+
+    QDrag drag(&m_edit);
+    drag.setMimeData(dragData(oneClip ? m_transfer.slotFiles(column, slot).data : QString()));
+    m_dropped.reset();
+    if (StateReport::enabled())
+        StateReport::line(oneClip ? "drag clip" : "drag column");
+    drag.exec(Qt::CopyAction | Qt::MoveAction, m_drag.copies() ? Qt::CopyAction : Qt::MoveAction);
+    if (m_dropped)
+        drop(*m_dropped);
+}
+
+void DragController::drop(const DropTarget &target)
+{
+    m_poller.pause();
+    switch (target.type) {
+    case DropTarget::Slot:
+        if (isSingleClip(m_drag.kind)) {
+            ClipTransfer::Result result = m_transfer.dropClip(m_drag, target.column, target.slot);
+            if (result == ClipTransfer::Result::AskOverwrite)
+                result = OverwriteForm::ask(&m_edit, *m_platform.sound)
+                             ? m_transfer.overwrite(m_drag, target.column, target.slot)
+                             : ClipTransfer::Result::Refused;
+            if (result == ClipTransfer::Result::Failed)
+                reportFailure();
+        } else {
+            dropOnColumn(target);
+        }
+        break;
+    case DropTarget::Column:
+        if (isWholeColumn(m_drag.kind))
+            dropOnColumn(target);
+        break;
+    case DropTarget::Delete: m_transfer.deleteDragged(m_drag); break;
+    case DropTarget::BulkChoosingSpacing:
+    case DropTarget::BulkLastSpacing:
+        if (isWholeColumn(m_drag.kind))
+            emit bulkPasteRequested(m_drag, target.type == DropTarget::BulkChoosingSpacing);
+        break;
+    case DropTarget::EditIn:
+    case DropTarget::None: break;
+    }
+    m_edit.dropPanels().hideTrash();
+    m_poller.resume();
+    if (StateReport::enabled())
+        StateReport::line("dropped");
+}
+
+void DragController::dropOnColumn(const DropTarget &target)
+{
+    m_edit.header(*sourceColumnOf(m_drag.kind))->setCursor(Qt::WaitCursor);
+    if (m_transfer.dropColumn(m_drag, target.column) == ClipTransfer::Result::Failed)
+        reportFailure();
+    m_edit.header(*sourceColumnOf(m_drag.kind))->setCursor(Qt::PointingHandCursor);
+}
+
+// Said once a run: the source clips stay where they were.
+void DragController::reportFailure()
+{
+    if (std::exchange(m_failureReported, true))
+        return;
+    const QString text = QStringLiteral("Clips could not be stored in this folder; they were left where they "
+                                         "were.\n\n%1")
+                              .arg(m_transfer.failedFolder);
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Clipboard"), text, QMessageBox::Ok, &m_edit);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+} // namespace rovan

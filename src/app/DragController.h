@@ -1,0 +1,50 @@
+#pragma once
+
+#include "mainwindow/ClipTransfer.h"
+#include "mainwindow/ColumnDragDrop.h"
+
+#include <QObject>
+
+namespace rovan {
+
+struct Platform;
+class CapturePoller;
+class EditWindow;
+class GroupNavigator;
+
+// Drags in the main window: a clip or a whole column picked up with the
+// left button (move) or the right button (copy), the drop panels that come
+// into view, and what a drop on a slot, a column or a panel does.
+class DragController : public QObject
+{
+    Q_OBJECT
+public:
+    DragController(AppContext &context, LibraryState &libraries, ColumnModel &model, EditWindow &edit,
+                   Platform &platform, CapturePoller &poller, GroupNavigator &navigator);
+
+    const DragSource &dragSource() const { return m_drag; }
+
+signals:
+    // A whole column was dropped on a bulk-paste area.
+    void bulkPasteRequested(const DragSource &drag, bool chooseSpacing);
+
+private:
+    void begin(ColumnKind column, int slot, Qt::MouseButton button);
+    void drop(const DropTarget &target);
+    void dropOnColumn(const DropTarget &target);
+    void reportFailure();
+
+    AppContext &m_context;
+    LibraryState &m_libraries;
+    ColumnModel &m_model;
+    EditWindow &m_edit;
+    Platform &m_platform;
+    CapturePoller &m_poller;
+    GroupNavigator &m_navigator;
+    ClipTransfer m_transfer;
+    DragSource m_drag;
+    std::optional<DropTarget> m_dropped;
+    bool m_failureReported = false;
+};
+
+} // namespace rovan

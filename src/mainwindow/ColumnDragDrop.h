@@ -1,0 +1,60 @@
+#pragma once
+
+#include "mainwindow/ColumnModel.h"
+
+#include <QObject>
+#include <QPoint>
+
+class QWidget;
+
+namespace rovan {
+
+class DropPanels;
+
+// Where a drag was dropped on the main window.
+struct DropTarget {
+    enum Type { None, Slot, Column, Delete, BulkChoosingSpacing, BulkLastSpacing, EditIn };
+    Type type = None;
+    ColumnKind column = ColumnKind::Clipboard;
+    int slot = -1;
+};
+
+// Watches the slots and headers for the pointer travel that turns a press
+// into a drag, and the main window for drops: it says what was dragged from
+// where, and on what it was dropped. Slots, headers and frames carry the
+// properties "columnKind"/"slot", "headerKind" and "frameKind".
+class ColumnDragDrop : public QObject
+{
+    Q_OBJECT
+public:
+    // The private type that marks a drag begun in this window.
+    static constexpr auto kMimeType = "application/x-rovan-clip-drag";
+
+    ColumnDragDrop(QWidget &window, ColumnModel &model, DropPanels &panels);
+
+    // Slot labels and headers report presses and moves here.
+    void watch(QWidget *widget);
+    DropTarget targetAt(const QPoint &windowPos) const;
+
+signals:
+    // slot is -1 for a header (the whole column).
+    void dragRequested(ColumnKind column, int slot, Qt::MouseButton button);
+    // The pointer moved over a slot, a header or a drop panel with no button held.
+    void pointerMovedFree();
+    void dropped(const DropTarget &target);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool filterWindowEvent(QEvent *event);
+
+    QWidget &m_window;
+    ColumnModel &m_model;
+    DropPanels &m_panels;
+    QPoint m_pressPos;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    QObject *m_pressed = nullptr;
+};
+
+} // namespace rovan
