@@ -24,10 +24,12 @@ constexpr QRgb kHelpBackground = 0xFFFFFFC0; // &H00C0FFFF
 
 std::function<void(BulkForm &)> s_nextDriver;
 
-void name(QWidget *widget, const QString &controlName)
+void fill(QWidget *widget, const QColor &colour)
 {
-    widget->setObjectName(controlName);
-    widget->setAccessibleName(controlName);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -37,81 +39,56 @@ BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_settings(settings)
 {
-    name(this, QStringLiteral("BulkForm"));
+    setObjectName(QStringLiteral("BulkForm"));
+    setAccessibleName(QStringLiteral("BulkForm"));
     setWindowTitle(QLatin1String(kProgramTitle));
     setFixedSize(px(kWidthTwips), px(kHeightTwips));
     if (onTop)
         setWindowFlag(Qt::WindowStaysOnTopHint); // before the first show: nothing to recreate
 
     auto *label1 = new QLabel(QStringLiteral("The current clip spacing keystrokes are:-"), this);
-    label1->setGeometry(twipsRect(120, 120, 5040, 255));
-    name(label1, QStringLiteral("Label1"));
-    watchForHelp(label1, QStringLiteral("label1"));
+    place(label1, twipsRect(120, 120, 5040, 255), QStringLiteral("Label1"), QStringLiteral("label1"));
 
     m_display = new QLabel(settings.display, this);
-    m_display->setGeometry(twipsRect(120, 420, 5040, 600));
     m_display->setWordWrap(true);
     m_display->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_display->setAutoFillBackground(true);
-    QPalette white = m_display->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_display->setPalette(white);
-    name(m_display, QStringLiteral("Display"));
-    watchForHelp(m_display, QStringLiteral("display"));
+    fill(m_display, Qt::white);
+    place(m_display, twipsRect(120, 420, 5040, 600), QStringLiteral("Display"), QStringLiteral("display"));
 
-    m_record = new QPushButton(QStringLiteral("Record New Keystrokes"), this);
-    m_record->setGeometry(twipsRect(120, 1140, 2520, 375));
-    m_record->setAutoDefault(false);
-    name(m_record, QStringLiteral("RecordBtn"));
+    m_record = addButton(QStringLiteral("Record New Keystrokes"));
+    place(m_record, twipsRect(120, 1140, 2520, 375), QStringLiteral("RecordBtn"),
+          QStringLiteral("recordbtn"));
     connect(m_record, &QPushButton::clicked, this, &BulkForm::startRecording);
-    watchForHelp(m_record, QStringLiteral("recordbtn"));
 
     m_strip = new QCheckBox(QStringLiteral("Paste with Text Stripping"), this);
-    m_strip->setGeometry(twipsRect(2760, 1140, 2400, 375));
     m_strip->setChecked(settings.strip == 1);
-    name(m_strip, QStringLiteral("StripOption"));
-    watchForHelp(m_strip, QStringLiteral("strip"));
+    place(m_strip, twipsRect(2760, 1140, 2400, 375), QStringLiteral("StripOption"), QStringLiteral("strip"));
 
-    auto *paste = new QPushButton(QStringLiteral("Paste"), this);
-    paste->setGeometry(twipsRect(120, 1620, 2520, 375));
-    paste->setAutoDefault(false);
-    name(paste, QStringLiteral("PasteBtn"));
+    QPushButton *paste = addButton(QStringLiteral("Paste"));
+    place(paste, twipsRect(120, 1620, 2520, 375), QStringLiteral("PasteBtn"), QStringLiteral("pastebtn"));
     connect(paste, &QPushButton::clicked, this, &QDialog::accept);
-    watchForHelp(paste, QStringLiteral("pastebtn"));
-
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setGeometry(twipsRect(2760, 1620, 2400, 375));
-    cancel->setAutoDefault(false);
-    name(cancel, QStringLiteral("CancelBtn"));
+    QPushButton *cancel = addButton(QStringLiteral("Cancel"));
+    place(cancel, twipsRect(2760, 1620, 2400, 375), QStringLiteral("CancelBtn"), QStringLiteral("cancelbtn"));
     connect(cancel, &QPushButton::clicked, this, &BulkForm::reject);
-    watchForHelp(cancel, QStringLiteral("cancelbtn"));
 
     auto *picture1 = new QWidget(this);
-    picture1->setGeometry(twipsRect(60, 2160, 5172, 1632));
-    picture1->setAutoFillBackground(true);
-    QPalette yellow = picture1->palette();
-    yellow.setColor(QPalette::Window, QColor(kHelpBackground));
-    picture1->setPalette(yellow);
-    name(picture1, QStringLiteral("Picture1"));
-    watchForHelp(picture1, QStringLiteral("picture1"));
+    fill(picture1, QColor(kHelpBackground));
+    place(picture1, twipsRect(60, 2160, 5172, 1632), QStringLiteral("Picture1"), QStringLiteral("picture1"));
     m_helpTitle = new QLabel(picture1);
-    m_helpTitle->setGeometry(twipsRect(60, 60, 5052, 255));
     QFont bold = m_helpTitle->font();
     bold.setBold(true);
     bold.setPointSizeF(7.8);
     m_helpTitle->setFont(bold);
-    name(m_helpTitle, QStringLiteral("HelpLabel(0)"));
+    place(m_helpTitle, twipsRect(60, 60, 5052, 255), QStringLiteral("HelpLabel(0)"),
+          QStringLiteral("helplabel"));
     m_helpText = new QLabel(picture1);
-    m_helpText->setGeometry(twipsRect(60, 330, 5052, 1260));
     m_helpText->setWordWrap(true);
     m_helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    name(m_helpText, QStringLiteral("HelpLabel(1)"));
-    for (QLabel *label : {m_helpTitle, m_helpText})
-        watchForHelp(label, QStringLiteral("helplabel"));
+    place(m_helpText, twipsRect(60, 330, 5052, 1260), QStringLiteral("HelpLabel(1)"),
+          QStringLiteral("helplabel"));
 
     m_keyBox = new KeyCaptureBox(this);
-    m_keyBox->setGeometry(twipsRect(120, kHiddenTopTwips, 1200, 300));
-    name(m_keyBox, QStringLiteral("Text1"));
+    place(m_keyBox, twipsRect(120, kHiddenTopTwips, 1200, 300), QStringLiteral("Text1"));
     connect(m_keyBox, &KeyCaptureBox::keyDown, this,
             [this](int key, const QString &text, Qt::KeyboardModifiers modifiers) {
                 if (m_recording)
@@ -120,9 +97,8 @@ BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
     connect(m_keyBox, &KeyCaptureBox::keyUp, this, &BulkForm::keyUp);
 
     m_holdFocus = new QWidget(this);
-    m_holdFocus->setGeometry(twipsRect(1440, kHiddenTopTwips, 300, 300));
     m_holdFocus->setFocusPolicy(Qt::StrongFocus);
-    name(m_holdFocus, QStringLiteral("Holdfocus"));
+    place(m_holdFocus, twipsRect(1440, kHiddenTopTwips, 300, 300), QStringLiteral("Holdfocus"));
     connect(m_strip, &QCheckBox::clicked, this, [this](bool checked) {
         m_holdFocus->setFocus();
         m_settings.strip = checked ? 1 : 0;
@@ -130,11 +106,25 @@ BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
     m_holdFocus->setFocus();
 }
 
-void BulkForm::watchForHelp(QWidget *control, const QString &key)
+void BulkForm::place(QWidget *control, const QRect &geometry, const QString &controlName,
+                     const QString &helpKey)
 {
-    control->setProperty("helpKey", key);
+    control->setGeometry(geometry);
+    control->setObjectName(controlName);
+    control->setAccessibleName(controlName);
+    if (helpKey.isEmpty())
+        return;
+    // The quick help follows the mouse over the control.
+    control->setProperty("helpKey", helpKey);
     control->setMouseTracking(true);
     control->installEventFilter(this);
+}
+
+QPushButton *BulkForm::addButton(const QString &caption)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setAutoDefault(false); // Enter is a key to record, never a button press
+    return button;
 }
 
 void BulkForm::showHelp(const QString &key)

@@ -48,7 +48,11 @@ private:
     void startRecording();
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
     void showHelp(const QString &key);
-    void watchForHelp(QWidget *control, const QString &key);
+    // Places a control and names it; with a help key the quick help shows
+    // that key's text while the mouse is over it.
+    void place(QWidget *control, const QRect &geometry, const QString &controlName,
+               const QString &helpKey = {});
+    QPushButton *addButton(const QString &caption);
 
     BulkSettings &m_settings;
     SpacingRecorder m_recorder;

@@ -1,4 +1,4 @@
-#include "FakePasteHost.h"
+#include "PasteRig.h"
 #include "paste/BulkForm.h"
 #include "paste/BulkPasteDrop.h"
 #include "store/ClipDataFile.h"
@@ -63,20 +63,12 @@ class TestBulkForm : public QObject
 {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        FakePlatform fake;
-        AppContext context;
-        FakePasteHost host;
-        std::unique_ptr<PasteEngine> engine;
+    struct Rig : PasteRig {
         QWidget main;
 
         Rig()
         {
-            fake.system->folder = dir.path() + "/";
-            prepareStore(context, *fake.system, fake.screen->sizeTwips);
             loadBulkKeys(context);
-            engine = std::make_unique<PasteEngine>(context, *fake.platform, host);
             fake.windows->foreground = host.target;
             SnapshotWriter writer(context.folders.clipsFolder + ClipFiles::clipboardData(0));
             writer.appendRecord(1, {}, QByteArray("one\0", 4));

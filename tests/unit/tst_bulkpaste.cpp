@@ -1,4 +1,4 @@
-#include "FakePasteHost.h"
+#include "PasteRig.h"
 #include "paste/BulkPaste.h"
 #include "store/ClipDataFile.h"
 #include "store/StoreFile.h"
@@ -12,24 +12,14 @@ namespace {
 
 constexpr WindowId kTarget = 77;
 
-// A program folder with a started store, an engine on fake services and a
-// log of each paste: the text put on the clipboard and whether capture was
-// paused at that moment.
-struct Rig {
-    QTemporaryDir dir;
-    FakePlatform fake;
-    AppContext context;
-    FakePasteHost host;
-    std::unique_ptr<PasteEngine> engine;
+// A started store and paste engine, with a log of each paste: the text put on the clipboard and whether
+// capture was paused at that moment.
+struct Rig : PasteRig {
     QStringList pastedTexts;
     QList<bool> pausedDuringPaste;
 
-    explicit Rig(const SettingsRecord &settings = {})
+    explicit Rig(const SettingsRecord &settings = {}) : PasteRig(settings)
     {
-        fake.system->folder = dir.path() + "/";
-        replaceFileContent(dir.filePath("ClipZet.ini"), settings.toBytes());
-        prepareStore(context, *fake.system, fake.screen->sizeTwips);
-        engine = std::make_unique<PasteEngine>(context, *fake.platform, host);
         fake.windows->foreground = kTarget;
         host.target = kTarget;
         QObject::connect(engine.get(), &PasteEngine::pasteFinished, [this] {

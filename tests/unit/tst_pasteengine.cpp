@@ -1,4 +1,4 @@
-#include "FakePasteHost.h"
+#include "PasteRig.h"
 #include "mainwindow/SlotReleaseHandler.h"
 #include "paste/AttachmentRestore.h"
 #include "paste/PasteEngine.h"
@@ -30,20 +30,10 @@ class TestPasteEngine : public QObject
 {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        FakePlatform fake;
-        AppContext context;
-        FakePasteHost host;
-        std::unique_ptr<PasteEngine> engine;
-
-        explicit Rig(const SettingsRecord &settings = {})
+    struct Rig : PasteRig {
+        explicit Rig(const SettingsRecord &settings = {}) : PasteRig(settings)
         {
             fake.platform->images = std::make_unique<QtImageLibrary>();
-            fake.system->folder = dir.path() + "/";
-            replaceFileContent(dir.filePath("ClipZet.ini"), settings.toBytes());
-            prepareStore(context, *fake.system, fake.screen->sizeTwips);
-            engine = std::make_unique<PasteEngine>(context, *fake.platform, host);
             engine->tempFolder = dir.filePath("tmp");
             QDir().mkpath(engine->tempFolder);
         }
