@@ -44,6 +44,9 @@ public:
     bool formFill() const { return m_formFill; }
     void setFormFill(bool on) { m_formFill = on; }
     void setTextOnly(bool on) { m_textOnly = on; }
+    // Whether pasteClipFile types the paste keystroke (a request sets it
+    // from the paste mode and Alt; bulk paste always types it).
+    void setDirect(bool on) { m_direct = on; }
     void setOneShotPaste() { m_oneShot = true; }
 
     // The temporary folder attachments are restored into (tests point it elsewhere).

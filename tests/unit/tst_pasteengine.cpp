@@ -1,3 +1,4 @@
+#include "PasteRig.h"
 #include "mainwindow/SlotReleaseHandler.h"
 #include "paste/AttachmentRestore.h"
 #include "paste/PasteEngine.h"
@@ -17,37 +18,6 @@
 
 using namespace rovan;
 
-class FakePasteHost : public PasteHost
-{
-public:
-    int pauses = 0;
-    int resumes = 0;
-    WindowId target = 77;
-    bool onTop = false;
-    int minimizes = 0;
-    bool altDown = false;
-    void pauseCapture() override { ++pauses; }
-    void resumeCapture() override { ++resumes; }
-    WindowId targetWindow() const override { return target; }
-    bool isOnTopMode() const override { return onTop; }
-    void minimizeMainWindow() override { ++minimizes; }
-    bool isAltHeld() const override { return altDown; }
-};
-
-// Keys of every send, in the notation's terms, e.g. "^v" or "{Home}".
-static QStringList typed(const FakeKeyboard &keyboard)
-{
-    QStringList sends;
-    for (const auto &[keys, wait] : keyboard.sent) {
-        QString text;
-        for (const KeyStroke &key : keys)
-            text += QString(key.shift ? "+" : "") + (key.ctrl ? "^" : "") + (key.alt ? "%" : "") +
-                    (key.keyName.isEmpty() ? QString(key.character) : "{" + key.keyName + "}");
-        sends.append(text + (wait ? "" : " (no wait)"));
-    }
-    return sends;
-}
-
 static QList<qint32> numbers(const QList<ClipboardFormat> &formats)
 {
     QList<qint32> list;
@@ -60,20 +30,10 @@ class TestPasteEngine : public QObject
 {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        FakePlatform fake;
-        AppContext context;
-        FakePasteHost host;
-        std::unique_ptr<PasteEngine> engine;
-
-        explicit Rig(const SettingsRecord &settings = {})
+    struct Rig : PasteRig {
+        explicit Rig(const SettingsRecord &settings = {}) : PasteRig(settings)
         {
             fake.platform->images = std::make_unique<QtImageLibrary>();
-            fake.system->folder = dir.path() + "/";
-            replaceFileContent(dir.filePath("ClipZet.ini"), settings.toBytes());
-            prepareStore(context, *fake.system, fake.screen->sizeTwips);
-            engine = std::make_unique<PasteEngine>(context, *fake.platform, host);
             engine->tempFolder = dir.filePath("tmp");
             QDir().mkpath(engine->tempFolder);
         }

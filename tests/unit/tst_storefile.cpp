@@ -88,6 +88,9 @@ private slots:
         QTest::newRow("bulk keys") << StoreWrite([](const QString &path) {
             return saveBulkSettings(path, BulkSettings());
         }) << rlim_t(0);
+        QTest::newRow("bulk keys, disk full mid-write")
+            << StoreWrite([](const QString &path) { return saveBulkSettings(path, BulkSettings()); })
+            << rlim_t(10);
     }
     void failedWriteKeepsTheOldFile()
     {
