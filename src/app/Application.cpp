@@ -14,6 +14,7 @@
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/SlotReleaseHandler.h"
 #include "mainwindow/Twips.h"
+#include "paste/BulkPasteDrop.h"
 #include "paste/PasteEngine.h"
 #include "platform/FormatRegistry.h"
 #include "platform/Platform.h"
@@ -169,6 +170,14 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     libraryActions.connectTo(*groupControls);
     wireGroupBrowsing(edit, navigator, libraryActions);
     DragController drags(context, libraries, model, edit, *platform, poller, navigator);
+    QObject::connect(&drags, &DragController::bulkPasteRequested, &edit,
+                     [&](const DragSource &drag, bool chooseSpacing) {
+                         const auto outcome = runBulkPaste(&edit, *sourceColumnOf(drag.kind), chooseSpacing,
+                                                           context, libraries, engine, pasteHost, *platform);
+                         if (StateReport::enabled())
+                             StateReport::line(outcome ? "bulk pasted " + QByteArray::number(int(*outcome))
+                                                       : QByteArray("bulk cancelled"));
+                     });
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
     std::unique_ptr<StateReport> report;
     if (StateReport::enabled()) {

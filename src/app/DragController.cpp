@@ -35,7 +35,8 @@ QMimeData *dragData(const QString &clipPath)
         return data;
     const QByteArray text = readTextForEditing(clipPath);
     if (!text.isEmpty()) {
-        data->setText(QString::fromUtf8(text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'))));
+        data->setText(
+            QString::fromUtf8(text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'))));
         return data;
     }
     for (const FormatRecord &record : readAllRecords(clipPath)) {
@@ -49,8 +50,9 @@ QMimeData *dragData(const QString &clipPath)
 
 } // namespace
 
-DragController::DragController(AppContext &context, LibraryState &libraries, ColumnModel &model, EditWindow &edit,
-                               Platform &platform, CapturePoller &poller, GroupNavigator &navigator)
+DragController::DragController(AppContext &context, LibraryState &libraries, ColumnModel &model,
+                               EditWindow &edit, Platform &platform, CapturePoller &poller,
+                               GroupNavigator &navigator)
     : m_context(context),
       m_libraries(libraries),
       m_model(model),
@@ -64,7 +66,8 @@ DragController::DragController(AppContext &context, LibraryState &libraries, Col
     ColumnDragDrop &dragDrop = edit.dragDrop();
     connect(&dragDrop, &ColumnDragDrop::dragRequested, this, &DragController::begin);
     connect(&dragDrop, &ColumnDragDrop::pointerMovedFree, this, [this] { m_edit.dropPanels().hideTrash(); });
-    connect(&dragDrop, &ColumnDragDrop::dropped, this, [this](const DropTarget &target) { m_dropped = target; });
+    connect(&dragDrop, &ColumnDragDrop::dropped, this,
+            [this](const DropTarget &target) { m_dropped = target; });
 }
 
 void DragController::begin(ColumnKind column, int slot, Qt::MouseButton button)
@@ -73,16 +76,18 @@ void DragController::begin(ColumnKind column, int slot, Qt::MouseButton button)
     m_model.clearPreview();
     m_drag.button = button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 1;
     const bool oneClip = slot >= 0;
-    m_drag.kind = oneClip ? clipDragKind(column, m_libraries.twoGroups) : columnDragKind(column, m_libraries.twoGroups);
+    m_drag.kind =
+        oneClip ? clipDragKind(column, m_libraries.twoGroups) : columnDragKind(column, m_libraries.twoGroups);
     m_drag.slot = qint16(slot);
     m_edit.dropPanels().showTrash(oneClip);
 
-    QDrag drag(&m_edit);
-    drag.setMimeData(dragData(oneClip ? m_transfer.slotFiles(column, slot).data : QString()));
+    // Qt deletes the drag itself once it is over.
+    auto *drag = new QDrag(&m_edit);
+    drag->setMimeData(dragData(oneClip ? m_transfer.slotFiles(column, slot).data : QString()));
     m_dropped.reset();
     if (StateReport::enabled())
         StateReport::line(oneClip ? "drag clip" : "drag column");
-    drag.exec(Qt::CopyAction | Qt::MoveAction, m_drag.copies() ? Qt::CopyAction : Qt::MoveAction);
+    drag->exec(Qt::CopyAction | Qt::MoveAction, m_drag.copies() ? Qt::CopyAction : Qt::MoveAction);
     if (m_dropped)
         drop(*m_dropped);
 }
@@ -137,9 +142,10 @@ void DragController::reportFailure()
     if (std::exchange(m_failureReported, true))
         return;
     const QString text = QStringLiteral("Clips could not be stored in this folder; they were left where they "
-                                         "were.\n\n%1")
-                              .arg(m_transfer.failedFolder);
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Clipboard"), text, QMessageBox::Ok, &m_edit);
+                                        "were.\n\n%1")
+                             .arg(m_transfer.failedFolder);
+    auto *box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Clipboard"), text, QMessageBox::Ok, &m_edit);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }

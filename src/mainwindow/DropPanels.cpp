@@ -29,7 +29,8 @@ QFrame *panel(QWidget *parent, const char *name, const QRect &rect, quint32 colo
     return frame;
 }
 
-QLabel *centredLabel(QWidget *parent, const char *name, const QString &text, int top, int height, bool big = false)
+QLabel *centredLabel(QWidget *parent, const char *name, const QString &text, int top, int height,
+                     bool big = false)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));

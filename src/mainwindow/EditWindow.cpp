@@ -1,7 +1,7 @@
 #include "EditWindow.h"
 
-#include "ColumnFaces.h"
 #include "ColumnDragDrop.h"
+#include "ColumnFaces.h"
 #include "ControlPanel.h"
 #include "DropPanels.h"
 #include "LabelLook.h"

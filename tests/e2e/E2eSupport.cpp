@@ -145,6 +145,44 @@ bool activate(quint64 window)
         5000);
 }
 
+#ifdef PASTETARGET_EXECUTABLE
+PasteTarget::PasteTarget(const ProgramFolder &folder, const QString &initialText)
+    : m_state(folder.file(QStringLiteral("target.state")))
+{
+    QStringList arguments{QStringLiteral("rovan paste target"), m_state};
+    if (!initialText.isEmpty())
+        arguments << initialText;
+    m_process.start(QStringLiteral(PASTETARGET_EXECUTABLE), arguments);
+    m_process.waitForStarted(5000);
+    // This process's window: an earlier test's target may not be gone yet.
+    QList<quint64> windows;
+    waitUntil(
+        [&] { return !(windows = findWindows("^rovan paste target$", m_process.processId())).isEmpty(); },
+        10000);
+    window = windows.value(0);
+}
+
+void PasteTarget::close()
+{
+    m_process.kill();
+    m_process.waitForFinished(3000);
+}
+
+QString PasteTarget::value(const QString &key) const
+{
+    QFile file(m_state);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(key.toUtf8() + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1))
+                .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    }
+    return {};
+}
+
+#endif
+
 void clickAt(quint64 window, int x, int y)
 {
     run(QStringLiteral("xdotool"),

@@ -73,6 +73,23 @@ private:
     QProcess m_process;
 };
 
+// The paste target application (a rich text field and a line field) and
+// what it reports after every change.
+class PasteTarget
+{
+public:
+    explicit PasteTarget(const ProgramFolder &folder, const QString &initialText = {});
+    ~PasteTarget() { close(); }
+    void close();
+    // A value the target reported ("field1", "field2", ...).
+    QString value(const QString &key) const;
+    quint64 window = 0;
+
+private:
+    QString m_state;
+    QProcess m_process;
+};
+
 // Makes the window the active one; false when it did not become active.
 bool activate(quint64 window);
 

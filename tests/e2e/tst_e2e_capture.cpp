@@ -233,7 +233,8 @@ private slots:
                 ++last;
             return last;
         };
-        QVERIFY(waitUntil([&] { return lastFilled() >= 0 && nameOf(folder, lastFilled()) == "text-49"; }, 15000));
+        QVERIFY(
+            waitUntil([&] { return lastFilled() >= 0 && nameOf(folder, lastFilled()) == "text-49"; }, 15000));
         int previous = -1;
         for (int slot = 0; slot <= lastFilled(); ++slot) {
             const QList<FormatRecord> records = readAllRecords(clipPath(folder, slot, "img"));
@@ -339,7 +340,8 @@ private slots:
         run("xdotool", {"type", "ok"});
         QVERIFY(waitUntil([&] { return readWholeFile(log) == "o\nk\n"; }, 5000));
         // A click on its first button, "OK", at the bottom left, closes it.
-        const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", QString::number(reminders.first())});
+        const QString geometry =
+            run("xdotool", {"getwindowgeometry", "--shell", QString::number(reminders.first())});
         const int height = geometry.section("HEIGHT=", 1).section('\n', 0, 0).toInt();
         QVERIFY(height > 0);
         clickAt(reminders.first(), 20, height - 20);

@@ -85,46 +85,6 @@ QString clipboardText()
     return run(QStringLiteral("xclip"), {"-selection", "clipboard", "-o", "-t", "UTF8_STRING"});
 }
 
-// The paste target application and what it reports.
-class Target
-{
-public:
-    Target(const ProgramFolder &folder, const QString &initialText = {})
-        : m_state(folder.file("target.state"))
-    {
-        QStringList arguments{QStringLiteral("rovan paste target"), m_state};
-        if (!initialText.isEmpty())
-            arguments << initialText;
-        m_process.start(QStringLiteral(PASTETARGET_EXECUTABLE), arguments);
-        m_process.waitForStarted(5000);
-        // This process's window: an earlier test's target may not be gone yet.
-        QList<quint64> windows;
-        waitUntil(
-            [&] { return !(windows = findWindows("^rovan paste target$", m_process.processId())).isEmpty(); },
-            10000);
-        window = windows.value(0);
-    }
-    ~Target() { close(); }
-    void close()
-    {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-    QString value(const QString &key) const
-    {
-        for (const QByteArray &line : readWholeFile(m_state).split('\n')) {
-            if (line.startsWith(key.toUtf8() + '='))
-                return QString::fromUtf8(line.mid(key.size() + 1)).replace("\\n", "\n");
-        }
-        return {};
-    }
-    quint64 window = 0;
-
-private:
-    QString m_state;
-    QProcess m_process;
-};
-
 } // namespace
 
 class TestE2ePaste : public QObject
@@ -136,7 +96,7 @@ class TestE2ePaste : public QObject
     struct Scene {
         ProgramFolder folder;
         std::unique_ptr<RunningProgram> program;
-        std::unique_ptr<Target> target;
+        std::unique_ptr<PasteTarget> target;
         quint64 main = 0;
         int clicked = 0; // the report's mark at the last click
 
@@ -146,7 +106,7 @@ class TestE2ePaste : public QObject
             program = std::make_unique<RunningProgram>(folder);
             main = program->waitForWindow();
             const int before = program->mark();
-            target = std::make_unique<Target>(folder, initialText);
+            target = std::make_unique<PasteTarget>(folder, initialText);
             // The program notes the target as the window the user works in.
             if (activate(target->window))
                 program->waitForLine("target " + QString::number(target->window), before);
