@@ -82,11 +82,12 @@ ClipTransfer::Result ClipTransfer::dropClip(const DragSource &drag, ColumnKind t
 bool ClipTransfer::stage(const ClipPair &source, const ClipPair &target, const QByteArray &keptTail)
 {
     // The data file first: a target slot shows a clip only by its description.
-    if (QFileInfo::exists(source.data) && !copyStoreFile(source.data, staged(target.data)))
+    // Synced all at once before the transfer relies on them.
+    if (QFileInfo::exists(source.data) && !copyStoreFile(source.data, staged(target.data), false))
         return false;
     if (!QFileInfo::exists(source.description))
         return true;
-    if (!copyStoreFile(source.description, staged(target.description)))
+    if (!copyStoreFile(source.description, staged(target.description), false))
         return false;
     if (keptTail.isEmpty())
         return true;
@@ -130,7 +131,11 @@ ClipTransfer::Result ClipTransfer::transfer(const DragSource &drag, ColumnKind t
         if (clipArrived)
             clipArrived();
     }
-    if (!runFileSteps(m_context.folders.dataFolder, renames + removals)) {
+    // Before a move removes the sources, the copies reach the disk: a power
+    // cut must not leave the clips nowhere. A copy into free slots leaves the
+    // sources, so it is left to the system to write out.
+    const bool durable = drag.copies() || syncFileSystem(m_context.folders.dataFolder);
+    if (!durable || !runFileSteps(m_context.folders.dataFolder, renames + removals)) {
         failedFolder = plan.isEmpty() ? QString() : folderOf(slotFiles(target, plan.first().targetSlot).data);
         return Result::Failed;
     }
@@ -168,6 +173,11 @@ ClipTransfer::Result ClipTransfer::overwrite(const DragSource &drag, ColumnKind 
         failedFolder = folderOf(to.data);
         QFile::remove(staged(to.data));
         QFile::remove(staged(to.description));
+        return Result::Failed;
+    }
+    // The slot's old content is replaced: the new one reaches the disk first.
+    if (!syncFileSystem(m_context.folders.dataFolder)) {
+        failedFolder = folderOf(to.data);
         return Result::Failed;
     }
     QList<FileStep> steps = {{FileStep::Rename, staged(to.data), to.data},

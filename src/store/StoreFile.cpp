@@ -177,25 +177,70 @@ bool replaceMemoContent(const QString &path, const QByteArray &content)
     return replaceContent(path, content, false);
 }
 
-bool copyStoreFile(const QString &from, const QString &to)
+// Copies what is left of the source into the target, in the kernel where the
+// file system can, else through a buffer.
+static bool copyContent(int source, int target)
+{
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(source, nullptr, target, nullptr, 1 << 30, 0);
+        if (copied == 0)
+            return true;
+        if (copied < 0)
+            break;
+    }
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+        return false;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(source, chunk.data(), size_t(chunk.size()));
+        if (got <= 0)
+            return got == 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t written = ::write(target, chunk.constData() + done, size_t(got - done));
+            if (written <= 0)
+                return false;
+            done += written;
+        }
+    }
+}
+
+bool copyStoreFile(const QString &from, const QString &to, bool sync)
 {
     QFile source(from);
     if (!openStoreFileForReading(source))
         return false;
-    QSaveFile target(to);
-    if (!openSaveFile(target))
-        return false;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = source.read(chunk.data(), chunk.size());
-        if (got < 0 || (got > 0 && target.write(chunk.constData(), got) != got)) {
+    if (sync) {
+        QSaveFile target(to);
+        if (!openSaveFile(target))
+            return false;
+        if (!target.flush() || !copyContent(source.handle(), target.handle())) {
             target.cancelWriting();
             return false;
         }
-        if (got == 0)
-            break;
+        return commitSaveFile(target);
     }
-    return commitSaveFile(target);
+    // A staging copy under a name of its own, put in place later by a rename.
+    const QByteArray native = QFile::encodeName(to);
+    const int target =
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+    if (target < 0)
+        return false;
+    const bool copied = ::fchmod(target, kFileMode) == 0 && copyContent(source.handle(), target);
+    if (::close(target) != 0 || !copied) {
+        ::unlink(native.constData());
+        return false;
+    }
+    return true;
+}
+
+bool syncFileSystem(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 qint64 fileSize(const QString &path)

@@ -43,7 +43,14 @@ bool replaceMemoContent(const QString &path, const QByteArray &content);
 // Copies a store file whole to a new name (written beside it, synced, then
 // renamed into place). False, with the target as it was, when the source
 // cannot be read or the copy cannot be written completely.
-bool copyStoreFile(const QString &from, const QString &to);
+// Without sync the copy is written straight under the new name and left to
+// the system to write out: for staging copies that a rename puts in place
+// later, once the caller has synced many of them at once (syncFileSystem).
+bool copyStoreFile(const QString &from, const QString &to, bool sync = true);
+
+// Writes out everything the file system of a folder holds in memory: one
+// wait for the disk instead of one per file.
+bool syncFileSystem(const QString &folder);
 
 // Opens a QSaveFile for writing a store file: refused when something other
 // than a regular file stands under the name; the new file is made 0600.
