@@ -65,7 +65,7 @@ DragController::DragController(AppContext &context, LibraryState &libraries, Col
     m_transfer.clipArrived = [this] { m_edit.repaint(); };
     ColumnDragDrop &dragDrop = edit.dragDrop();
     connect(&dragDrop, &ColumnDragDrop::dragRequested, this, &DragController::begin);
-    connect(&dragDrop, &ColumnDragDrop::pointerMovedFree, this, [this] { m_edit.dropPanels().hideTrash(); });
+    connect(&dragDrop, &ColumnDragDrop::pointerMovedFree, this, [this] { m_edit.dropPanels().hideAll(); });
     connect(&dragDrop, &ColumnDragDrop::dropped, this,
             [this](const DropTarget &target) { m_dropped = target; });
 }
@@ -79,7 +79,13 @@ void DragController::begin(ColumnKind column, int slot, Qt::MouseButton button)
     m_drag.kind =
         oneClip ? clipDragKind(column, m_libraries.twoGroups) : columnDragKind(column, m_libraries.twoGroups);
     m_drag.slot = qint16(slot);
-    m_edit.dropPanels().showTrash(oneClip);
+    DropPanels &panels = m_edit.dropPanels();
+    if (!onTopMode || !onTopMode())
+        panels.showTrash(oneClip);
+    else if (oneClip)
+        panels.showTrash2(slot > 19 ? 2 : 1);
+    else
+        panels.showBulkFrame();
 
     // Qt deletes the drag itself once it is over.
     auto *drag = new QDrag(&m_edit);
@@ -122,7 +128,7 @@ void DragController::drop(const DropTarget &target)
     case DropTarget::EditIn:
     case DropTarget::None: break;
     }
-    m_edit.dropPanels().hideTrash();
+    m_edit.dropPanels().hideAll();
     m_poller.resume();
     if (StateReport::enabled())
         StateReport::line("dropped");

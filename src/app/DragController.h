@@ -23,6 +23,8 @@ public:
                    Platform &platform, CapturePoller &poller, GroupNavigator &navigator);
 
     const DragSource &dragSource() const { return m_drag; }
+    // Whether a column floats on top (the smaller drop panels then come over it).
+    std::function<bool()> onTopMode;
 
 signals:
     // A whole column was dropped on a bulk-paste area.

@@ -20,8 +20,10 @@ ColumnDragDrop::ColumnDragDrop(QWidget &window, ColumnModel &model, DropPanels &
 {
     window.setAcceptDrops(true);
     window.installEventFilter(this);
-    for (QWidget *panel : {static_cast<QWidget *>(panels.trash()), static_cast<QWidget *>(panels.editIn()),
-                           static_cast<QWidget *>(panels.bulkPanel())}) {
+    for (QWidget *panel :
+         {static_cast<QWidget *>(panels.trash()), static_cast<QWidget *>(panels.editIn()),
+          static_cast<QWidget *>(panels.bulkPanel()), static_cast<QWidget *>(panels.trash2(0)),
+          static_cast<QWidget *>(panels.floatingBulkPanel())}) {
         panel->setMouseTracking(true);
         panel->installEventFilter(this);
         for (QWidget *child : panel->findChildren<QWidget *>()) {
@@ -49,11 +51,11 @@ DropTarget ColumnDragDrop::targetAt(const QPoint &windowPos) const
             if (const QVariant kind = widget->property(column); kind.isValid())
                 return {DropTarget::Column, ColumnKind(kind.toInt()), -1};
         }
-        if (widget == m_panels.trash())
+        if (widget == m_panels.trash() || widget == m_panels.trash2(0) || widget == m_panels.trash2(1))
             return {DropTarget::Delete};
-        if (widget == m_panels.bulkChoosingSpacing())
+        if (widget == m_panels.bulkChoosingSpacing() || widget == m_panels.floatingChoosingSpacing())
             return {DropTarget::BulkChoosingSpacing};
-        if (widget == m_panels.bulkLastSpacing())
+        if (widget == m_panels.bulkLastSpacing() || widget == m_panels.floatingLastSpacing())
             return {DropTarget::BulkLastSpacing};
         if (widget == m_panels.editIn())
             return {DropTarget::EditIn};

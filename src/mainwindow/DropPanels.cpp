@@ -46,9 +46,10 @@ QLabel *centredLabel(QWidget *parent, const char *name, const QString &text, int
 }
 
 // One of the two bulk-paste areas: "Drop here to", "Bulk Paste" and its kind.
-QFrame *bulkArea(QWidget *parent, const char *name, int top, quint32 colour, const char *kind)
+QFrame *bulkArea(QWidget *parent, const char *name, int top, quint32 colour, const char *kind,
+                 int width = kPanelWidth)
 {
-    QFrame *area = panel(parent, name, twipsRect(0, top, kPanelWidth, 1842), colour);
+    QFrame *area = panel(parent, name, twipsRect(0, top, width, 1842), colour);
     centredLabel(area, "Bulk1Label", QStringLiteral("Drop here to"), 300, 300);
     centredLabel(area, "Bulk1Label", QStringLiteral("Bulk Paste"), 660, 420, true);
     centredLabel(area, "Bulk2Label", QLatin1String(kind), 1200, 300);
@@ -70,6 +71,48 @@ DropPanels::DropPanels(QWidget *window) : QObject(window)
     m_bulk = panel(window, "BulkMainFrame", twipsRect(8256, 1650, kPanelWidth, 3684), 0x00FFFFFF);
     m_bulkChoosing = bulkArea(m_bulk, "Bulkdropwith", 0, kChoosingColour, "Choosing Spacing");
     m_bulkLast = bulkArea(m_bulk, "Bulkdropwithout", 1842, kLastColour, "Using Last Spacing");
+
+    m_trash2[0] = panel(window, "Trash2", twipsRect(72, 6470, 2568, 1500), kRed);
+    m_bulk2 = panel(window, "BulkMainFrame2", twipsRect(75, 2700, 2530, 5280), 0x00FFFFFF);
+    m_bulkChoosing2 = bulkArea(m_bulk2, "Bulkdropwith", 0, kChoosingColour, "Choosing Spacing", 2530);
+    m_bulkLast2 = bulkArea(m_bulk2, "Bulkdropwithout", 1872, kLastColour, "Using Last Spacing", 2530);
+    m_trash2[1] = panel(m_bulk2, "Trash2", twipsRect(0, 3720, 2530, 1560), kRed);
+    m_trash2[1]->show();
+    for (QFrame *trash : m_trash2) {
+        centredLabel(trash, "Trash2Label", QStringLiteral("Drop here to"), 180, 300);
+        centredLabel(trash, "Trash2Label", QStringLiteral("Delete"), 540, 420, true);
+    }
+}
+
+void DropPanels::showTrash2(int position)
+{
+    QFrame *trash = m_trash2[0];
+    trash->move(trash->x(), px(position == 2 ? 390 : 6470));
+    trash->show();
+    trash->raise();
+}
+
+void DropPanels::hideTrash2()
+{
+    m_trash2[0]->hide();
+}
+
+void DropPanels::showBulkFrame()
+{
+    m_bulk2->show();
+    m_bulk2->raise();
+}
+
+void DropPanels::hideBulkFrame()
+{
+    m_bulk2->hide();
+}
+
+void DropPanels::hideAll()
+{
+    hideTrash();
+    hideTrash2();
+    hideBulkFrame();
 }
 
 void DropPanels::showTrash(bool oneClip)

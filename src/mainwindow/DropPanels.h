@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+#include <array>
+
 class QLabel;
 
 namespace rovan {
@@ -21,11 +23,27 @@ public:
     void hideTrash();
     bool trashShown() const;
 
+    // The smaller targets over the floating column (On Top Mode): the delete
+    // target over its lower end (position 1) or its upper end (2) while one
+    // clip is dragged, and the bulk-paste areas with their delete target
+    // while a whole column is.
+    void showTrash2(int position);
+    void hideTrash2();
+    void showBulkFrame();
+    void hideBulkFrame();
+    // Every drop panel goes.
+    void hideAll();
+
     QFrame *trash() const { return m_trash; }
     QFrame *editIn() const { return m_editIn; }
     QFrame *bulkPanel() const { return m_bulk; }
     QFrame *bulkChoosingSpacing() const { return m_bulkChoosing; }
     QFrame *bulkLastSpacing() const { return m_bulkLast; }
+    // The floating column's targets: delete targets 0 and 1, bulk areas 1.
+    QFrame *trash2(int index) const { return m_trash2[index]; }
+    QFrame *floatingBulkPanel() const { return m_bulk2; }
+    QFrame *floatingChoosingSpacing() const { return m_bulkChoosing2; }
+    QFrame *floatingLastSpacing() const { return m_bulkLast2; }
 
 private:
     QFrame *m_trash = nullptr;
@@ -33,6 +51,10 @@ private:
     QFrame *m_bulk = nullptr;
     QFrame *m_bulkChoosing = nullptr;
     QFrame *m_bulkLast = nullptr;
+    std::array<QFrame *, 2> m_trash2{};
+    QFrame *m_bulk2 = nullptr;
+    QFrame *m_bulkChoosing2 = nullptr;
+    QFrame *m_bulkLast2 = nullptr;
 };
 
 } // namespace rovan

@@ -1,3 +1,5 @@
+#include "mainwindow/ColumnDragDrop.h"
+#include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/Twips.h"
 
@@ -29,6 +31,46 @@ private slots:
         QCOMPARE(edit.slotLabel(ColumnKind::Clipboard, 29)->geometry(), twipsRect(36, 7740, 2568, 240));
         QCOMPARE(edit.header(ColumnKind::Clipboard)->text(), QStringLiteral("Clipboard"));
         QCOMPARE(edit.header(ColumnKind::Palette4)->text(), QStringLiteral("Palette 4"));
+    }
+
+    // What lies under a drop: slots, frames and headers, the panels a drag
+    // brings, and never a pasting key.
+    void dropTargetsUnderThePointer()
+    {
+        ColumnModel model;
+        EditWindow edit(model);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        DropPanels &panels = edit.dropPanels();
+        ColumnDragDrop &dragDrop = edit.dragDrop();
+        const auto at = [&](QWidget *widget) { return widget->mapTo(&edit, widget->rect().center()); };
+
+        QCOMPARE(dragDrop.targetAt(at(panels.trash())).type,
+                 DropTarget::None); // hidden: the group panel beneath
+        panels.showTrash(false);
+        QVERIFY(panels.trash()->isVisible() && panels.bulkPanel()->isVisible() &&
+                !panels.editIn()->isVisible());
+        QCOMPARE(dragDrop.targetAt(at(panels.trash())).type, DropTarget::Delete);
+        QCOMPARE(dragDrop.targetAt(at(panels.bulkLastSpacing())).type, DropTarget::BulkLastSpacing);
+        QCOMPARE(dragDrop.targetAt(at(panels.bulkChoosingSpacing())).type, DropTarget::BulkChoosingSpacing);
+        panels.showTrash(true);
+        QVERIFY(panels.editIn()->isVisible() && !panels.bulkPanel()->isVisible());
+        panels.hideAll();
+        QVERIFY(!panels.trash()->isVisible() && !panels.editIn()->isVisible());
+
+        const DropTarget slot = dragDrop.targetAt(at(edit.slotLabel(ColumnKind::Centre, 7)));
+        QCOMPARE(slot.type, DropTarget::Slot);
+        QCOMPARE(slot.column, ColumnKind::Centre);
+        QCOMPARE(slot.slot, 7);
+        QCOMPARE(dragDrop.targetAt(at(edit.header(ColumnKind::Group))).type, DropTarget::Column);
+        model.pastingKeys = {1, 1};
+        edit.pastingKeys().place();
+        const QWidget *key = nullptr;
+        for (const QLabel *label : edit.columnFrame(ColumnKind::Clipboard)->findChildren<QLabel *>())
+            if (label->property("pastingKey").isValid() && label->isVisible())
+                key = label;
+        QVERIFY(key);
+        QCOMPARE(dragDrop.targetAt(key->mapTo(&edit, key->rect().center())).type, DropTarget::None);
     }
 
     void smallFontLayoutLeavesPalette4Alone()
