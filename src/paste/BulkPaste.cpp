@@ -11,6 +11,7 @@
 namespace rovan {
 
 namespace {
+constexpr int kTakeWaitMs = 2000;
 // One bulk paste at a time in the program: the events processed between
 // clips could deliver a second drop.
 bool s_running = false;
@@ -75,6 +76,9 @@ BulkPaste::Outcome BulkPaste::run(const QStringList &clipPaths, const BulkSettin
         }
         if (!spacing.isEmpty())
             m_platform.keyboard->send(spacing, false);
+        // The next clip replaces this one on the clipboard: not before the
+        // target has taken it (a busy target reads it late).
+        m_platform.clipboard->waitForDataRequest(kTakeWaitMs);
         QCoreApplication::processEvents();
     }
 

@@ -75,6 +75,10 @@ public:
     // put there last (applications ask when they gain the keyboard focus), at
     // most boundMs. True when one asked.
     virtual bool waitForRequest(int boundMs) = 0;
+    // Waits the same way until an application has taken the data of the
+    // content put there last (a paste reads it) and asks no more for a
+    // moment, at most boundMs. True when one took it.
+    virtual bool waitForDataRequest(int boundMs) = 0;
 };
 
 } // namespace rovan

@@ -42,6 +42,7 @@ public:
     ClipboardContent read() override { return {}; }
     bool watchChanges(std::function<void()>) override { return false; }
     bool waitForRequest(int) override { return false; }
+    bool waitForDataRequest(int) override { return false; }
     void setContent(const QList<ClipboardFormat> &, bool) override {}
 
 private:

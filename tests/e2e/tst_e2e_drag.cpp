@@ -138,7 +138,9 @@ private slots:
             qWarning() << program.lines();
             QFAIL("the bulk paste did not finish");
         }
-        QVERIFY(waitUntil([&] { return target.value("field1") == "one\n\ntwo\n\nthree\n\n"; }, 8000));
+        const bool arrived =
+            waitUntil([&] { return target.value("field1") == "one\n\ntwo\n\nthree\n\n"; }, 8000);
+        QVERIFY2(arrived, qPrintable(target.value("field1")));
         // A bulk paste leaves the column as it was.
         QCOMPARE(slotName(clipsFile(folder, "Clip2.tmb")), QStringLiteral("three"));
     }

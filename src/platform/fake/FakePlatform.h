@@ -122,6 +122,12 @@ public:
         ++requestWaits;
         return targetAsks;
     }
+    int dataRequestWaits = 0;
+    bool waitForDataRequest(int) override
+    {
+        ++dataRequestWaits;
+        return true;
+    }
     bool notifies = false;
     std::function<void()> onChange;
     bool watchChanges(std::function<void()> handler) override

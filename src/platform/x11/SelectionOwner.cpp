@@ -83,8 +83,17 @@ xcb_timestamp_t SelectionOwner::serverTime()
     return time;
 }
 
+void SelectionOwner::swapServed(Served &other)
+{
+    std::swap(m_content, other.content);
+    std::swap(m_cache, other.cache);
+    std::swap(m_ownedSince, other.since);
+}
+
 void SelectionOwner::serve(const QList<ClipboardFormat> &formats, bool alsoPrimary)
 {
+    if (m_content)
+        swapServed(m_previous);
     m_content = std::make_unique<ClipMimeData>(formats);
     m_cache.clear();
     m_owned.clear();
@@ -175,10 +184,20 @@ void SelectionOwner::answer(const xcb_selection_request_event_t &request)
         emit requested();
     // Obsolete clients name no property: the target stands in for it.
     const xcb_atom_t property = request.property ? request.property : request.target;
-    // Asked about an earlier content, or a selection we no longer hold: refused.
-    const bool current = m_content && m_owned.contains(request.selection) &&
-                         (request.time == XCB_CURRENT_TIME || request.time >= m_ownedSince);
-    const bool stored = current && store(request.requestor, property, request.target);
+    // Asked about the content before the current one (a paste that asks
+    // late, with the time of its key): answered from that one. Asked about
+    // anything earlier, or a selection we no longer hold: refused.
+    const bool owned = m_content && m_owned.contains(request.selection);
+    const bool current = owned && (request.time == XCB_CURRENT_TIME || request.time >= m_ownedSince);
+    const bool previous = owned && !current && m_previous.content && request.time >= m_previous.since;
+    if (previous)
+        swapServed(m_previous);
+    const bool stored = (current || previous) && store(request.requestor, property, request.target);
+    if (previous)
+        swapServed(m_previous);
+    if (stored && current && request.requestor != m_readerWindow && request.target != atom("TARGETS") &&
+        request.target != atom("TIMESTAMP"))
+        emit dataRequested();
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request.time;

@@ -41,6 +41,8 @@ public:
 signals:
     // Another application asked for the content we serve.
     void requested();
+    // An application took (or began to take) the data of a format.
+    void dataRequested();
 
 private:
     struct Transfer {
@@ -67,9 +69,21 @@ private:
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_window = 0;
     QSocketNotifier *m_notifier = nullptr;
+    // What is served, with the data already encoded and the server time
+    // it was taken over at.
+    struct Served {
+        std::unique_ptr<ClipMimeData> content;
+        QHash<xcb_atom_t, QByteArray> cache;
+        xcb_timestamp_t since = 0;
+    };
+    void swapServed(Served &other);
+
     std::unique_ptr<ClipMimeData> m_content;
     QHash<xcb_atom_t, QByteArray> m_cache;
     xcb_timestamp_t m_ownedSince = 0;
+    // The content served before the current one: a paste that asks late, with
+    // the time of its key, still gets what was there when the key was typed.
+    Served m_previous;
     QList<xcb_atom_t> m_owned;
     QList<Transfer> m_transfers;
     XcbAtoms m_atoms;

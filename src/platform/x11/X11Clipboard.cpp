@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
@@ -89,6 +90,11 @@ bool X11Clipboard::startOwner()
         if (m_requestLoop)
             m_requestLoop->quit();
     });
+    QObject::connect(m_owner, &SelectionOwner::dataRequested, &m_context, [this] {
+        ++m_dataRequests;
+        if (m_dataRequestLoop)
+            m_dataRequestLoop->quit();
+    });
     m_ownerThread.start();
     QMetaObject::invokeMethod(
         m_owner, [this] { m_owning = m_owner->open(); }, Qt::BlockingQueuedConnection);
@@ -107,9 +113,31 @@ bool X11Clipboard::waitForRequest(int boundMs)
     return m_requests > 0;
 }
 
+bool X11Clipboard::waitForDataRequest(int boundMs)
+{
+    // An application often asks twice for one paste (whether text is there,
+    // then the text): it has taken the content once it asked and then stayed
+    // quiet for a moment.
+    constexpr int kQuietMs = 250;
+    QDeadlineTimer deadline(boundMs);
+    int seen = -1;
+    while (!m_dataRequestLoop && !deadline.hasExpired() && seen != m_dataRequests) {
+        seen = m_dataRequests;
+        QEventLoop loop;
+        m_dataRequestLoop = &loop;
+        const int wait =
+            seen == 0 ? int(deadline.remainingTime()) : qMin(kQuietMs, int(deadline.remainingTime()));
+        QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_dataRequestLoop = nullptr;
+    }
+    return m_dataRequests > 0;
+}
+
 void X11Clipboard::setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary)
 {
     m_requests = 0;
+    m_dataRequests = 0;
     if (startOwner()) {
         // Served from the owner's own thread; it holds the selections once
         // this returns.

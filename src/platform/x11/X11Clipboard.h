@@ -29,6 +29,7 @@ public:
     ClipboardContent read() override;
     bool watchChanges(std::function<void()> onChange) override;
     bool waitForRequest(int boundMs) override;
+    bool waitForDataRequest(int boundMs) override;
     void setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary) override;
 
 private:
@@ -37,6 +38,8 @@ private:
 
     FormatRegistry m_registry;
     int m_requests = 0;
+    int m_dataRequests = 0;
+    QEventLoop *m_dataRequestLoop = nullptr;
     QEventLoop *m_requestLoop = nullptr;
     quint32 m_readerWindow = 0;
     QThread m_thread;
