@@ -97,6 +97,8 @@ private slots:
         QCOMPARE(rig.pastedTexts, (QStringList{"clip 0", "clip 1", "clip 5"}));
         QCOMPARE(rig.pastedCount, 3);
         QCOMPARE(rig.fake.windows->activated, (QList<WindowId>{kTarget, kTarget, kTarget}));
+        // The next clip waits until the target has taken the one before.
+        QCOMPARE(rig.fake.clipboard->dataRequestWaits, 3);
     }
 
     void noSpacingKeysRecordedPastesClipsOnly()
