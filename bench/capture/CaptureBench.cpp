@@ -2,6 +2,7 @@
 // and on a 3840x2160 PNG picture (reading every target, writing the clip and
 // its thumbnail), each beside the time "xclip -o" takes to read the same
 // target to /dev/null, measured in the same run against the same owner.
+#include "Median.h"
 #include "capture/CapturePoller.h"
 #include "mainwindow/ColumnLoader.h"
 #include "platform/Platform.h"
@@ -56,12 +57,6 @@ double xclipReadMs(const QString &target)
     xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", target, "-o"});
     xclip.waitForFinished(60000);
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 void measure(const char *label, const QString &target, const QString &file, CapturePoller &poller,

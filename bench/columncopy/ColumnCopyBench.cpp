@@ -1,6 +1,7 @@
 // Column copy benchmark: a right-drag copy of a whole group column of 30
 // clips of 1 MB each into an empty palette, against `cp` of the same 60 files
 // into an empty folder, alternately in the same run.
+#include "Median.h"
 #include "StartedStore.h"
 #include "library/GroupLoading.h"
 #include "mainwindow/ClipTransfer.h"
@@ -19,12 +20,6 @@
 using namespace rovan;
 
 static constexpr int kRuns = 11;
-
-static double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 int main(int argc, char **argv)
 {

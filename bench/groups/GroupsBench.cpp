@@ -2,6 +2,7 @@
 // with the 30 clips of the next group, against a minimal Qt program that
 // reads the same 30 description files and shows their names in 30 labels,
 // measured alternately in the same run.
+#include "Median.h"
 #include "library/GroupControls.h"
 #include "library/GroupNavigator.h"
 #include "mainwindow/ColumnLoader.h"
@@ -99,12 +100,6 @@ private:
     QString m_library;
     std::array<QLabel *, kSlotsPerColumn> m_labels{};
 };
-
-static double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 int main(int argc, char **argv)
 {

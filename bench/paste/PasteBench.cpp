@@ -3,6 +3,7 @@
 // beside the same delivery done by "xclip -i" and "xdotool key ctrl+v" in
 // the same run, against the same target application.
 #include "E2eSupport.h"
+#include "Median.h"
 
 #include "mainwindow/Twips.h"
 #include "store/ClipDataFile.h"
@@ -39,12 +40,6 @@ double waitForPaste(const QString &state, int before, const QElapsedTimer &timer
     while (pastesOf(state) <= before && timer.elapsed() < 60000)
         QTest::qWait(2);
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Start-up benchmark: process start to the main window on screen with all
 // four columns filled from a data folder of 120 clips, against a minimal Qt
 // Widgets program showing one empty window, measured in the same run.
+#include "Median.h"
 #include "store/ClipDataFile.h"
 #include "store/DescriptionFile.h"
 #include "store/StoreFolders.h"
@@ -60,12 +61,6 @@ static double timeToReady(const QString &program, const QStringList &arguments =
         process.waitForFinished(1000);
     }
     return output.startsWith("ready") ? ms : -1;
-}
-
-static double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 int main(int argc, char **argv)

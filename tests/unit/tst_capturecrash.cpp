@@ -1,3 +1,4 @@
+#include "KilledWorker.h"
 #include "mainwindow/ColumnLoader.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/Startup.h"
@@ -5,7 +6,6 @@
 #include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,21 +22,11 @@ class TestCaptureCrash : public QObject
 
     static constexpr int kKillsPerOrder = 50;
 
-    struct Run {
-        bool killed = false;
-        long changes = 0;
-    };
-
-    static Run runWorker(const QString &folder, long firstId, long count, long killAt)
+    static crashtest::WorkerRun runWorker(const QString &folder, long firstId, long count, long killAt)
     {
-        QProcess worker;
-        worker.start(QStringLiteral(CAPTUREWORKER_EXECUTABLE),
-                     {folder, QString::number(firstId), QString::number(count), QString::number(killAt)});
-        if (!worker.waitForFinished(30000))
-            worker.kill();
-        worker.waitForFinished(5000);
-        return {worker.exitStatus() == QProcess::CrashExit,
-                worker.readAllStandardOutput().trimmed().toLong()};
+        return crashtest::runWorker(
+            QStringLiteral(CAPTUREWORKER_EXECUTABLE),
+            {folder, QString::number(firstId), QString::number(count), QString::number(killAt)});
     }
 
     // Starts the program's store as start-up does and reads the clipboard

@@ -1,7 +1,7 @@
 #include "ChooserFixture.h"
+#include "KilledWorker.h"
 #include "library/Arranging.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,21 +16,10 @@ class TestGroupMoveCrash : public QObject
 {
     Q_OBJECT
 
-    struct Run {
-        bool killed = false;
-        int exitCode = -1;
-        long changes = 0;
-    };
-
-    static Run runWorker(const QString &libraryFolder, long killAt)
+    static crashtest::WorkerRun runWorker(const QString &libraryFolder, long killAt)
     {
-        QProcess worker;
-        worker.start(QStringLiteral(GROUPMOVEWORKER_EXECUTABLE), {libraryFolder, QString::number(killAt)});
-        if (!worker.waitForFinished(30000))
-            worker.kill();
-        worker.waitForFinished(5000);
-        return {worker.exitStatus() == QProcess::CrashExit, worker.exitCode(),
-                worker.readAllStandardOutput().trimmed().toLong()};
+        return crashtest::runWorker(QStringLiteral(GROUPMOVEWORKER_EXECUTABLE),
+                                    {libraryFolder, QString::number(killAt)});
     }
 
 private slots:
@@ -42,7 +31,7 @@ private slots:
             QTemporaryDir dir;
             ChooserFixture fixture;
             QVERIFY(fixture.setUp(dir.path()));
-            const Run whole = runWorker(fixture.lib(0), 0);
+            const crashtest::WorkerRun whole = runWorker(fixture.lib(0), 0);
             QCOMPARE(whole.exitCode, 0);
             changes = whole.changes;
             QVERIFY(changes >= moving.size());

@@ -1,8 +1,8 @@
 #include "ClipFixture.h"
+#include "KilledWorker.h"
 #include "StartedStore.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,21 +17,10 @@ class TestTransferCrash : public QObject
 
     static constexpr int kClips = 6;
 
-    struct Run {
-        bool killed = false;
-        int exitCode = -1;
-        long changes = 0;
-    };
-
-    static Run runWorker(const QString &folder, long killAt)
+    static crashtest::WorkerRun runWorker(const QString &folder, long killAt)
     {
-        QProcess worker;
-        worker.start(QStringLiteral(TRANSFERWORKER_EXECUTABLE), {folder, QString::number(killAt)});
-        if (!worker.waitForFinished(30000))
-            worker.kill();
-        worker.waitForFinished(5000);
-        return {worker.exitStatus() == QProcess::CrashExit, worker.exitCode(),
-                worker.readAllStandardOutput().trimmed().toLong()};
+        return crashtest::runWorker(QStringLiteral(TRANSFERWORKER_EXECUTABLE),
+                                    {folder, QString::number(killAt)});
     }
 
     static bool prepare(const QString &folder)
@@ -84,7 +73,7 @@ private slots:
         {
             QTemporaryDir dir;
             QVERIFY(prepare(dir.path()));
-            const Run whole = runWorker(dir.path(), 0);
+            const crashtest::WorkerRun whole = runWorker(dir.path(), 0);
             QCOMPARE(whole.exitCode, 0);
             changes = whole.changes;
             QVERIFY(changes >= 3 * kClips);
