@@ -4,25 +4,36 @@
 #include "StoredColour.h"
 #include "Twips.h"
 
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace rovan {
 
 namespace {
-constexpr int kPanelLeft = 8256;
-constexpr int kControlsTop = 2880;
-constexpr int kControlsWidth = 3540;
-constexpr int kControlsHeight = 2520;
 constexpr quint32 kRed = 0x000000FF;
 constexpr quint32 kPasteGreen = 0x0000FF00;
+constexpr quint32 kProgramGrey = 0x00C0C0C0;
+constexpr int kSwitchTop = 3300;
 const char *const kCaptureOnCaption = "Turn Clip Capture Off";
 const char *const kCaptureOffCaption = "Turn Clip Capture On";
+const char *const kTwoGroupsCaption = "Two Groups";
+const char *const kPaletteAndGroupCaption = "Pallete and Group";
 
 void paintButton(QPushButton *button, quint32 colour, const QColor &face)
 {
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, colour == kButtonFace ? face : storedColour(colour, palette));
     button->setPalette(palette);
+}
+
+QPushButton *panelButton(QWidget *parent, const QString &caption, const char *name, QRect place)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setAutoFillBackground(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
 } // namespace
 
@@ -31,22 +42,30 @@ ControlPanel::ControlPanel(QWidget *parent) : QFrame(parent)
     setObjectName(QStringLiteral("ControlsFrame"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    setGeometry(twipsRect(kPanelLeft, kControlsTop, kControlsWidth, kControlsHeight));
+    setGeometry(twipsRect(kLeft, kTop, kWidth, kHeight));
 
-    m_captureButton = new QPushButton(QLatin1String(kCaptureOnCaption), this);
-    m_captureButton->setObjectName(QStringLiteral("CaptureBtn"));
-    m_captureButton->setGeometry(twipsRect(60, 60, kControlsWidth - 120, 360));
-    m_captureButton->setAutoFillBackground(true);
-    m_captureButton->setFocusPolicy(Qt::NoFocus);
+    addMenuButton(Find, "Find", 60, 60, 1704, 730);
+    addMenuButton(Help, "Help", 1900, 60, 1656, 336);
+    addMenuButton(Upgrades, "Upgrades", 1900, 448, 1656, 336);
+    addMenuButton(Options, "Options", 60, 836, 1704, 336);
+    addMenuButton(1, "Prog 1", 60, 1224, 1704, 792);
+    addMenuButton(2, "Prog 2", 1900, 1224, 1656, 792);
+    addMenuButton(3, "Prog 3", 60, 2068, 1704, 792);
+    addMenuButton(4, "Prog 4", 1900, 2068, 1656, 792);
+    addMenuButton(TwoGroups, kTwoGroupsCaption, 60, 2912, 1704, 336);
+    addMenuButton(SwitchPalette, "Switch Palette", 1900, 2912, 1656, 336);
+    for (int i = Prog1; i <= Prog4; ++i)
+        paintButton(m_menu[i], kProgramGrey, palette().color(QPalette::Button));
+
+    // The capture switch lies below the menu, the form-fill switch beside it.
+    m_captureButton =
+        panelButton(this, QLatin1String(kCaptureOnCaption), "CaptureBtn", twipsRect(60, kSwitchTop, 2700, 336));
     connect(m_captureButton, &QPushButton::released, this, &ControlPanel::captureToggleRequested);
-
     const char *captions[] = {"P", "F"};
     for (int i = 0; i < 2; ++i) {
-        auto *button = new QPushButton(QLatin1String(captions[i]), this);
-        button->setObjectName(QStringLiteral("PorFOption"));
-        button->setGeometry(twipsRect(60 + 420 * i, 480, 360, 300));
-        button->setAutoFillBackground(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        QPushButton *button = panelButton(this, QLatin1String(captions[i]), "PorFOption",
+                                          twipsRect(2820 + 390 * i, kSwitchTop + 18, 360, 300));
+        button->setAccessibleName(QLatin1String(i == 0 ? "Paste" : "Form fill"));
         QFont font = button->font();
         font.setPointSize(6);
         button->setFont(font);
@@ -54,6 +73,16 @@ ControlPanel::ControlPanel(QWidget *parent) : QFrame(parent)
         m_pasteOrFill[i] = button;
     }
     showFormFill(false);
+}
+
+void ControlPanel::addMenuButton(int index, const char *caption, int left, int top, int width, int height)
+{
+    QPushButton *button = panelButton(this, QLatin1String(caption), "MainMenu", twipsRect(left, top, width, height));
+    button->setProperty("index", index);
+    button->setAccessibleName(QLatin1String(caption));
+    // Only the left button presses a menu button: a right release on it does nothing.
+    connect(button, &QPushButton::clicked, this, [this, index] { emit menuPressed(index); });
+    m_menu[index] = button;
 }
 
 void ControlPanel::showCaptureOff(bool off)
@@ -67,6 +96,30 @@ void ControlPanel::showFormFill(bool on)
     const QColor face = palette().color(QPalette::Button);
     paintButton(m_pasteOrFill[0], on ? kButtonFace : kPasteGreen, face);
     paintButton(m_pasteOrFill[1], on ? kRed : kButtonFace, face);
+}
+
+void ControlPanel::setProgramNames(const std::array<QString, 4> &names)
+{
+    for (int i = 0; i < 4; ++i) {
+        m_menu[Prog1 + i]->setText(names[i]);
+        m_menu[Prog1 + i]->setAccessibleName(names[i]);
+    }
+}
+
+void ControlPanel::showTwoGroups(bool on)
+{
+    QPushButton *button = m_menu[TwoGroups];
+    button->setText(QLatin1String(on ? kPaletteAndGroupCaption : kTwoGroupsCaption));
+    button->setAccessibleName(button->text());
+    m_menu[SwitchPalette]->setEnabled(!on);
+}
+
+void ControlPanel::applySmallFontLayout()
+{
+    for (int index : {1, 2, int(SwitchPalette), int(TwoGroups)}) {
+        QPushButton *button = m_menu[index];
+        button->resize(button->width(), button->height() + px(10));
+    }
 }
 
 } // namespace rovan
