@@ -1,10 +1,13 @@
 #include "Application.h"
 
+#include "ActivationController.h"
 #include "DragController.h"
 #include "FirstPaint.h"
 #include "LibraryActions.h"
 #include "MainCaptureHost.h"
+#include "MainControls.h"
 #include "MainPasteHost.h"
+#include "SearchController.h"
 #include "StateReport.h"
 #include "capture/CapturePoller.h"
 #include "capture/DateStamp.h"
@@ -73,28 +76,21 @@ static void reportNoWritableFolder(const QString &folder)
     box->show();
 }
 
-// Every other action of the main window stops a run through the groups first;
-// the arrow keys step through the groups in use.
-static void wireGroupBrowsing(EditWindow &edit, GroupNavigator &navigator, LibraryActions &actions)
+// Every other action of the main window stops a run through the groups first
+// (the keys do so through their dispatch).
+static void wireGroupBrowsing(EditWindow &edit, GroupNavigator &navigator)
 {
     QObject::connect(&edit, &EditWindow::slotPressed, &navigator, &GroupNavigator::stopBrowsing);
     QObject::connect(&edit, &EditWindow::captureToggleRequested, &navigator, &GroupNavigator::stopBrowsing);
     QObject::connect(&edit, &EditWindow::formFillChosen, &navigator, &GroupNavigator::stopBrowsing);
-    QObject::connect(&edit, &EditWindow::keyReleased, &navigator,
-                     [&navigator, &actions](int key, Qt::KeyboardModifiers modifiers) {
-                         navigator.stopBrowsing();
-                         const bool ctrlOnly = modifiers == Qt::ControlModifier;
-                         if (key == Qt::Key_Up)
-                             navigator.step(BrowseDirection::Forward);
-                         else if (key == Qt::Key_Down)
-                             navigator.step(BrowseDirection::Backward);
-                         else if (key == Qt::Key_G && ctrlOnly)
-                             actions.chooseGroup();
-                         else if (key == Qt::Key_L && ctrlOnly)
-                             actions.chooseLibrary();
-                     });
     QObject::connect(edit.windowHandle(), &QWindow::windowStateChanged, &navigator,
                      &GroupNavigator::stopBrowsing);
+}
+
+static std::array<QString, 4> programNames(const SettingsRecord &settings)
+{
+    return {settings.progName1.trimmed(), settings.progName2.trimmed(), settings.progName3.trimmed(),
+            settings.progName4.trimmed()};
 }
 
 int runApplication(int argc, char **argv, const StartupHooks &hooks)
@@ -127,8 +123,11 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
 
     loadBulkKeys(context);
     edit.setBoldNames(settings.boldNames == 1);
-    if (platform->screen->twipsPerPixel() == kTwipsPerPixel)
+    edit.controlPanel().setProgramNames(programNames(settings));
+    if (platform->screen->twipsPerPixel() == kTwipsPerPixel) {
         edit.applySmallFontLayout();
+        edit.controlPanel().applySmallFontLayout();
+    }
     edit.move(px(settings.windowLeft), px(settings.windowTop));
     if (settings.startMinimized == 1)
         edit.setWindowState(Qt::WindowMinimized);
@@ -168,8 +167,20 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     groupControls->show();
     LibraryActions libraryActions(context, libraries, model, loader, navigator, edit, *platform, poller);
     libraryActions.connectTo(*groupControls);
-    wireGroupBrowsing(edit, navigator, libraryActions);
+    wireGroupBrowsing(edit, navigator);
+    SearchController search(context, libraries, model, edit, navigator, poller, *platform);
+    MainControls controls({context, libraries, model, loader, edit, *platform, poller, navigator, *groupControls,
+                           libraryActions, slotReleases, search});
+    const auto onTop = [&controls] { return controls.modes().isOnTop(); };
+    host.onTopMode = onTop;
+    pasteHost.onTopMode = onTop;
+    host.floatingPositionSeen = [&controls](QPoint at) { controls.modes().setFloatingPosition(at); };
+    host.otherInFront = [&search] { search.hideForOtherApplication(); };
+    ActivationController activation(context, edit, *platform, poller);
+    activation.onTopMode = onTop;
+    activation.notice = [&host](const QString &message) { host.showNotice(message); };
     DragController drags(context, libraries, model, edit, *platform, poller, navigator);
+    drags.onTopMode = onTop;
     QObject::connect(&drags, &DragController::bulkPasteRequested, &edit,
                      [&](const DragSource &drag, bool chooseSpacing) {
                          const auto outcome = runBulkPaste(&edit, *sourceColumnOf(drag.kind), chooseSpacing,
@@ -192,6 +203,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     // then saves the window's position whenever it moves).
     afterFirstPaint(edit, [&] {
         platform->keys->startCopyKeyFilter();
+        activation.configure();
         context.values.launchWaitMs = calibrateLaunchWait(*platform->system);
         poller.start();
         edit.installEventFilter(&moves);

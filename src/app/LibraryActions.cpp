@@ -51,10 +51,15 @@ void LibraryActions::lookUpNames()
 
 void LibraryActions::chooseGroup()
 {
+    chooseGroupOf(m_navigator.controlColumn());
+}
+
+void LibraryActions::chooseGroupOf(GroupColumn column)
+{
     m_navigator.stopBrowsing();
-    const bool centre = m_navigator.controlColumn() == GroupColumn::Centre;
+    const bool centre = column == GroupColumn::Centre;
     runChooser(&m_edit, centre ? ChooserMode::CentreGroup : ChooserMode::RightGroup, m_context, m_libraries,
-               m_model, false);
+               m_model, floatingColumn && floatingColumn());
     lookUpNames();
 }
 
@@ -64,7 +69,7 @@ void LibraryActions::chooseLibrary()
     const bool centre = m_navigator.controlColumn() == GroupColumn::Centre;
     const ChooserOutcome outcome =
         runChooser(&m_edit, centre ? ChooserMode::CentreLibrary : ChooserMode::RightLibrary, m_context,
-                   m_libraries, m_model, false);
+                   m_libraries, m_model, floatingColumn && floatingColumn());
     lookUpNames();
     if (outcome.groupChooserNext)
         chooseGroup();

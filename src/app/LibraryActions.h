@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace rovan {
 
 struct AppContext;
@@ -29,6 +31,10 @@ public:
     // by its number goes on to the group chooser.
     void chooseGroup();
     void chooseLibrary();
+    // The group chooser of one column (a right click on its header).
+    void chooseGroupOf(GroupColumn column);
+    // Whether a column floats now: the chooser then stays above it.
+    std::function<bool()> floatingColumn;
     // The name editor for the control column's group or library.
     void nameGroup();
     void nameLibrary();

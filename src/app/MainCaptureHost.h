@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 namespace rovan {
 
 class EditWindow;
@@ -15,7 +17,7 @@ public:
     explicit MainCaptureHost(EditWindow &edit, const SettingsRecord &settings);
 
     bool isMinimized() const override;
-    bool isOnTopMode() const override { return false; }
+    bool isOnTopMode() const override { return onTopMode && onTopMode(); }
     QPoint windowPositionTwips() const override;
     void setCaption(const QString &caption) override;
     WindowId mainWindowId() const override;
@@ -25,6 +27,20 @@ public:
     void showCaptureOff(bool off) override;
     void showNotice(const QString &message) override;
     void endProgram() override;
+    void setFloatingPosition(QPoint topLeft) override
+    {
+        if (floatingPositionSeen)
+            floatingPositionSeen(topLeft);
+    }
+    void otherApplicationInFront() override
+    {
+        if (otherInFront)
+            otherInFront();
+    }
+
+    std::function<bool()> onTopMode;
+    std::function<void(QPoint)> floatingPositionSeen;
+    std::function<void()> otherInFront;
 
     QTimer &edgeTimer() { return m_edgeTimer; }
 

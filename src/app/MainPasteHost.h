@@ -2,6 +2,8 @@
 
 #include "paste/PasteEngine.h"
 
+#include <functional>
+
 namespace rovan {
 
 class CapturePoller;
@@ -16,9 +18,11 @@ public:
     void pauseCapture() override;
     void resumeCapture() override;
     WindowId targetWindow() const override;
-    bool isOnTopMode() const override { return false; }
+    bool isOnTopMode() const override { return onTopMode && onTopMode(); }
     void minimizeMainWindow() override;
     bool isAltHeld() const override;
+
+    std::function<bool()> onTopMode;
 
 private:
     EditWindow &m_edit;

@@ -147,10 +147,14 @@ void CapturePoller::runDuties(unsigned duties)
 
 void CapturePoller::saveWindowPosition()
 {
-    // On Top Mode keeps its own floating position; it comes with the window modes.
-    if (m_host.isMinimized() || m_host.isOnTopMode())
+    if (m_host.isMinimized())
         return;
     const QPoint position = m_host.windowPositionTwips();
+    if (m_host.isOnTopMode()) {
+        // The floating window keeps its own place, for this run only.
+        m_host.setFloatingPosition(position);
+        return;
+    }
     SettingsRecord &settings = m_context.settings.record();
     if (position.y() == settings.windowTop && position.x() == settings.windowLeft)
         return;
@@ -197,9 +201,12 @@ void CapturePoller::followForegroundWindow()
     const bool own = m_host.isOwnWindow(foreground);
     if (!own || m_host.isMinimized())
         m_host.setEdgeTimerEnabled(true);
-    if (!own && foreground != 0 && foreground != m_trayClickWindow && foreground != m_targetWindow) {
-        m_targetWindow = foreground;
-        emit targetRecorded(foreground);
+    if (!own && foreground != 0 && foreground != m_trayClickWindow) {
+        m_host.otherApplicationInFront();
+        if (foreground != m_targetWindow) {
+            m_targetWindow = foreground;
+            emit targetRecorded(foreground);
+        }
     }
     m_lastForeground = foreground;
 }

@@ -34,6 +34,10 @@ public:
     // Tells the user something went wrong with a copy (shown without waiting).
     virtual void showNotice(const QString &message) = 0;
     virtual void endProgram() = 0;
+    // In On Top Mode the floating window was seen at this place (twips).
+    virtual void setFloatingPosition(QPoint) {}
+    // Another application is in front now.
+    virtual void otherApplicationInFront() {}
 };
 
 // The main loop: keeps the window position and caption, remembers the
@@ -88,6 +92,8 @@ public:
     void setTrayClickWindow(WindowId window) { m_trayClickWindow = window; }
     WindowId targetWindow() const { return m_targetWindow; }
     WindowId lastForegroundWindow() const { return m_lastForeground; }
+    void setLastForegroundWindow(WindowId window) { m_lastForeground = window; }
+    WindowId trayClickWindow() const { return m_trayClickWindow; }
 
     // The clock, for tests.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

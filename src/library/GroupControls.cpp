@@ -119,6 +119,12 @@ void GroupControls::enableControlColumnChoice(bool enabled)
         option->setEnabled(enabled);
 }
 
+void GroupControls::selectRightColumn()
+{
+    m_controlColumn[0]->setChecked(true);
+    m_navigator.setControlColumn(GroupColumn::Right);
+}
+
 void GroupControls::showBrowseState()
 {
     const GroupNavigator::BrowseState state = m_navigator.browseState();

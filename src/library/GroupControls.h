@@ -32,6 +32,8 @@ public:
 
     // The control-column choice only means something while two groups show.
     void enableControlColumnChoice(bool enabled);
+    // " Right Column" selected: the controls work on the right column again.
+    void selectRightColumn();
 
 signals:
     void nameGroupRequested();

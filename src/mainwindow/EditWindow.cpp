@@ -7,6 +7,7 @@
 #include "LabelLook.h"
 #include "StoredColour.h"
 #include "Twips.h"
+#include "search/FinderFrame.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -58,7 +59,13 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
     buildColumn(ColumnKind::Centre, "PaletteFrame", "Allpals", "PalFrame", kPaletteLeft, 0, kShortHeader);
     buildColumn(ColumnKind::Group, "LibraryFrame", "AllLibs", "LibFrame", kLibraryLeft, 0, kShortHeader);
     buildGroupPanel();
+    m_holdFocus = new QWidget(this);
+    m_holdFocus->setObjectName(QStringLiteral("Holdfocus"));
+    m_holdFocus->setGeometry(0, 0, 0, 0);
+    m_holdFocus->setFocusPolicy(Qt::StrongFocus);
+    m_holdFocus->installEventFilter(this);
     m_controls = new ControlPanel(this);
+    m_finder = new FinderFrame(this);
     m_faces = new ColumnFaces(m_frames[index(ColumnKind::Clipboard)], m_frames[index(ColumnKind::Palette4)]);
     connect(m_controls, &ControlPanel::captureToggleRequested, this, &EditWindow::captureToggleRequested);
     connect(m_controls, &ControlPanel::formFillChosen, this, &EditWindow::formFillChosen);
@@ -102,6 +109,7 @@ void EditWindow::buildColumn(ColumnKind kind, const char *frameName, const char 
     header->setAlignment(Qt::AlignCenter);
     header->setCursor(Qt::PointingHandCursor);
     header->setProperty("headerKind", int(kind));
+    header->installEventFilter(this);
     m_headers[index(kind)] = header;
 
     for (int s = 0; s < kSlotsPerColumn; ++s) {
@@ -164,8 +172,23 @@ void EditWindow::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void EditWindow::holdFocus()
+{
+    if (isVisible())
+        m_holdFocus->setFocus(Qt::OtherFocusReason);
+}
+
+static MouseButton buttonOf(const QMouseEvent *mouse)
+{
+    return mouse->button() == Qt::LeftButton    ? MouseButton::Left
+           : mouse->button() == Qt::RightButton ? MouseButton::Right
+                                                : MouseButton::Other;
+}
+
 bool EditWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_holdFocus && event->type() == QEvent::FocusIn)
+        emit holdFocusGained();
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if (!press && !release)
@@ -176,6 +199,13 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
         emit watched == m_showGroupName ? groupNameClicked() : libraryNameClicked();
         return true;
     }
+    if (const QVariant header = watched->property("headerKind"); header.isValid()) {
+        if (press)
+            emit headerPressed(ColumnKind(header.toInt()));
+        else
+            emit headerReleased(ColumnKind(header.toInt()), buttonOf(mouse));
+        return false;
+    }
     const QVariant kind = watched->property("columnKind");
     if (!kind.isValid())
         return QWidget::eventFilter(watched, event);
@@ -183,10 +213,7 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
     if (press) {
         emit slotPressed(ColumnKind(kind.toInt()), slot, mouse->position().toPoint());
     } else {
-        const MouseButton button = mouse->button() == Qt::LeftButton    ? MouseButton::Left
-                                   : mouse->button() == Qt::RightButton ? MouseButton::Right
-                                                                        : MouseButton::Other;
-        emit slotReleased(ColumnKind(kind.toInt()), slot, button, mouse->modifiers());
+        emit slotReleased(ColumnKind(kind.toInt()), slot, buttonOf(mouse), mouse->modifiers());
     }
     return true;
 }

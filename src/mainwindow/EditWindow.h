@@ -19,6 +19,7 @@ namespace rovan {
 
 class ColumnDragDrop;
 class DropPanels;
+class FinderFrame;
 
 // The main window "Edit": the clipboard (or palette 4), palette and group
 // columns of 30 slots each, and the panel of group and library names.
@@ -47,6 +48,11 @@ public:
     PastingKeyLabels &pastingKeys() { return m_pastingKeys; }
     DropPanels &dropPanels() { return *m_dropPanels; }
     ColumnDragDrop &dragDrop() { return *m_dragDrop; }
+    ControlPanel &controlPanel() { return *m_controls; }
+    FinderFrame &finder() { return *m_finder; }
+    // The hidden box "Holdfocus" to which the window's buttons pass the focus.
+    QWidget *focusHolder() const { return m_holdFocus; }
+    void holdFocus();
 
     // The capture switch's look: a red button and the red faces while capture is off.
     void showCaptureOff(bool off);
@@ -76,6 +82,10 @@ signals:
     // A left click on the group or library name box.
     void groupNameClicked();
     void libraryNameClicked();
+    void headerPressed(ColumnKind kind);
+    void headerReleased(ColumnKind kind, MouseButton button);
+    // The hidden focus holder got the focus: the user works with the window.
+    void holdFocusGained();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -103,6 +113,8 @@ private:
     ControlPanel *m_controls = nullptr;
     ColumnFaces *m_faces = nullptr;
     DropPanels *m_dropPanels = nullptr;
+    FinderFrame *m_finder = nullptr;
+    QWidget *m_holdFocus = nullptr;
     ColumnDragDrop *m_dragDrop = nullptr;
     PastingKeyLabels m_pastingKeys;
     int m_pressedKey = 0;

@@ -22,6 +22,15 @@ public:
     // when it goes off.
     virtual bool startCopyKeyFilter() = 0;
     std::function<void(bool on)> onFilterChanged;
+
+    enum class ActivationWatch { Off, Watching, Taken, Unavailable };
+    // Watches one function key system-wide, F2 to F12 given as 2 to 12 (any
+    // other number turns the watch off), and swallows it: the application in
+    // front never sees it and the keyboard is never held up. Taken when
+    // another program holds the key already. onActivationKeyUp is called on
+    // this thread, from the event loop, each time the key is let go.
+    virtual ActivationWatch watchActivationKey(int functionKey) = 0;
+    std::function<void()> onActivationKeyUp;
 };
 
 } // namespace rovan

@@ -53,6 +53,7 @@ class NoKeyHook : public KeyHook
 {
 public:
     bool startCopyKeyFilter() override { return false; }
+    ActivationWatch watchActivationKey(int) override { return ActivationWatch::Unavailable; }
 };
 
 class NoKeyboard : public Keyboard

@@ -156,6 +156,12 @@ public:
     bool available = true;
     bool started = false;
     bool startCopyKeyFilter() override { return started = available; }
+    ActivationWatch watchActivationKey(int functionKey) override
+    {
+        watchedKey = functionKey;
+        return functionKey >= 2 && functionKey <= 12 ? ActivationWatch::Watching : ActivationWatch::Off;
+    }
+    int watchedKey = 0;
 };
 
 // Records what was typed: each send as its keys and whether it waited.

@@ -42,6 +42,21 @@ bool X11KeyHook::startCopyKeyFilter()
     return true;
 }
 
+KeyHook::ActivationWatch X11KeyHook::watchActivationKey(int functionKey)
+{
+    m_activationKey.onRelease = [this] {
+        if (onActivationKeyUp)
+            onActivationKeyUp();
+    };
+    switch (m_activationKey.grab(functionKey)) {
+    case ActivationKeyGrab::Result::Off: return ActivationWatch::Off;
+    case ActivationKeyGrab::Result::Grabbed: return ActivationWatch::Watching;
+    case ActivationKeyGrab::Result::Taken: return ActivationWatch::Taken;
+    case ActivationKeyGrab::Result::Unavailable: break;
+    }
+    return ActivationWatch::Unavailable;
+}
+
 void X11KeyHook::launch()
 {
     m_helper.start(QCoreApplication::applicationFilePath(), {QLatin1String(kCopyKeyHelperSwitch)});

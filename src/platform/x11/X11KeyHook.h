@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActivationKeyGrab.h"
 #include "platform/KeyHook.h"
 
 #include <QDeadlineTimer>
@@ -15,6 +16,7 @@ class X11KeyHook : public KeyHook
 public:
     ~X11KeyHook() override;
     bool startCopyKeyFilter() override;
+    ActivationWatch watchActivationKey(int functionKey) override;
 
 private:
     void launch();
@@ -22,6 +24,7 @@ private:
     void helperEnded();
 
     QProcess m_helper;
+    ActivationKeyGrab m_activationKey;
     bool m_unavailable = false;
     bool m_ending = false;
     int m_restarts = 0;

@@ -1,0 +1,121 @@
+#include "ActivationController.h"
+
+#include "capture/CapturePoller.h"
+#include "mainwindow/EditWindow.h"
+#include "paste/Keystrokes.h"
+#include "platform/Platform.h"
+#include "settings/Startup.h"
+
+#include <QApplication>
+#include <QWindow>
+
+namespace rovan {
+
+namespace {
+constexpr int kAttemptDelayMs = 100;
+// The setting's values 2..12 stand for F2..F12.
+int functionKeyOf(qint16 activationKey)
+{
+    return activationKey >= 2 && activationKey <= 12 ? activationKey : 0;
+}
+} // namespace
+
+ActivationController::ActivationController(AppContext &context, EditWindow &edit, Platform &platform,
+                                           CapturePoller &poller)
+    : m_context(context), m_edit(edit), m_platform(platform), m_poller(poller), m_attempt(*this)
+{
+    m_timer.setObjectName(QStringLiteral("TimerHook"));
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kAttemptDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { emit attempted(int(m_attempt.run())); });
+    m_platform.keys->onActivationKeyUp = [this] { startAttempt(); };
+}
+
+void ActivationController::configure()
+{
+    const int key = functionKeyOf(m_context.settings.record().activationKey);
+    const KeyHook::ActivationWatch watch = m_platform.keys->watchActivationKey(key);
+    if (watch != KeyHook::ActivationWatch::Taken || key == m_reportedKey)
+        return;
+    m_reportedKey = key;
+    if (notice)
+        notice(QStringLiteral("The activation key F%1 is in use by another program, so it cannot bring up "
+                              "this window. Choose another key in Options.")
+                   .arg(key));
+}
+
+bool ActivationController::isMinimized() const
+{
+    return m_edit.isMinimized() || !m_edit.isVisible();
+}
+
+WindowId ActivationController::mainWindowId() const
+{
+    return m_edit.winId();
+}
+
+bool ActivationController::isOwnWindow(WindowId window) const
+{
+    if (!window)
+        return false;
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->testAttribute(Qt::WA_WState_Created) && widget->winId() == window)
+            return true;
+    }
+    return false;
+}
+
+WindowId ActivationController::foregroundWindow()
+{
+    return m_platform.windows->foregroundWindow();
+}
+
+WindowId ActivationController::trayClickWindow() const
+{
+    return m_poller.trayClickWindow();
+}
+
+WindowId ActivationController::lastForegroundWindow() const
+{
+    return m_poller.lastForegroundWindow();
+}
+
+void ActivationController::recordForeground(WindowId window)
+{
+    m_poller.setLastForegroundWindow(window);
+}
+
+void ActivationController::minimize()
+{
+    m_edit.showMinimized();
+}
+
+void ActivationController::restore()
+{
+    m_edit.showNormal();
+}
+
+void ActivationController::setTopmost(bool on)
+{
+    if (QWindow *handle = m_edit.windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+void ActivationController::requestForeground()
+{
+    m_platform.windows->showNormalAndActivate(m_edit.winId());
+}
+
+void ActivationController::resendActivationKey()
+{
+    const int key = functionKeyOf(m_context.settings.record().activationKey);
+    const ParsedKeystrokes keys = parseKeystrokes(QStringLiteral("{F%1}").arg(key));
+    m_platform.keyboard->send(keys.keys, false);
+}
+
+bool ActivationController::activationKeySet() const
+{
+    return functionKeyOf(m_context.settings.record().activationKey) != 0;
+}
+
+} // namespace rovan

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "mainwindow/SlotActions.h"
+#include "mainwindow/WindowModeController.h"
+
+#include <QObject>
+
+namespace rovan {
+
+struct AppContext;
+struct LibraryState;
+struct Platform;
+class CapturePoller;
+class ColumnLoader;
+class EditWindow;
+class GroupControls;
+class GroupNavigator;
+class LibraryActions;
+class SearchController;
+class SlotReleaseHandler;
+
+// The main window driven by mouse and keyboard beyond the slots: the column
+// headers and window modes, the control panel's menu, the keys released
+// over the window, and the hidden focus holder.
+class MainControls : public QObject
+{
+    Q_OBJECT
+public:
+    struct Parts {
+        AppContext &context;
+        LibraryState &libraries;
+        ColumnModel &model;
+        ColumnLoader &loader;
+        EditWindow &edit;
+        Platform &platform;
+        CapturePoller &poller;
+        GroupNavigator &navigator;
+        GroupControls &groupControls;
+        LibraryActions &libraryActions;
+        SlotReleaseHandler &slotReleases;
+        SearchController &search;
+    };
+    explicit MainControls(const Parts &parts);
+
+    WindowModeController &modes() { return m_modes; }
+    // A menu button of the control panel, by its index.
+    void pressMenu(int index);
+    // Secondary windows closed by Esc set this: the key's release must not
+    // act on the main window too.
+    void swallowNextKey() { m_escapeSwallow = true; }
+
+private:
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+    void headerReleased(ColumnKind kind, MouseButton button);
+    void switchPalette();
+    void toggleTwoGroups();
+    void explainOnTopMode();
+    void activateTarget();
+    void movePastingKeys(qint16 column);
+
+    Parts m_parts;
+    WindowModeController m_modes;
+    bool m_escapeSwallow = false;
+};
+
+} // namespace rovan

@@ -1,0 +1,170 @@
+#include "SearchController.h"
+
+#include "capture/CapturePoller.h"
+#include "library/GroupNavigator.h"
+#include "mainwindow/EditWindow.h"
+#include "mainwindow/Twips.h"
+#include "platform/Platform.h"
+#include "search/FinderFrame.h"
+#include "settings/Startup.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QThread>
+
+namespace rovan {
+
+namespace {
+// The pointer lands inside the slot, clear of the pasting-key letter.
+constexpr int kPointerX = 1200;
+constexpr int kPointerY = 50;
+} // namespace
+
+SearchController::SearchController(AppContext &context, LibraryState &libraries, ColumnModel &model,
+                                   EditWindow &edit, GroupNavigator &navigator, CapturePoller &poller,
+                                   Platform &platform)
+    : m_context(context), m_libraries(libraries), m_model(model), m_edit(edit), m_navigator(navigator),
+      m_poller(poller), m_platform(platform)
+{
+    connect(&edit.finder(), &FinderFrame::restartRequested, this, [this] { restart(); });
+    connect(&edit.finder(), &FinderFrame::cancelRequested, this, &SearchController::cancel);
+}
+
+SearchController::~SearchController()
+{
+    stopScan();
+}
+
+bool SearchController::isShown() const
+{
+    return m_edit.finder().isShown();
+}
+
+void SearchController::open()
+{
+    FinderFrame &finder = m_edit.finder();
+    if (!finder.isShown()) {
+        finder.setShown(true);
+        finder.text()->clear();
+        restart();
+        m_startLibrary = m_libraries.right.library;
+        m_startGroup = m_libraries.right.group;
+    } else {
+        finder.text()->selectAll();
+    }
+    finder.text()->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchController::findNext()
+{
+    m_model.clearPreview();
+    if (isSearching())
+        return;
+    const SearchText text(m_edit.finder().text()->text());
+    if (text.isEmpty())
+        return;
+    m_cancel = std::make_shared<std::atomic_bool>(false);
+    const QString dataFolder = m_context.folders.dataFolder;
+    const SearchPosition from = m_next;
+    auto result = std::make_shared<std::optional<SearchPosition>>();
+    m_thread = QThread::create([dataFolder, text, from, cancel = m_cancel, result] {
+        *result = findNextClip(dataFolder, text, from, cancel.get());
+    });
+    connect(m_thread, &QThread::finished, this, [this, result, cancel = m_cancel] {
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        if (!cancel->load())
+            scanFinished(*result);
+    });
+    m_thread->start();
+}
+
+void SearchController::stopScan()
+{
+    if (!m_thread)
+        return;
+    m_cancel->store(true);
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+void SearchController::scanFinished(std::optional<SearchPosition> hit)
+{
+    if (!isShown())
+        return;
+    if (hit) {
+        showHit(*hit);
+        return;
+    }
+    if (swallowNextKey)
+        swallowNextKey();
+    m_poller.pause();
+    m_platform.sound->play();
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Clipboard"), QStringLiteral("Search complete !"),
+                    QMessageBox::Ok, &m_edit);
+    box.setObjectName(QStringLiteral("SearchComplete"));
+    box.exec();
+    m_poller.resume();
+    m_edit.finder().text()->selectAll();
+    restart();
+    returnToStart();
+    m_model.hideActionButtons();
+    m_model.previewed.slot = -1;
+    m_context.settings.save();
+    emit searchComplete();
+}
+
+void SearchController::showLibrary(int library)
+{
+    GroupColumnState &right = m_libraries.right;
+    m_context.settings.record().currentLibrary = qint16(library);
+    if (right.library == library && !right.libraryFolder.isEmpty())
+        return;
+    right.library = library;
+    right.libraryFolder = m_context.folders.libraryFolder(library);
+    const LibraryNameLookup lookup = lookUpLibraryName(m_context.folders, library);
+    right.libName = lookup.label;
+}
+
+void SearchController::showHit(const SearchPosition &hit)
+{
+    showLibrary(hit.library);
+    m_navigator.showGroup(GroupColumn::Right, hit.group);
+    m_next = positionAfter(hit);
+    const QLabel *slot = m_edit.slotLabel(ColumnKind::Group, hit.slot);
+    QCursor::setPos(slot->mapToGlobal(QPoint(px(kPointerX), px(kPointerY))));
+    emit hitShown(hit.library, hit.group, hit.slot);
+}
+
+void SearchController::returnToStart()
+{
+    showLibrary(m_startLibrary);
+    m_libraries.right.libraryFolder = m_context.folders.libraryFolder(m_startLibrary);
+    m_model.restoreHoverHighlight();
+    m_navigator.showGroup(GroupColumn::Right, m_startGroup);
+}
+
+void SearchController::cancel()
+{
+    if (!isShown())
+        return;
+    if (m_thread)
+        m_cancel->store(true);
+    m_edit.finder().setShown(false);
+    m_edit.holdFocus();
+    m_model.clearPreview();
+    returnToStart();
+    m_context.settings.save();
+}
+
+void SearchController::hideForOtherApplication()
+{
+    if (m_thread)
+        m_cancel->store(true);
+    m_edit.finder().setShown(false);
+}
+
+} // namespace rovan

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "search/SearchScan.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace rovan {
+
+struct AppContext;
+struct LibraryState;
+class ColumnModel;
+class EditWindow;
+class GroupNavigator;
+class CapturePoller;
+struct Platform;
+
+// Text search over the stored groups of every library. The scan runs off the
+// window's thread, so the window stays responsive over a large data folder
+// and Esc ends it; a hit loads its group into the group column and puts the
+// mouse pointer on the clip's slot.
+class SearchController : public QObject
+{
+    Q_OBJECT
+public:
+    SearchController(AppContext &context, LibraryState &libraries, ColumnModel &model, EditWindow &edit,
+                     GroupNavigator &navigator, CapturePoller &poller, Platform &platform);
+    ~SearchController() override;
+
+    bool isShown() const;
+    bool isSearching() const { return m_thread != nullptr; }
+    // "Find" or Space: shows the box (or selects its text) and focuses it.
+    void open();
+    // Enter: the next clip holding the text.
+    void findNext();
+    // "Cancel" or Esc: hides the box and shows the group shown before.
+    void cancel();
+    // Another application came to the front: the box goes, the group stays.
+    void hideForOtherApplication();
+
+    // Set before "Search complete !" is shown: the key that closes it must not
+    // act on the main window.
+    std::function<void()> swallowNextKey;
+
+signals:
+    // A hit is shown with the pointer on it, or the search ended.
+    void hitShown(int library, int group, int slot);
+    void searchComplete();
+
+private:
+    void restart() { m_next = {}; }
+    void scanFinished(std::optional<SearchPosition> hit);
+    void showHit(const SearchPosition &hit);
+    void showLibrary(int library);
+    void returnToStart();
+    void stopScan();
+
+    AppContext &m_context;
+    LibraryState &m_libraries;
+    ColumnModel &m_model;
+    EditWindow &m_edit;
+    GroupNavigator &m_navigator;
+    CapturePoller &m_poller;
+    Platform &m_platform;
+    SearchPosition m_next;
+    int m_startLibrary = 0;
+    int m_startGroup = 0;
+    QThread *m_thread = nullptr;
+    std::shared_ptr<std::atomic_bool> m_cancel;
+};
+
+} // namespace rovan

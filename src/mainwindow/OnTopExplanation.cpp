@@ -1,0 +1,66 @@
+#include "OnTopExplanation.h"
+
+#include "StoredColour.h"
+#include "Twips.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace rovan {
+
+namespace {
+constexpr int kWidth = 3084;
+constexpr int kHeight = 2652;
+constexpr quint32 kBackColour = 0x00C0C0FF;
+
+QLabel *wrappedLabel(QWidget *parent, const QString &text, QRect place)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(place);
+    return label;
+}
+} // namespace
+
+OnTopExplanation::OnTopExplanation(int top, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormFill"));
+    setWindowTitle(QStringLiteral("On Top Mode"));
+    setFixedSize(px(kWidth), px(kHeight));
+    QPalette look = palette();
+    look.setColor(QPalette::Window, storedColour(kBackColour, look));
+    setPalette(look);
+    setAutoFillBackground(true);
+
+    QLabel *title = wrappedLabel(this, QStringLiteral("On Top Mode"), twipsRect(60, 90, kWidth - 120, 300));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    wrappedLabel(this,
+                 QStringLiteral("This column remains on top of your working application so that you can paste "
+                                "multiple times without having to re-activate."),
+                 twipsRect(60, 450, kWidth - 120, 900));
+    wrappedLabel(this, QStringLiteral("To go back to the main display, click on the column header again."),
+                 twipsRect(60, 1380, kWidth - 120, 600));
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("OK"));
+    close->setGeometry(twipsRect(120, 2100, 1300, 400));
+    close->setDefault(true);
+    auto *never = new QPushButton(QStringLiteral("Don't show this again"), this);
+    never->setObjectName(QStringLiteral("OK"));
+    never->setGeometry(twipsRect(1500, 2100, 1480, 400));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(never, &QPushButton::clicked, this, [this] {
+        m_dontShowAgain = true;
+        accept();
+    });
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : width();
+    move(screenWidth - width(), top);
+}
+
+} // namespace rovan
