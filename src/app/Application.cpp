@@ -197,6 +197,18 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
         platform->keys->onFilterChanged = [](bool on) {
             StateReport::line(on ? "copy-key filter on" : "copy-key filter off");
         };
+        QObject::connect(&controls.modes(), &WindowModeController::onTopChanged, &edit, [&controls](bool on) {
+            StateReport::line(on ? "on top " + QByteArray::number(int(controls.modes().state().floated))
+                                 : QByteArray("on top off"));
+        });
+        QObject::connect(&search, &SearchController::hitShown, &edit, [](int library, int group, int slot) {
+            StateReport::line("search hit " + QByteArray::number(library) + ' ' + QByteArray::number(group) + ' ' +
+                              QByteArray::number(slot));
+        });
+        QObject::connect(&search, &SearchController::searchComplete, &edit,
+                         [] { StateReport::line("search complete"); });
+        QObject::connect(&activation, &ActivationController::attempted, &edit,
+                         [](int outcome) { StateReport::line("activation " + QByteArray::number(outcome)); });
     }
     // What the user does not see waits until the window is on screen: the
     // copy-key filter, the launch-wait calibration and the main loop (which

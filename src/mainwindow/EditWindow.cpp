@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace rovan {
@@ -66,6 +67,7 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
     m_holdFocus->installEventFilter(this);
     m_controls = new ControlPanel(this);
     m_finder = new FinderFrame(this);
+    m_finder->text()->installEventFilter(this);
     m_faces = new ColumnFaces(m_frames[index(ColumnKind::Clipboard)], m_frames[index(ColumnKind::Palette4)]);
     connect(m_controls, &ControlPanel::captureToggleRequested, this, &EditWindow::captureToggleRequested);
     connect(m_controls, &ControlPanel::formFillChosen, this, &EditWindow::formFillChosen);
@@ -152,6 +154,12 @@ void EditWindow::showCaptureOff(bool off)
 
 void EditWindow::keyReleaseEvent(QKeyEvent *event)
 {
+    previewKeyRelease(event);
+    QWidget::keyReleaseEvent(event);
+}
+
+void EditWindow::previewKeyRelease(QKeyEvent *event)
+{
     if (isMinimized())
         return;
     if (event->key() == Qt::Key_Alt)
@@ -162,7 +170,6 @@ void EditWindow::keyReleaseEvent(QKeyEvent *event)
     if (event->key() == m_pressedKey)
         modifiers |= m_pressedModifiers;
     emit keyReleased(event->key(), modifiers);
-    QWidget::keyReleaseEvent(event);
 }
 
 void EditWindow::keyPressEvent(QKeyEvent *event)
@@ -189,6 +196,19 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_holdFocus && event->type() == QEvent::FocusIn)
         emit holdFocusGained();
+    // The search box types the keys pressed in it; their releases (Enter,
+    // Esc) belong to the window, as for every control of the window.
+    if (watched == m_finder->text()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyPress) {
+            m_pressedKey = key->key();
+            m_pressedModifiers = key->modifiers();
+        } else if (event->type() == QEvent::KeyRelease) {
+            previewKeyRelease(key);
+            return true;
+        }
+        return false;
+    }
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if (!press && !release)

@@ -101,6 +101,7 @@ private:
     void showHeader(int kind);
     void showFrame(int kind);
     void showNameDisplays();
+    void previewKeyRelease(QKeyEvent *event);
 
     ColumnModel &m_model;
     std::array<QFrame *, kColumnKinds> m_frames{};

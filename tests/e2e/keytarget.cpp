@@ -1,6 +1,7 @@
 // A target application for end-to-end tests: one window titled by its first
 // argument that writes a line to the file named by its second argument for
-// every key press it receives ("copy" for Ctrl+C, else the key's text).
+// every key press it receives ("copy" for Ctrl+C, "F<n>" for a function
+// key, else the key's text).
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -23,6 +24,8 @@ protected:
             m_log.write("copy\n");
         else if (!event->text().isEmpty())
             m_log.write(event->text().toUtf8() + "\n");
+        else if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35)
+            m_log.write("F" + QByteArray::number(event->key() - Qt::Key_F1 + 1) + "\n");
         m_log.flush();
     }
 

@@ -17,7 +17,7 @@ using namespace e2e;
 using namespace rovan;
 
 // Centre of the capture switch in the main window, from its layout in twips.
-static const QPoint kCaptureButton(px(8256 + 60 + 3420 / 2), px(2880 + 60 + 360 / 2));
+static const QPoint kCaptureButton(px(8256 + 60 + 2700 / 2), px(1656 + 3300 + 336 / 2));
 
 class TestE2eCapture : public QObject
 {

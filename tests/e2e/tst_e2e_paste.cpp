@@ -27,7 +27,7 @@ enum Clip { TextClip, HtmlClip, PictureClip, PlainTextClip, LargeClip, ClipCount
 // The large clip: more than one X request holds, so it goes out in pieces.
 const QByteArray kLargeText = "large\n" + QByteArray(10 * 1024 * 1024, 'L');
 
-const QPoint kFormFillButton(px(8256 + 60 + 420 + 180), px(2880 + 480 + 150));
+const QPoint kFormFillButton(px(8256 + 2820 + 390 + 180), px(1656 + 3318 + 150));
 
 // Centre of a clipboard-column slot, right of its pasting key.
 QPoint slotCentre(int slot)

@@ -1,0 +1,229 @@
+#include "E2eSupport.h"
+
+#include "mainwindow/Twips.h"
+#include "settings/SettingsRecord.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
+#include "store/StoreFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace e2e;
+using namespace rovan;
+
+namespace {
+
+constexpr qint16 kF12 = 12;
+
+// A slot of a column whose left edge (twips) is given, in the window's pixels.
+QPoint slotPoint(int columnLeft, int slot)
+{
+    return {px(columnLeft + 36 + 1284), px(432 + 252 * slot + 120)};
+}
+const QPoint kClipboardHeader(px(36 + 1284), px(36 + 168));
+constexpr int kGroupColumnLeft = 5472;
+
+void putTextClip(const QString &dataFile, const QString &descriptionFile, const QByteArray &text)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(dataFile).path()));
+    QVERIFY(writePlainText(dataFile, text));
+    QVERIFY(writeTextDescription(descriptionFile, QString::fromUtf8(text)));
+}
+
+SettingsRecord settingsWithF12()
+{
+    SettingsRecord settings;
+    settings.activationKey = kF12;
+    settings.onTopExplained = 1;
+    return settings;
+}
+
+QStringList logLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The pointer's place on the screen.
+QPoint pointer()
+{
+    const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    QPoint at;
+    for (const QString &line : out.split('\n')) {
+        if (line.startsWith(QLatin1String("X=")))
+            at.setX(line.mid(2).toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            at.setY(line.mid(2).toInt());
+    }
+    return at;
+}
+
+// Where a window's client area starts on the screen.
+QPoint windowOrigin(quint64 window)
+{
+    const QString out = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    QPoint at;
+    for (const QString &line : out.split('\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("Absolute upper-left X:")))
+            at.setX(trimmed.section(':', 1).toInt());
+        else if (trimmed.startsWith(QLatin1String("Absolute upper-left Y:")))
+            at.setY(trimmed.section(':', 1).toInt());
+    }
+    return at;
+}
+
+void key(const QString &keys)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
+
+} // namespace
+
+class TestE2eActivation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!haveDisplay())
+            QSKIP("needs an X display (run through scripts/test)");
+    }
+
+    void activationKeyBringsUpAndMinimizesTheWindow()
+    {
+        ProgramFolder folder;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settingsWithF12().toBytes()));
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY2(main, "the main window did not appear");
+
+        const QString log = folder.file("keys.log");
+        // Marked first: the window manager may activate the target as it appears.
+        int mark = program.mark();
+        QProcess target;
+        target.start(QStringLiteral(KEYTARGET_EXECUTABLE), {QStringLiteral("rovan key target"), log});
+        QList<quint64> windows;
+        QVERIFY(waitUntil([&] { return !(windows = findWindows("^rovan key target$", target.processId())).isEmpty(); },
+                          10000));
+        const quint64 targetWindow = windows.first();
+        QVERIFY(activate(targetWindow));
+        QVERIFY2(!program.waitForLine("target " + QString::number(targetWindow), mark).isEmpty(), qPrintable(program.lines().join(QLatin1Char(',')) + QStringLiteral(" state ") + QString::number(program.process().state())));
+
+        mark = program.mark();
+        key(QStringLiteral("F12"));
+        QVERIFY2(waitUntil([&] { return activeWindow() == main; }, 5000), "F12 did not bring the window up");
+        QVERIFY(!program.waitForLine("activation ", mark).isEmpty());
+
+        mark = program.mark();
+        key(QStringLiteral("F12"));
+        QVERIFY2(waitUntil([&] { return isMinimized(main); }, 5000), "F12 again did not minimize the window");
+
+        // Whatever the target received came before this marker key.
+        QVERIFY(activate(targetWindow));
+        key(QStringLiteral("x"));
+        QVERIFY(waitUntil([&] { return logLines(log).contains(QStringLiteral("x")); }, 5000));
+        QVERIFY2(!logLines(log).contains(QStringLiteral("F12")), qPrintable(logLines(log).join(',')));
+        target.kill();
+        target.waitForFinished(3000);
+    }
+
+    void pastingLetterPastesIntoTheTarget()
+    {
+        ProgramFolder folder;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settingsWithF12().toBytes()));
+        for (int s = 0; s < 2; ++s)
+            putTextClip(folder.file(QStringLiteral("Data/Clips/Clip%1.img").arg(s)),
+                        folder.file(QStringLiteral("Data/Clips/Clip%1.tmb").arg(s)),
+                        QByteArray("letter clip ") + char('A' + s));
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        int mark = program.mark();
+        PasteTarget target(folder);
+        QVERIFY(activate(target.window));
+        QVERIFY(!program.waitForLine("target " + QString::number(target.window), mark).isEmpty());
+
+        key(QStringLiteral("F12"));
+        QVERIFY(waitUntil([&] { return activeWindow() == main; }, 5000));
+        key(QStringLiteral("b"));
+        QVERIFY2(waitUntil([&] { return target.value("field1") == "letter clip B"; }, 5000),
+                 qPrintable(target.value("field1")));
+    }
+
+    void onTopModeKeepsTheTargetActiveAndPastesIntoIt()
+    {
+        ProgramFolder folder;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settingsWithF12().toBytes()));
+        putTextClip(folder.file("Data/Clips/Clip0.img"), folder.file("Data/Clips/Clip0.tmb"), "floating paste");
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        int mark = program.mark();
+        PasteTarget target(folder);
+        QVERIFY(activate(target.window));
+        QVERIFY(!program.waitForLine("target " + QString::number(target.window), mark).isEmpty());
+
+        mark = program.mark();
+        clickAt(main, kClipboardHeader.x(), kClipboardHeader.y());
+        QVERIFY(!program.waitForLine("on top 1", mark).isEmpty());
+        // The target gets the keyboard back, under the floating column.
+        QVERIFY2(waitUntil([&] { return activeWindow() == target.window; }, 5000), "the target is not active");
+
+        clickAt(main, slotPoint(0, 0).x(), slotPoint(0, 0).y());
+        QVERIFY2(waitUntil([&] { return target.value("field1") == "floating paste"; }, 5000),
+                 qPrintable(target.value("field1")));
+        QVERIFY(waitUntil([&] { return activeWindow() == target.window; }, 5000));
+        QVERIFY(!isMinimized(main));
+
+        mark = program.mark();
+        clickAt(main, kClipboardHeader.x(), kClipboardHeader.y());
+        QVERIFY(!program.waitForLine("on top off", mark).isEmpty());
+    }
+
+    void searchFindsAClipInAnotherLibrary()
+    {
+        ProgramFolder folder;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settingsWithF12().toBytes()));
+        putTextClip(folder.file("Data/Lib0/Group0.0"), folder.file("Data/Lib0/Thumb0.0"), "nothing to see");
+        putTextClip(folder.file("Data/Lib3/Group7.4"), folder.file("Data/Lib3/Thumb7.4"), "a needle in here");
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        QVERIFY(activate(main));
+
+        int mark = program.mark();
+        key(QStringLiteral("space"));
+        run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("NEEDLE")});
+        key(QStringLiteral("Return"));
+        QVERIFY2(!program.waitForLine("search hit 3 7 4", mark).isEmpty(), qPrintable(program.lines().join('\n')));
+        QVERIFY(!program.waitForLine("group 3 7", mark).isEmpty());
+        // The pointer is on slot 4 of the group column, so the viewer shows that clip.
+        const QPoint expected = windowOrigin(main) + slotPoint(kGroupColumnLeft, 4);
+        const QPoint at = pointer();
+        QVERIFY2(qAbs(at.y() - expected.y()) < px(120) && qAbs(at.x() - expected.x()) < px(1284),
+                 qPrintable(QStringLiteral("pointer at %1,%2, slot centre at %3,%4")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(expected.x())
+                                .arg(expected.y())));
+
+        // No further hit: the program says so and goes back to library 0.
+        mark = program.mark();
+        key(QStringLiteral("Return"));
+        QList<quint64> message;
+        QVERIFY(waitUntil([&] { return !(message = findWindows("^Clipboard$", program.process().processId())).isEmpty(); },
+                          8000));
+        QVERIFY(activate(message.first()));
+        key(QStringLiteral("Return"));
+        QVERIFY(!program.waitForLine("search complete", mark).isEmpty());
+        QVERIFY(!program.waitForLine("group 0 0", mark).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestE2eActivation)
+#include "tst_e2e_activation.moc"
