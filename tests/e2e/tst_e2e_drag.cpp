@@ -169,8 +169,9 @@ private slots:
             saved = rovan::readWholeFile(folder.file("Bulk.dat"));
             QVERIFY2(saved.contains("{TAB}{TAB}"), saved.constData());
         }
+        // The window was worked with, so the program now starts minimized.
         RunningProgram again(folder);
-        QVERIFY(again.waitForWindow());
+        QVERIFY(!again.waitForLine(QStringLiteral("ready"), 0, 15000).isEmpty());
         QCOMPARE(rovan::readWholeFile(folder.file("Bulk.dat")), saved);
     }
 };
