@@ -12,7 +12,10 @@
 namespace rovan {
 
 namespace {
-constexpr int kAttemptDelayMs = 100;
+// The attempt runs from the event loop once the key's event is done with. A
+// desktop that needs a pause before it lets a window come forward is given
+// one by the retries, which go through the X server and back.
+constexpr int kAttemptDelayMs = 0;
 // The setting's values 2..12 stand for F2..F12.
 int functionKeyOf(qint16 activationKey)
 {

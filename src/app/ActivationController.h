@@ -15,8 +15,8 @@ class CapturePoller;
 class EditWindow;
 
 // The activation key: watched system-wide from start-up, and again whenever
-// the setting changes. 100 ms after its release ("TimerHook") one attempt
-// brings the main window to the front or minimizes it.
+// the setting changes. After its release ("TimerHook") one attempt brings the
+// main window to the front or minimizes it.
 class ActivationController : public QObject, private ActivationHost
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     // Watches the key of the settings record; says once, in a message that
     // does not take the keyboard, when another program holds it.
     void configure();
-    // An activation attempt 100 ms from now (the key's release, a tray click).
+    // An activation attempt from the event loop (the key's release, a tray click).
     void startAttempt() { m_timer.start(); }
 
     std::function<bool()> onTopMode;
