@@ -178,7 +178,11 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     host.otherInFront = [&search] { search.hideForOtherApplication(); };
     ActivationController activation(context, edit, *platform, poller);
     activation.onTopMode = onTop;
-    activation.notice = [&host](const QString &message) { host.showNotice(message); };
+    activation.notice = [&host](const QString &message) {
+        if (StateReport::enabled())
+            StateReport::line("activation key taken");
+        host.showNotice(message);
+    };
     DragController drags(context, libraries, model, edit, *platform, poller, navigator);
     drags.onTopMode = onTop;
     QObject::connect(&drags, &DragController::bulkPasteRequested, &edit,

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QTest>
 
+// Last: Xlib's macros would break Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 using namespace e2e;
 using namespace rovan;
 
@@ -130,6 +134,25 @@ private slots:
         QVERIFY2(!logLines(log).contains(QStringLiteral("F12")), qPrintable(logLines(log).join(',')));
         target.kill();
         target.waitForFinished(3000);
+    }
+
+    void activationKeyHeldByAnotherProgramIsReported()
+    {
+        // Another client holds F12 in every modifier state.
+        Display *other = XOpenDisplay(nullptr);
+        QVERIFY(other);
+        XGrabKey(other, XKeysymToKeycode(other, XK_F12), AnyModifier, DefaultRootWindow(other), False, GrabModeAsync,
+                 GrabModeAsync);
+        XSync(other, False);
+        ProgramFolder folder;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settingsWithF12().toBytes()));
+        RunningProgram program(folder);
+        QVERIFY(program.waitForWindow());
+        QVERIFY(!program.waitForLine("activation key taken", 0).isEmpty());
+        QList<quint64> notice;
+        QVERIFY(waitUntil([&] { return !(notice = findWindows("^ Rovan Clipboard$", program.process().processId())).isEmpty(); },
+                          8000));
+        XCloseDisplay(other);
     }
 
     void pastingLetterPastesIntoTheTarget()
