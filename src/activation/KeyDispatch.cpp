@@ -57,8 +57,6 @@ KeyOutcome dispatchKeyRelease(const KeyRelease &release, const KeyContext &conte
     };
     if (key == Qt::Key_F1)
         return finish(KeyAction::ShowFaq);
-    if (context.escapeSwallow)
-        return finish(KeyAction::ClearEscapeSwallow);
     if (key == Qt::Key_Space && !context.searchShown)
         return finish(KeyAction::OpenFind);
     if (context.searchShown) {

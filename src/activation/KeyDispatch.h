@@ -8,7 +8,6 @@ namespace rovan {
 struct KeyContext {
     bool minimized = false;
     bool browsing = false;        // a run through the groups
-    bool escapeSwallow = false;   // a secondary window just closed on this key
     bool searchShown = false;
     bool onTop = false;
     bool twoGroups = false;
@@ -25,7 +24,6 @@ struct KeyRelease {
 enum class KeyAction {
     None,
     ShowFaq,
-    ClearEscapeSwallow,
     OpenFind,
     CancelSearch,
     FindNext,

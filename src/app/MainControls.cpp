@@ -29,7 +29,6 @@ MainControls::MainControls(const Parts &parts) : m_parts(parts), m_modes(parts.e
     m_modes.activateTarget = [this] { activateTarget(); };
     m_modes.explainOnTopMode = [this] { explainOnTopMode(); };
     parts.libraryActions.floatingColumn = [this] { return m_modes.isOnTop(); };
-    parts.search.swallowNextKey = [this] { swallowNextKey(); };
 
     connect(&edit, &EditWindow::headerPressed, &parts.navigator, &GroupNavigator::stopBrowsing);
     connect(&edit, &EditWindow::headerReleased, this, &MainControls::headerReleased);
@@ -154,7 +153,6 @@ void MainControls::keyReleased(int key, Qt::KeyboardModifiers modifiers)
     KeyContext context;
     context.minimized = m_parts.edit.isMinimized();
     context.browsing = m_parts.navigator.isRunning();
-    context.escapeSwallow = m_escapeSwallow;
     context.searchShown = m_parts.search.isShown();
     context.onTop = m_modes.isOnTop();
     context.twoGroups = m_parts.libraries.twoGroups;
@@ -168,7 +166,6 @@ void MainControls::keyReleased(int key, Qt::KeyboardModifiers modifiers)
     switch (outcome.action) {
     case KeyAction::None:
     case KeyAction::ShowFaq: break;
-    case KeyAction::ClearEscapeSwallow: m_escapeSwallow = false; break;
     case KeyAction::OpenFind: pressMenu(ControlPanel::Find); break;
     case KeyAction::CancelSearch: m_parts.search.cancel(); break;
     case KeyAction::FindNext: m_parts.search.findNext(); break;

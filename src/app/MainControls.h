@@ -45,9 +45,6 @@ public:
     WindowModeController &modes() { return m_modes; }
     // A menu button of the control panel, by its index.
     void pressMenu(int index);
-    // Secondary windows closed by Esc set this: the key's release must not
-    // act on the main window too.
-    void swallowNextKey() { m_escapeSwallow = true; }
 
 private:
     void keyReleased(int key, Qt::KeyboardModifiers modifiers);
@@ -60,7 +57,6 @@ private:
 
     Parts m_parts;
     WindowModeController m_modes;
-    bool m_escapeSwallow = false;
 };
 
 } // namespace rovan

@@ -99,8 +99,6 @@ void SearchController::scanFinished(std::optional<SearchPosition> hit)
         showHit(*hit);
         return;
     }
-    if (swallowNextKey)
-        swallowNextKey();
     m_poller.pause();
     m_platform.sound->play();
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Clipboard"), QStringLiteral("Search complete !"),

@@ -5,7 +5,6 @@
 #include <QObject>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 class QThread;
@@ -42,10 +41,6 @@ public:
     void cancel();
     // Another application came to the front: the box goes, the group stays.
     void hideForOtherApplication();
-
-    // Set before "Search complete !" is shown: the key that closes it must not
-    // act on the main window.
-    std::function<void()> swallowNextKey;
 
 signals:
     // A hit is shown with the pointer on it, or the search ended.

@@ -164,18 +164,19 @@ void EditWindow::previewKeyRelease(QKeyEvent *event)
         return;
     if (event->key() == Qt::Key_Alt)
         emit altReleased();
+    // Only a key that went down in this window counts: the release of the
+    // key that closed a dialog (Esc, Enter) is not meant for the window.
+    if (event->isAutoRepeat() || !m_keysDown.contains(event->key()))
+        return;
     // Ctrl+L released after Ctrl is still Ctrl+L: the modifiers held when
     // the key went down count as well.
-    Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (event->key() == m_pressedKey)
-        modifiers |= m_pressedModifiers;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() | m_keysDown.take(event->key());
     emit keyReleased(event->key(), modifiers);
 }
 
 void EditWindow::keyPressEvent(QKeyEvent *event)
 {
-    m_pressedKey = event->key();
-    m_pressedModifiers = event->modifiers();
+    m_keysDown.insert(event->key(), event->modifiers());
     QWidget::keyPressEvent(event);
 }
 
@@ -201,8 +202,7 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_finder->text()) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyPress) {
-            m_pressedKey = key->key();
-            m_pressedModifiers = key->modifiers();
+            m_keysDown.insert(key->key(), key->modifiers());
         } else if (event->type() == QEvent::KeyRelease) {
             previewKeyRelease(key);
             return true;

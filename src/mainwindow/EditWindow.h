@@ -6,6 +6,7 @@
 #include "mainwindow/PastingKeyLabels.h"
 #include "mainwindow/SlotActions.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <array>
@@ -118,8 +119,8 @@ private:
     QWidget *m_holdFocus = nullptr;
     ColumnDragDrop *m_dragDrop = nullptr;
     PastingKeyLabels m_pastingKeys;
-    int m_pressedKey = 0;
-    Qt::KeyboardModifiers m_pressedModifiers;
+    // The keys that went down in this window, with the modifiers held then.
+    QHash<int, Qt::KeyboardModifiers> m_keysDown;
 };
 
 } // namespace rovan

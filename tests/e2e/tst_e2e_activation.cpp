@@ -245,6 +245,14 @@ private slots:
         key(QStringLiteral("Return"));
         QVERIFY(!program.waitForLine("search complete", mark).isEmpty());
         QVERIFY(!program.waitForLine("group 0 0", mark).isEmpty());
+
+        // The Enter that closed the message searched nothing; the next one
+        // starts again from library 0 and finds the clip once more.
+        mark = program.mark();
+        QVERIFY(activate(main));
+        key(QStringLiteral("Return"));
+        QVERIFY(!program.waitForLine("search hit 3 7 4", mark).isEmpty());
+        QCOMPARE(program.lines().mid(mark).filter(QStringLiteral("search hit")).size(), 1);
     }
 };
 

@@ -21,7 +21,7 @@ private slots:
     void floatingPlace();
 };
 
-enum Mode { Normal, Search, OnTop, TwoGroups, OnTopTwoGroups, Swallow };
+enum Mode { Normal, Search, OnTop, TwoGroups, OnTopTwoGroups };
 
 static KeyContext contextFor(Mode mode)
 {
@@ -29,7 +29,6 @@ static KeyContext contextFor(Mode mode)
     context.searchShown = mode == Search;
     context.onTop = mode == OnTop || mode == OnTopTwoGroups;
     context.twoGroups = mode == TwoGroups || mode == OnTopTwoGroups;
-    context.escapeSwallow = mode == Swallow;
     return context;
 }
 
@@ -58,9 +57,6 @@ void TestKeyDispatch::dispatch_data()
     row("Ctrl+L opens the library chooser", Normal, Qt::Key_L, 2, KeyAction::ChooseLibrary);
     row("F1 shows the FAQ", Normal, Qt::Key_F1, 0, KeyAction::ShowFaq);
     row("F1 while searching shows the FAQ", Search, Qt::Key_F1, 0, KeyAction::ShowFaq);
-    row("F1 beats the swallow flag", Swallow, Qt::Key_F1, 0, KeyAction::ShowFaq);
-    row("swallowed Esc", Swallow, Qt::Key_Escape, 0, KeyAction::ClearEscapeSwallow);
-    row("swallowed Enter", Swallow, Qt::Key_Return, 0, KeyAction::ClearEscapeSwallow);
     row("Space opens the search box", Normal, Qt::Key_Space, 0, KeyAction::OpenFind);
     row("Space opens it in On Top Mode too", OnTop, Qt::Key_Space, 0, KeyAction::OpenFind);
     row("Space in the search box is typed", Search, Qt::Key_Space, 0, KeyAction::None);
