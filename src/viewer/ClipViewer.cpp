@@ -32,7 +32,7 @@ ClipViewer::ClipViewer(QWidget *window) : QWidget(window)
     const QRect whole(QPoint(0, 0), size());
 
     m_label = borderedLabel(this, "Label1", whole);
-    m_label->setAccessibleName(QStringLiteral("Label1"));
+    nameControl(m_label, "Label1");
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A clip's text is shown as it is, never read as markup.

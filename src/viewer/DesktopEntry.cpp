@@ -63,13 +63,13 @@ bool isPlainId(const QString &id)
 
 QStringList xdgDataFolders()
 {
-    QStringList home = absoluteFolders(qEnvironmentVariable("XDG_DATA_HOME"));
-    if (home.isEmpty())
-        home.append(QDir::homePath() + QLatin1String("/.local/share"));
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!QDir::isAbsolutePath(home))
+        home = QDir::homePath() + QLatin1String("/.local/share");
     QStringList system = absoluteFolders(qEnvironmentVariable("XDG_DATA_DIRS"));
     if (system.isEmpty())
         system = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
-    return home.mid(0, 1) + system;
+    return QStringList{home} + system;
 }
 
 std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &content)

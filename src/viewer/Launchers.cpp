@@ -22,10 +22,10 @@ bool startsWithWebScheme(const QString &text)
            text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-// The address as the browser is given it: a well-formed http(s) address
-// with quotes, spaces, back quotes, backslashes and control characters
-// percent-encoded, so the helper scripts between here and the browser see
-// nothing they could read as shell syntax.
+// The address as the browser is given it: a well-formed http(s) address,
+// its spaces, quotes, back quotes, backslashes and control characters
+// percent-encoded, as a browser would send them. The helper scripts between
+// here and the browser then never see a line break, quote or blank in it.
 std::optional<QString> webArgument(const QString &address)
 {
     const QUrl url(address, QUrl::TolerantMode);

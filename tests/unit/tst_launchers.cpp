@@ -38,6 +38,15 @@ class TestLaunchers : public QObject
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
+    // One program started with these arguments, and "lnch.dat" holding its
+    // path, a space and the recorded argument.
+    void verifyHandOff(const QString &program, const QStringList &arguments, const QString &recorded)
+    {
+        QCOMPARE(m_fake->started.size(), 1);
+        QCOMPARE(m_fake->started[0].program, program);
+        QCOMPARE(m_fake->started[0].arguments, arguments);
+        QCOMPARE(launchFile(), (program + QLatin1Char(' ') + recorded).toUtf8());
+    }
     void answerMime(const char *mimeType, const char *desktopId)
     {
         m_fake->outputs.insert(
@@ -71,45 +80,55 @@ private slots:
         m_launchers = std::make_unique<Launchers>(*m_fake, m_programFolder, QStringList{m_share});
     }
 
-    void goTo_data()
+    // Go to and Email: one argument for xdg-open or xdg-email, and the
+    // line of "lnch.dat" after the helper's path.
+    void addressHandOff_data()
     {
-        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("mail");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("recorded");
         QTest::addColumn<QString>("argument");
-        QTest::newRow("www gets http") << "www.example.com"
-                                       << "www.example.com"
-                                       << "http://www.example.com";
-        QTest::newRow("spaces trimmed") << "  www.example.com  "
-                                        << "www.example.com"
-                                        << "http://www.example.com";
-        QTest::newRow("HTTPS kept") << "HTTPS://Example.com/Path"
-                                    << "HTTPS://Example.com/Path"
-                                    << "https://example.com/Path";
-        QTest::newRow("query string") << "http://x.org/find?q=a+b&lang=en#top"
-                                      << "http://x.org/find?q=a+b&lang=en#top"
-                                      << "http://x.org/find?q=a+b&lang=en#top";
-        QTest::newRow("shell characters stay in one encoded argument")
-            << "www.x.org/$(touch /tmp/pwned);`id`|cat \"q\""
-            << "www.x.org/$(touch /tmp/pwned);`id`|cat \"q\""
-            << "http://www.x.org/$(touch%20/tmp/pwned);%60id%60%7Ccat%20%22q%22";
-        QTest::newRow("backslash and braces") << "http://www.x.org/a\\b{c}"
-                                              << "http://www.x.org/a\\b{c}"
-                                              << "http://www.x.org/a%5Cb%7Bc%7D";
+        enum Helper { Web, Mail };
+        const auto row = [](Helper helper, const char *name, const char *text, const char *recorded,
+                            const char *argument) {
+            QTest::newRow(name) << (helper == Mail) << QString::fromUtf8(text) << QString::fromUtf8(recorded)
+                                << QString::fromUtf8(argument);
+        };
+        row(Web, "www gets http", "www.example.com", "http://www.example.com", "http://www.example.com");
+        row(Web, "spaces trimmed", "  www.example.com  ", "http://www.example.com", "http://www.example.com");
+        row(Web, "HTTPS kept", "HTTPS://Example.com/Path", "HTTPS://Example.com/Path",
+            "https://example.com/Path");
+        row(Web, "query string", "http://x.org/find?q=a+b&lang=en#top", "http://x.org/find?q=a+b&lang=en#top",
+            "http://x.org/find?q=a+b&lang=en#top");
+        row(Web, "shell characters stay in one encoded argument",
+            "www.x.org/$(touch /tmp/pwned);`id`|cat \"q\"",
+            "http://www.x.org/$(touch /tmp/pwned);`id`|cat \"q\"",
+            "http://www.x.org/$(touch%20/tmp/pwned);%60id%60%7Ccat%20%22q%22");
+        row(Web, "backslash and braces", "http://www.x.org/a\\b{c}", "http://www.x.org/a\\b{c}",
+            "http://www.x.org/a%5Cb%7Bc%7D");
+        row(Mail, "mail address", " someone@example.com ", "mailto:someone@example.com",
+            "mailto:someone@example.com");
+        row(Mail, "mailto not doubled", "MAILTO:someone@example.com", "MAILTO:someone@example.com",
+            "mailto:someone@example.com");
+        row(Mail, "plus sign", "first.last+news@example.co.uk", "mailto:first.last+news@example.co.uk",
+            "mailto:first.last+news@example.co.uk");
+        row(Mail, "leading dash stays behind mailto", "-oProxy@x.org", "mailto:-oProxy@x.org",
+            "mailto:-oProxy@x.org");
+        row(Mail, "shell characters in mail encoded", "a@b.com`id`\"x\"", "mailto:a@b.com`id`\"x\"",
+            "mailto:a@b.com%60id%60%22x%22");
+        row(Mail, "attachment dropped, subject kept", "a@b.com?subject=Hi&attach=/home/u/.ssh/id_rsa",
+            "mailto:a@b.com?subject=Hi&attach=/home/u/.ssh/id_rsa", "mailto:a@b.com?subject=Hi");
+        row(Mail, "attachment in capitals dropped", "a@b.com?ATTACHMENT=/etc/shadow",
+            "mailto:a@b.com?ATTACHMENT=/etc/shadow", "mailto:a@b.com");
     }
-    void goTo()
+    void addressHandOff()
     {
-        QFETCH(QString, address);
+        QFETCH(bool, mail);
+        QFETCH(QString, text);
         QFETCH(QString, recorded);
         QFETCH(QString, argument);
-        QVERIFY(m_launchers->openWebAddress(address));
-        QCOMPARE(m_fake->started.size(), 1);
-        QCOMPARE(m_fake->started[0].program, kXdgOpen);
-        QCOMPARE(m_fake->started[0].arguments, QStringList{argument});
-        const QString line =
-            kXdgOpen + QLatin1Char(' ') +
-            (recorded.startsWith("http", Qt::CaseInsensitive) ? recorded
-                                                              : QLatin1String("http://") + recorded);
-        QCOMPARE(launchFile(), line.toUtf8());
+        QVERIFY(mail ? m_launchers->startEmail(text) : m_launchers->openWebAddress(text));
+        verifyHandOff(mail ? kXdgEmail : kXdgOpen, {argument}, recorded);
     }
 
     void goToRefusals_data()
@@ -131,49 +150,7 @@ private slots:
     {
         QVERIFY(m_launchers->openHelpPage(1));
         const QString page = m_programFolder + QLatin1String("Help/1.htm");
-        QCOMPARE(m_fake->started[0].program, kXdgOpen);
-        QCOMPARE(m_fake->started[0].arguments, QStringList{page});
-        QCOMPARE(launchFile(), (kXdgOpen + QLatin1Char(' ') + page).toUtf8());
-    }
-
-    void email_data()
-    {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<QString>("recorded");
-        QTest::addColumn<QString>("argument");
-        QTest::newRow("address") << " someone@example.com "
-                                 << "mailto:someone@example.com"
-                                 << "mailto:someone@example.com";
-        QTest::newRow("prefix not doubled") << "MAILTO:someone@example.com"
-                                            << "MAILTO:someone@example.com"
-                                            << "mailto:someone@example.com";
-        QTest::newRow("plus sign") << "first.last+news@example.co.uk"
-                                   << "mailto:first.last+news@example.co.uk"
-                                   << "mailto:first.last+news@example.co.uk";
-        QTest::newRow("leading dash stays behind mailto") << "-oProxy@x.org"
-                                                          << "mailto:-oProxy@x.org"
-                                                          << "mailto:-oProxy@x.org";
-        QTest::newRow("shell characters encoded") << "a@b.com`id`\"x\""
-                                                  << "mailto:a@b.com`id`\"x\""
-                                                  << "mailto:a@b.com%60id%60%22x%22";
-        QTest::newRow("attachment dropped, subject kept")
-            << "a@b.com?subject=Hi&attach=/home/u/.ssh/id_rsa"
-            << "mailto:a@b.com?subject=Hi&attach=/home/u/.ssh/id_rsa"
-            << "mailto:a@b.com?subject=Hi";
-        QTest::newRow("attachment in capitals dropped") << "a@b.com?ATTACHMENT=/etc/shadow"
-                                                        << "mailto:a@b.com?ATTACHMENT=/etc/shadow"
-                                                        << "mailto:a@b.com";
-    }
-    void email()
-    {
-        QFETCH(QString, address);
-        QFETCH(QString, recorded);
-        QFETCH(QString, argument);
-        QVERIFY(m_launchers->startEmail(address));
-        QCOMPARE(m_fake->started.size(), 1);
-        QCOMPARE(m_fake->started[0].program, kXdgEmail);
-        QCOMPARE(m_fake->started[0].arguments, QStringList{argument});
-        QCOMPARE(launchFile(), (kXdgEmail + QLatin1Char(' ') + recorded).toUtf8());
+        verifyHandOff(kXdgOpen, {page}, page);
     }
 
     void run_data()
@@ -229,9 +206,7 @@ private slots:
         const QString folder = m_dir.filePath(QStringLiteral("My \"odd\" $folder"));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(m_launchers->openPath(folder + QLatin1Char('/')));
-        QCOMPARE(m_fake->started[0].program, kXdgOpen);
-        QCOMPARE(m_fake->started[0].arguments, QStringList{folder});
-        QCOMPARE(launchFile(), (kXdgOpen + QLatin1Char(' ') + folder).toUtf8());
+        verifyHandOff(kXdgOpen, {folder}, folder);
     }
 
     void openFile_data()
@@ -253,11 +228,8 @@ private slots:
         QCOMPARE(m_fake->runs[0].program, kXdgMime);
         QCOMPARE(m_fake->runs[0].arguments, (QStringList{"query", "default", "text/plain"}));
         QVERIFY(m_fake->runs[0].timeoutMs > 0 && m_fake->runs[0].timeoutMs <= 2000);
-        QCOMPARE(m_fake->started.size(), 1);
-        QCOMPARE(m_fake->started[0].program, kEditor);
-        QCOMPARE(m_fake->started[0].arguments, QStringList{file});
+        verifyHandOff(kEditor, {file}, file);
         QCOMPARE(m_fake->started[0].workingFolder, m_home);
-        QCOMPARE(launchFile(), (kEditor + QLatin1Char(' ') + file).toUtf8());
     }
 
     void openFileInTheProgramsFolder()
