@@ -5,6 +5,7 @@
 #include "ImageLibrary.h"
 #include "KeyHook.h"
 #include "Keyboard.h"
+#include "ProcessStarter.h"
 #include "ScreenInfo.h"
 #include "SystemInfo.h"
 #include "WindowSystem.h"
@@ -23,6 +24,7 @@ struct Platform {
     std::unique_ptr<ImageLibrary> images;
     std::unique_ptr<KeyHook> keys;
     std::unique_ptr<Keyboard> keyboard;
+    std::unique_ptr<ProcessStarter> processes;
 };
 
 // The services of the running desktop: the X11 implementation under an X

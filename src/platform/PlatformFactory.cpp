@@ -2,6 +2,7 @@
 
 #include "DesktopInfo.h"
 #include "QtImageLibrary.h"
+#include "QtProcessStarter.h"
 // The one place that chooses the implementation: X11 where it was built.
 #if ROVAN_X11
 #include "x11/DesktopServices.h"
@@ -76,6 +77,7 @@ std::unique_ptr<Platform> createPlatform()
     platform->system = std::make_unique<LinuxSystemInfo>();
     platform->screen = std::make_unique<QtScreenInfo>();
     platform->images = std::make_unique<QtImageLibrary>();
+    platform->processes = std::make_unique<QtProcessStarter>();
 #if ROVAN_X11
     Display *display = nullptr;
     if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)

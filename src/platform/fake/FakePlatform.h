@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FormatRegistry.h"
+#include "platform/fake/FakeProcessStarter.h"
 #include "platform/Platform.h"
 
 #include <QList>
@@ -187,6 +188,7 @@ struct FakePlatform {
     FakeClipboard *clipboard;
     FakeKeyHook *keys;
     FakeKeyboard *keyboard;
+    FakeProcessStarter *processes;
     std::unique_ptr<Platform> platform;
 
     FakePlatform() : platform(std::make_unique<Platform>())
@@ -198,6 +200,7 @@ struct FakePlatform {
         platform->clipboard = std::unique_ptr<Clipboard>(clipboard = new FakeClipboard);
         platform->keys = std::unique_ptr<KeyHook>(keys = new FakeKeyHook);
         platform->keyboard = std::unique_ptr<Keyboard>(keyboard = new FakeKeyboard);
+        platform->processes = std::unique_ptr<ProcessStarter>(processes = new FakeProcessStarter);
     }
 };
 

@@ -1,0 +1,147 @@
+#include "ClipViewer.h"
+
+#include "FitPicture.h"
+#include "PreviewReader.h"
+#include "mainwindow/LabelLook.h"
+#include "mainwindow/Twips.h"
+#include "platform/ScreenInfo.h"
+#include "store/DescriptionFile.h"
+
+#include <QBuffer>
+#include <QFrame>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace rovan {
+
+namespace {
+
+void nameControl(QWidget *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setAccessibleName(QLatin1String(name));
+}
+
+} // namespace
+
+ClipViewer::ClipViewer(QWidget *window) : QWidget(window)
+{
+    nameControl(this, "ClipViewer");
+    setGeometry(twipsRect(kLeftTwips, kTopTwips, kWidthTwips, kHeightTwips));
+    const QRect whole(QPoint(0, 0), size());
+
+    m_label = borderedLabel(this, "Label1", whole);
+    nameControl(m_label, "Label1");
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A clip's text is shown as it is, never read as markup.
+    m_label->setTextFormat(Qt::PlainText);
+
+    m_pictureBox = new QFrame(this);
+    nameControl(m_pictureBox, "Picture1");
+    m_pictureBox->setFrameShape(QFrame::Box);
+    m_pictureBox->setLineWidth(1);
+    m_pictureBox->setAutoFillBackground(true);
+    m_pictureBox->setGeometry(whole);
+    m_pictureBox->hide();
+
+    m_image = new QLabel(m_pictureBox);
+    nameControl(m_image, "Image1");
+    m_image->setScaledContents(true);
+
+    for (QWidget *control : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_pictureBox),
+                             static_cast<QWidget *>(m_image)}) {
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
+    }
+}
+
+ViewerAction ClipViewer::showDescription(const QString &descriptionPath, bool hideStripButtons)
+{
+    const ClipPreview preview = readClipPreview(descriptionPath);
+    if (preview.kind == ClipPreview::Kind::Picture) {
+        showPicture(preview.picture);
+        return ViewerAction::None;
+    }
+    return showPreviewText(preview.text, hideStripButtons);
+}
+
+ViewerAction ClipViewer::showPreviewText(const QString &text, bool hideStripButtons)
+{
+    const ViewerAction action = detectAction(text, hideStripButtons);
+    if (action != ViewerAction::GoTo) {
+        showText(text);
+        return action;
+    }
+    m_webAddress = text;
+    showText(widerThanLabel(text) ? wrappable(text) : text);
+    return action;
+}
+
+bool ClipViewer::widerThanLabel(const QString &text) const
+{
+    const int widthTwips = window()->fontMetrics().horizontalAdvance(text) * kTwipsPerPixel;
+    return widthTwips > m_label->width() * kTwipsPerPixel - kWrapMarginTwips;
+}
+
+bool ClipViewer::showPicture(const QByteArray &jpeg)
+{
+    m_pictureBox->hide();
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize natural = reader.size();
+    QSize box = m_pictureBox->contentsRect().size();
+    if (box.isEmpty())
+        box = m_pictureBox->size();
+    const QRect fitted = fitPictureRect(natural, box);
+    // Decoded straight at the size shown: a damaged header that claims a
+    // huge picture costs no more memory than the box.
+    if (natural.isValid() && fitted.size() != natural)
+        reader.setScaledSize(fitted.size());
+    const QImage picture = natural.isEmpty() ? QImage() : reader.read();
+    if (picture.isNull()) {
+        showText(QLatin1String(kMissingDescription));
+        return false;
+    }
+    m_label->clear();
+    m_image->setPixmap(QPixmap::fromImage(picture));
+    m_image->setGeometry(fitted.translated(m_pictureBox->contentsRect().topLeft()));
+    m_pictureBox->show();
+    return true;
+}
+
+void ClipViewer::showText(const QString &text)
+{
+    m_pictureBox->hide();
+    m_label->setText(text);
+}
+
+void ClipViewer::clear()
+{
+    showText(QString());
+}
+
+QString ClipViewer::text() const
+{
+    return m_label->text();
+}
+
+bool ClipViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseMove)
+        return QWidget::eventFilter(watched, event);
+    const auto *move = static_cast<QMouseEvent *>(event);
+    if (!(move->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        m_pictureBox->setCursor(Qt::ArrowCursor);
+        m_image->setCursor(Qt::ArrowCursor);
+        emit pointerMoved();
+    }
+    // Taken here, so a move over the image is not passed on to the picture
+    // box and counted twice.
+    return true;
+}
+
+} // namespace rovan

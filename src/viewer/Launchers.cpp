@@ -1,0 +1,175 @@
+#include "Launchers.h"
+
+#include "PathText.h"
+#include "platform/ProcessStarter.h"
+#include "settings/SettingsRecord.h"
+#include "store/StoreFile.h"
+#include "store/StoreText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace rovan {
+
+namespace {
+
+bool startsWithWebScheme(const QString &text)
+{
+    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// The address as the browser is given it: a well-formed http(s) address,
+// its spaces, quotes, back quotes, backslashes and control characters
+// percent-encoded, as a browser would send them. The helper scripts between
+// here and the browser then never see a line break, quote or blank in it.
+std::optional<QString> webArgument(const QString &address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return std::nullopt;
+    return url.toString(QUrl::FullyEncoded);
+}
+
+// A mail address as the mail program is given it: encoded as a web address
+// is, and without "attach" fields: a clip must not be able to make the
+// program attach a file of the user's to a new message.
+std::optional<QString> mailArgument(const QString &address)
+{
+    QUrl url(address, QUrl::TolerantMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("mailto") || url.path().isEmpty())
+        return std::nullopt;
+    if (url.hasQuery()) {
+        QUrlQuery query(url);
+        const auto items = query.queryItems();
+        for (const auto &[key, value] : items) {
+            const QString lower = key.toLower();
+            if (lower == QLatin1String("attach") || lower == QLatin1String("attachment"))
+                query.removeAllQueryItems(key);
+        }
+        url.setQuery(query); // an emptied query goes with its "?"
+    }
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+Launchers::Launchers(ProcessStarter &processes, const QString &programFolder, QStringList dataFolders)
+    : m_processes(processes), m_programFolder(programFolder), m_finder(processes, std::move(dataFolders))
+{}
+
+QString Launchers::launchFilePath() const
+{
+    return m_programFolder + QLatin1String(kLaunchFileName);
+}
+
+void Launchers::writeLaunchFile(const QString &line)
+{
+    // A record of the hand-off only: the command is started from its argument
+    // vector, so a file that cannot be written stops nothing.
+    replaceFileContent(launchFilePath(), StoreText::encode(line));
+}
+
+bool Launchers::handToLauncher(const LaunchCommand &command)
+{
+    writeLaunchFile(command.line);
+    return m_processes.startDetached(command.start.program, command.start.arguments,
+                                     command.start.workingFolder);
+}
+
+bool Launchers::openWithXdgOpen(const QString &recorded, const QString &argument)
+{
+    const QString xdgOpen = m_processes.findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty())
+        return false;
+    return handToLauncher({xdgOpen + QLatin1Char(' ') + recorded, {xdgOpen, {argument}, QDir::homePath()}});
+}
+
+bool Launchers::openWebAddress(const QString &address)
+{
+    const QString trimmed = trimSpaces(address);
+    const QString full = startsWithWebScheme(trimmed) ? trimmed : QLatin1String("http://") + trimmed;
+    const std::optional<QString> argument = webArgument(full);
+    if (!argument)
+        return false;
+    return openWithXdgOpen(full, *argument);
+}
+
+bool Launchers::openHelpPage(int page)
+{
+    const QString path =
+        m_programFolder + QLatin1String("Help/") + QString::number(page) + QLatin1String(".htm");
+    return openWithXdgOpen(path, path);
+}
+
+bool Launchers::startEmail(const QString &address)
+{
+    const QString trimmed = trimSpaces(address);
+    const QString mail = trimmed.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
+                             ? trimmed
+                             : QLatin1String("mailto:") + trimmed;
+    const std::optional<QString> argument = mailArgument(mail);
+    const QString xdgEmail = m_processes.findExecutable(QStringLiteral("xdg-email"));
+    if (!argument || xdgEmail.isEmpty())
+        return false;
+    return handToLauncher({xdgEmail + QLatin1Char(' ') + mail, {xdgEmail, {*argument}, QDir::homePath()}});
+}
+
+bool Launchers::runCommandLine(const QString &commandLine)
+{
+    // Kept in its own case: names of files and programs are case-sensitive here.
+    const QString command = trimSpaces(commandLine);
+    QStringList words = QProcess::splitCommand(command);
+    if (words.isEmpty())
+        return false;
+    const QString program = expandHome(words.takeFirst());
+    if (program.startsWith(QLatin1Char('-')))
+        return false;
+    // Recorded before the folder is entered, as the launcher would have it.
+    writeLaunchFile(command);
+    return m_processes.startDetached(program, words, programFolderOf(command));
+}
+
+bool Launchers::openPath(const QString &path)
+{
+    QString target = expandHome(trimSpaces(path));
+    if (target.size() > 1 && target.endsWith(QLatin1Char('/')))
+        target.chop(1);
+    // Absolute, so it can never be read as an option; a relative path would
+    // name whatever lies in this program's current folder.
+    if (!target.startsWith(QLatin1Char('/')))
+        return false;
+    const QFileInfo info(target);
+    if (info.isDir())
+        return openWithXdgOpen(target, target);
+    if (!info.exists())
+        return false;
+    const std::optional<ProgramCommand> program = m_finder.programForFile(target);
+    if (!program)
+        return false;
+    return handToLauncher({program->program + QLatin1Char(' ') + target, *program});
+}
+
+std::optional<ProgramCommand> Launchers::findProgramForType(const QString &type)
+{
+    return m_finder.programForType(type);
+}
+
+bool Launchers::startFavouriteProgram(const SettingsRecord &settings, int index)
+{
+    const QString types[kFavouritePrograms] = {settings.progType1, settings.progType2, settings.progType3,
+                                               settings.progType4};
+    if (index < 1 || index > kFavouritePrograms)
+        return false;
+    const std::optional<ProgramCommand> program = findProgramForType(types[index - 1]);
+    if (!program)
+        return false;
+    return m_processes.startDetached(program->program, program->arguments, program->workingFolder);
+}
+
+} // namespace rovan
