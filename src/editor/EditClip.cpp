@@ -2,6 +2,7 @@
 
 #include "capture/StoreFailure.h"
 #include "mainwindow/ColourOptions.h"
+#include "mainwindow/ModalRun.h"
 #include "mainwindow/Twips.h"
 #include "settings/SettingsRecord.h"
 #include "viewer/FitPicture.h"
@@ -12,14 +13,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -258,20 +257,7 @@ std::optional<SlotView> EditClip::edit(QWidget *parent, ClipEditorSession &sessi
                                        ImageLibrary &images, const QString &dataFolder)
 {
     EditClip editor(session, settings, images, dataFolder, parent);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = editor.frameGeometry();
-        frame.moveCenter(screen->geometry().center());
-        editor.move(frame.topLeft());
-    }
-    if (s_nextDriver) {
-        const auto driver = std::exchange(s_nextDriver, nullptr);
-        editor.show();
-        driver(editor);
-        if (editor.isVisible())
-            editor.reject();
-    } else {
-        editor.exec();
-    }
+    runCentred(editor, s_nextDriver);
     return editor.saved();
 }
 

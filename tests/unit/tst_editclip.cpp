@@ -1,3 +1,4 @@
+#include "FormControls.h"
 #include "editor/EditClip.h"
 #include "platform/DibImage.h"
 #include "platform/QtImageLibrary.h"
@@ -23,26 +24,8 @@
 #include <QTest>
 
 using namespace rovan;
-
-namespace {
-
-template <typename Control = QWidget>
-Control *control(QWidget &form, const QString &name)
-{
-    auto *widget = form.findChild<Control *>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
-
-void showActive(QWidget &form)
-{
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-}
-
-} // namespace
+using fixture::control;
+using fixture::showActive;
 
 class TestEditClip : public QObject
 {
@@ -63,6 +46,17 @@ class TestEditClip : public QObject
         writeTextDescription(files.description, QString::fromUtf8(text));
         return files;
     }
+
+    // The editor on a clip, shown and active.
+    struct Opened {
+        ClipEditorSession session;
+        EditClip editor;
+        Opened(TestEditClip &test, ColumnKind kind, const ClipPair &files)
+            : session(kind, 0, files), editor(session, *test.m_settings, test.m_images, test.m_dataFolder)
+        {
+            showActive(editor);
+        }
+    };
 
     ClipPair newClip() const { return {m_dataFolder + "4Pal0.img", m_dataFolder + "4Pal0.tmb"}; }
 
@@ -91,8 +85,8 @@ private slots:
 
     void controlsAndTheirNames()
     {
-        ClipEditorSession session(ColumnKind::Clipboard, 0, textClip("names", "text"));
-        EditClip editor(session, *m_settings, m_images, m_dataFolder);
+        Opened opened(*this, ColumnKind::Clipboard, textClip("names", "text"));
+        EditClip &editor = opened.editor;
         QCOMPARE(editor.windowTitle(), QStringLiteral(" Clip Edit"));
         QVERIFY(!(editor.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(editor.minimumSize(), editor.maximumSize());
@@ -118,9 +112,8 @@ private slots:
 
     void existingClipOpensWithItsNameSelected()
     {
-        ClipEditorSession session(ColumnKind::Clipboard, 0, textClip("existing", "Hello world"));
-        EditClip editor(session, *m_settings, m_images, m_dataFolder);
-        showActive(editor);
+        Opened opened(*this, ColumnKind::Clipboard, textClip("existing", "Hello world"));
+        EditClip &editor = opened.editor;
         auto *name = control<QLineEdit>(editor, "ClipName");
         QTRY_COMPARE(QApplication::focusWidget(), name);
         QTRY_COMPARE(name->selectedText(), QStringLiteral("Hello world"));
@@ -139,9 +132,8 @@ private slots:
     {
         QFETCH(int, largeFont);
         m_settings->record().editorLargeFont = qint16(largeFont);
-        ClipEditorSession session(ColumnKind::Palette4, 0, newClip());
-        EditClip editor(session, *m_settings, m_images, m_dataFolder);
-        showActive(editor);
+        Opened opened(*this, ColumnKind::Palette4, newClip());
+        EditClip &editor = opened.editor;
         auto *text = control<QPlainTextEdit>(editor, QStringLiteral("Text1(%1)").arg(largeFont));
         QTRY_COMPARE(QApplication::focusWidget(), text);
         QVERIFY(text->isVisible());
@@ -157,9 +149,8 @@ private slots:
     void enterInTheNameSaves()
     {
         const ClipPair files = textClip("enter", "Some text");
-        ClipEditorSession session(ColumnKind::Clipboard, 2, files);
-        EditClip editor(session, *m_settings, m_images, m_dataFolder);
-        showActive(editor);
+        Opened opened(*this, ColumnKind::Clipboard, files);
+        EditClip &editor = opened.editor;
         auto *text = control<QPlainTextEdit>(editor, "Text1(0)");
         // Enter in the text box is a line break.
         text->setFocus();
@@ -196,9 +187,8 @@ private slots:
         QFETCH(QString, how);
         const ClipPair files = textClip("discard", "Keep me");
         const Snapshot before = filesOf(files);
-        ClipEditorSession session(ColumnKind::Clipboard, 0, files);
-        EditClip editor(session, *m_settings, m_images, m_dataFolder);
-        showActive(editor);
+        Opened opened(*this, ColumnKind::Clipboard, files);
+        EditClip &editor = opened.editor;
         auto *name = control<QLineEdit>(editor, "ClipName");
         QTRY_COMPARE(QApplication::focusWidget(), name);
         QTest::keyClicks(name, "Other name");
@@ -218,9 +208,8 @@ private slots:
     void largeFontToggleKeepsTheEditedText()
     {
         const ClipPair files = textClip("toggle", "First line");
-        ClipEditorSession session(ColumnKind::Group, 0, files);
-        EditClip editor(session, *m_settings, m_images, m_dataFolder);
-        showActive(editor);
+        Opened opened(*this, ColumnKind::Group, files);
+        EditClip &editor = opened.editor;
         auto *normal = control<QPlainTextEdit>(editor, "Text1(0)");
         auto *large = control<QPlainTextEdit>(editor, "Text1(1)");
         normal->setFocus();
@@ -251,9 +240,8 @@ private slots:
         picture.fill(Qt::darkGreen);
         QVERIFY(writeDescription(files.description, m_images.jpegThumbnail(imageToDib(picture), {150, 150}),
                                  kGraphicClipName));
-        ClipEditorSession session(ColumnKind::Group, 0, files);
-        EditClip editor(session, *m_settings, m_images, m_dataFolder);
-        showActive(editor);
+        Opened opened(*this, ColumnKind::Group, files);
+        EditClip &editor = opened.editor;
         auto *box = control(editor, "Picture1");
         auto *image = control<QLabel>(editor, "Image1");
         QVERIFY(box->isVisible());
@@ -269,9 +257,8 @@ private slots:
         const ClipPair files = textClip("failing", "old");
         QVERIFY(QDir().mkpath(files.description + ".edit"));
         const Snapshot before = filesOf(files);
-        ClipEditorSession session(ColumnKind::Clipboard, 0, files);
-        EditClip editor(session, *m_settings, m_images, m_dataFolder);
-        showActive(editor);
+        Opened opened(*this, ColumnKind::Clipboard, files);
+        EditClip &editor = opened.editor;
         control<QPlainTextEdit>(editor, "Text1(0)")->setPlainText("new");
         QTest::mouseClick(control(editor, "SaveBtn"), Qt::LeftButton);
         QVERIFY(editor.isVisible());

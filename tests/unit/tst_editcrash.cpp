@@ -51,29 +51,27 @@ private slots:
     {
         const QString before = QStringLiteral("the old text | the old text | the old text");
         const QString after = QStringLiteral("the new text | the new text | Edited");
-        long changes = 0;
-        {
-            QTemporaryDir dir;
-            QVERIFY(prepare(dir.path()));
-            const crashtest::WorkerRun whole = runWorker(dir.path(), 0);
-            QCOMPARE(whole.exitCode, 0);
-            changes = whole.changes;
-            QCOMPARE(clipAfterStart(dir.path()), after);
-        }
-        QVERIFY(changes >= 4); // two staged files, the journal, two renames
+        // Two staged files, the journal, two renames: a few changes. Past the
+        // last one the save runs whole.
+        constexpr long kMostChanges = 50;
         bool sawBefore = false, sawAfter = false;
-        for (long killAt = 1; killAt <= changes; ++killAt) {
+        for (long killAt = 1; killAt <= kMostChanges; ++killAt) {
             QTemporaryDir dir;
             QVERIFY(prepare(dir.path()));
-            QVERIFY2(runWorker(dir.path(), killAt).killed,
-                     qPrintable(QString("not killed at %1").arg(killAt)));
+            const crashtest::WorkerRun run = runWorker(dir.path(), killAt);
             const QString found = clipAfterStart(dir.path());
+            if (!run.killed) {
+                QCOMPARE(run.exitCode, 0);
+                QCOMPARE(found, after);
+                QVERIFY(sawBefore && sawAfter);
+                return;
+            }
             QVERIFY2(found == before || found == after,
                      qPrintable(QString("after a kill at change %1: %2").arg(killAt).arg(found)));
             sawBefore = sawBefore || found == before;
             sawAfter = sawAfter || found == after;
         }
-        QVERIFY(sawBefore && sawAfter);
+        QFAIL("the save never ran whole");
     }
 };
 
