@@ -37,7 +37,7 @@ void wireClipEditor(SlotReleaseHandler &releases, QWidget *mainWindow, AppContex
         const std::optional<SlotView> saved =
             EditClip::edit(mainWindow, session, context.settings, images, context.folders.dataFolder);
         if (saved)
-            showEditedSlot(model, kind, previewed.slot, *saved);
+            showEditedSlot(model, session.kind(), session.slot(), *saved);
         if (pauses)
             poller.resume();
         report(saved ? "editor saved" : "editor closed", previewed);

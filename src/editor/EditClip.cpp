@@ -36,7 +36,7 @@ constexpr int kPanelWidth = 2604;
 constexpr int kHiddenTopTwips = 7000;
 constexpr QRgb kHelpBackground = 0xFFFFFFC0; // &H00C0FFFF
 constexpr double kHelpTitlePoints = 7.8;
-// The large text box's font was 9.6 points against the normal 8.25.
+// The large text box's font: 9.6 points where the normal one has 8.25.
 constexpr double kLargeFontRatio = 9.6 / 8.25;
 
 std::function<void(EditClip &)> s_nextDriver;
