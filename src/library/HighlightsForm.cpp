@@ -1,7 +1,7 @@
 #include "HighlightsForm.h"
 
 #include "capture/DateStamp.h"
-#include "mainwindow/StoredColour.h"
+#include "mainwindow/ColourOptions.h"
 #include "mainwindow/Twips.h"
 #include "store/DescriptionFile.h"
 
@@ -16,11 +16,6 @@
 namespace rovan {
 
 static constexpr int kMaxNameLength = 30;
-static constexpr int kColourRows = 3;
-static constexpr int kColoursPerRow = 5;
-// The colour buttons' indexes as they stand, row by row.
-static constexpr int kColourLayout[kColourRows][kColoursPerRow] = {
-    {0, 1, 2, 3, 12}, {4, 5, 6, 7, 13}, {8, 9, 10, 11, 14}};
 
 static void name(QWidget *widget, const QString &controlName)
 {
@@ -71,29 +66,9 @@ HighlightsForm::HighlightsForm(const QString &name, const HighlightRecord &recor
     caption->setGeometry(twipsRect(120, 900, 2280, 252));
     rovan::name(caption, QStringLiteral("BackgroundLabel"));
 
-    m_colours = new QButtonGroup(this);
-    for (int row = 0; row < kColourRows; ++row) {
-        for (int column = 0; column < kColoursPerRow; ++column) {
-            const int index = kColourLayout[row][column];
-            auto *button = new QPushButton(this);
-            button->setCheckable(true);
-            button->setAutoDefault(false);
-            button->setGeometry(twipsRect(120 + column * 456, 1200 + row * 420, 408, 372));
-            QPalette palette = button->palette();
-            palette.setColor(QPalette::Button, storedColour(kHighlightColours[index], palette));
-            button->setPalette(palette);
-            button->setAutoFillBackground(true);
-            rovan::name(button, QStringLiteral("ColorOption(%1)").arg(index));
-            m_colours->addButton(button, index);
-            connect(button, &QPushButton::clicked, m_focusHolder, qOverload<>(&QWidget::setFocus));
-        }
-    }
-    for (int index = 0; index < int(kHighlightColours.size()); ++index) {
-        if (kHighlightColours[index] == record.backColour) {
-            m_colours->button(index)->setChecked(true);
-            break;
-        }
-    }
+    m_colours = addColourOptions(this, {120, 1200});
+    checkColourOption(m_colours, record.backColour);
+    connect(m_colours, &QButtonGroup::buttonClicked, m_focusHolder, qOverload<>(&QWidget::setFocus));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setAutoDefault(false);

@@ -32,27 +32,8 @@ ClipTransfer::ClipTransfer(AppContext &context, LibraryState &libraries, ColumnM
 
 ClipPair ClipTransfer::slotFiles(ColumnKind column, int slot) const
 {
-    const QString &clips = m_context.folders.clipsFolder;
-    switch (column) {
-    case ColumnKind::Clipboard:
-        return {clips + ClipFiles::clipboardData(slot), clips + ClipFiles::clipboardDescription(slot)};
-    case ColumnKind::Group:
-    case ColumnKind::Centre:
-        if (column == ColumnKind::Group || m_libraries.twoGroups) {
-            const GroupColumnState &state =
-                column == ColumnKind::Group ? m_libraries.right : m_libraries.centre;
-            return {state.libraryFolder + ClipFiles::groupData(state.group, slot),
-                    state.libraryFolder + ClipFiles::groupDescription(state.group, slot)};
-        } else {
-            const int digit = qBound(0, int(m_context.settings.record().currentPalette), 2);
-            return {clips + ClipFiles::paletteData(digit, slot),
-                    clips + ClipFiles::paletteDescription(digit, slot)};
-        }
-    case ColumnKind::Palette4:
-        return {clips + ClipFiles::paletteData(kPalette4Digit, slot),
-                clips + ClipFiles::paletteDescription(kPalette4Digit, slot)};
-    }
-    return {};
+    return slotClipFiles(column, slot, m_context.folders, m_libraries,
+                         m_context.settings.record().currentPalette);
 }
 
 bool ClipTransfer::slotFilled(ColumnKind column, int slot) const

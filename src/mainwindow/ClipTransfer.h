@@ -2,15 +2,10 @@
 
 #include "library/LibraryState.h"
 #include "mainwindow/DragSource.h"
+#include "mainwindow/SlotActions.h"
 #include "settings/Startup.h"
 
 namespace rovan {
-
-// The two files of a slot.
-struct ClipPair {
-    QString data;
-    QString description;
-};
 
 // Copying, moving and deleting clips by drag and drop, on the clip files and
 // on the column model. A move puts the copied pair in place and removes the

@@ -11,20 +11,36 @@ QString pastingKeyText(int slot)
     return QLatin1Char(' ') + key;
 }
 
+ClipPair slotClipFiles(ColumnKind kind, int slot, const StoreFolders &folders, const LibraryState &libraries,
+                       int currentPalette)
+{
+    const QString &clips = folders.clipsFolder;
+    switch (kind) {
+    case ColumnKind::Clipboard:
+        return {clips + ClipFiles::clipboardData(slot), clips + ClipFiles::clipboardDescription(slot)};
+    case ColumnKind::Palette4:
+        return {clips + ClipFiles::paletteData(kPalette4Digit, slot),
+                clips + ClipFiles::paletteDescription(kPalette4Digit, slot)};
+    case ColumnKind::Centre:
+        if (!libraries.twoGroups) {
+            const int digit = qBound(0, currentPalette, 2);
+            return {clips + ClipFiles::paletteData(digit, slot),
+                    clips + ClipFiles::paletteDescription(digit, slot)};
+        }
+        [[fallthrough]];
+    case ColumnKind::Group: {
+        const GroupColumnState &state = kind == ColumnKind::Group ? libraries.right : libraries.centre;
+        return {state.libraryFolder + ClipFiles::groupData(state.group, slot),
+                state.libraryFolder + ClipFiles::groupDescription(state.group, slot)};
+    }
+    }
+    return {};
+}
+
 QString clipDataPath(ColumnKind kind, int slot, const StoreFolders &folders, const LibraryState &libraries,
                      int currentPalette)
 {
-    switch (kind) {
-    case ColumnKind::Clipboard: return folders.clipsFolder + ClipFiles::clipboardData(slot);
-    case ColumnKind::Palette4: return folders.clipsFolder + ClipFiles::paletteData(kPalette4Digit, slot);
-    case ColumnKind::Centre:
-        if (libraries.twoGroups)
-            return libraries.centre.libraryFolder + ClipFiles::groupData(libraries.centre.group, slot);
-        return folders.clipsFolder + ClipFiles::paletteData(currentPalette, slot);
-    case ColumnKind::Group:
-        return libraries.right.libraryFolder + ClipFiles::groupData(libraries.right.group, slot);
-    }
-    return {};
+    return slotClipFiles(kind, slot, folders, libraries, currentPalette).data;
 }
 
 SlotReleaseAction decideSlotRelease(const ColumnModel &model, ColumnKind kind, int slot, MouseButton button,

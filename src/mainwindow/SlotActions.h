@@ -12,8 +12,18 @@ namespace rovan {
 // " 1" to " 4" for slots 26 to 29.
 QString pastingKeyText(int slot);
 
-// The clip data file of a slot of a column; the centre column uses the
-// current palette, or in Two Groups mode the second group.
+// The two files of a slot.
+struct ClipPair {
+    QString data;
+    QString description;
+};
+
+// The clip data and description files of a slot of a column; the centre
+// column uses the current palette, or in Two Groups mode the second group.
+ClipPair slotClipFiles(ColumnKind kind, int slot, const StoreFolders &folders, const LibraryState &libraries,
+                       int currentPalette);
+
+// The clip data file of a slot of a column.
 QString clipDataPath(ColumnKind kind, int slot, const StoreFolders &folders, const LibraryState &libraries,
                      int currentPalette);
 

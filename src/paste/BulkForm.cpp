@@ -1,15 +1,14 @@
 #include "BulkForm.h"
 
 #include "capture/DateStamp.h"
+#include "mainwindow/ModalRun.h"
 #include "mainwindow/Twips.h"
 #include "paste/KeyCaptureBox.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace rovan {
 
@@ -181,20 +180,7 @@ void BulkForm::reject()
 bool BulkForm::choose(QWidget *parent, BulkSettings &settings, bool onTop)
 {
     BulkForm form(settings, onTop, parent);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = form.frameGeometry();
-        frame.moveCenter(screen->geometry().center());
-        form.move(frame.topLeft());
-    }
-    if (s_nextDriver) {
-        const auto driver = std::exchange(s_nextDriver, nullptr);
-        form.show();
-        driver(form);
-        if (form.isVisible())
-            form.reject();
-    } else {
-        form.exec();
-    }
+    runCentred(form, s_nextDriver);
     return !form.isCancelled();
 }
 

@@ -27,6 +27,11 @@ public:
     // Writes a device-independent bitmap as a JPEG file (quality 70); gives
     // the picture's size, or an empty size when it could not be written.
     virtual QSize writeJpeg(const QByteArray &dib, const QString &path) = 0;
+    // The size of the picture that the bytes of a picture file hold (a
+    // description file loads as one when its head is a thumbnail: the tail
+    // after it does not disturb the decoder). Empty when they do not load as
+    // a JPEG, BMP or GIF picture.
+    virtual QSize pictureSize(const QByteArray &file) = 0;
 };
 
 } // namespace rovan

@@ -68,4 +68,18 @@ QSize QtImageLibrary::writeJpeg(const QByteArray &dib, const QString &path)
     return image.size();
 }
 
+QSize QtImageLibrary::pictureSize(const QByteArray &file)
+{
+    // Only the kinds of picture file a thumbnail can be: a text that happens
+    // to read as another format (an XPM or PBM source) stays a text.
+    static const QByteArrayList kPictureFormats = {"jpeg", "bmp", "gif"};
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!kPictureFormats.contains(reader.format()))
+        return {};
+    return reader.read().size();
+}
+
 } // namespace rovan

@@ -14,6 +14,7 @@ public:
     QByteArray jpegThumbnail(const QByteArray &dib, QSize bound) override;
     QByteArray fileToDib(const QString &path) override;
     QSize writeJpeg(const QByteArray &dib, const QString &path) override;
+    QSize pictureSize(const QByteArray &file) override;
 
     // The colour depth a JPEG is written from.
     static QImage prepareForJpeg(const QImage &image);

@@ -106,7 +106,9 @@ bool writeNameAndColour(const QString &path, const QString &name, quint32 colour
 {
     QByteArray content = readWholeFile(path);
     const QByteArray tail = nameAndColourTail(name, colour);
-    if (content.size() < kDescriptionTailSize)
+    // A file of 50 bytes or less has no name to overwrite: it gets a head,
+    // or the name written would read as missing again.
+    if (content.size() <= kDescriptionTailSize)
         content = QByteArray(kNoClipPlaceholder) + tail;
     else
         content.replace(content.size() - kDescriptionTailSize, kDescriptionTailSize, tail);

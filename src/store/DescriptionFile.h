@@ -72,8 +72,8 @@ bool writeDescription(const QString &path, const QByteArray &head, const QString
 
 // The clip editor's writes. The name is padded to 46 bytes and followed by the colour.
 QByteArray nameAndColourTail(const QString &name, quint32 colour);
-// Overwrites the last 50 bytes; a file shorter than 50 bytes gets the
-// "No Clip" placeholder in front of the tail.
+// Overwrites the last 50 bytes; a file of 50 bytes or less (which shows no
+// name) gets the "No Clip" placeholder in front of the tail.
 bool writeNameAndColour(const QString &path, const QString &name, quint32 colour);
 // Rewrites the whole file with a new text head (cut to 1000 characters).
 bool writeEditedText(const QString &path, const QString &text, const QString &name, quint32 colour);

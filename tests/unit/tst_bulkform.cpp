@@ -1,3 +1,4 @@
+#include "FormControls.h"
 #include "PasteRig.h"
 #include "paste/BulkForm.h"
 #include "paste/BulkPasteDrop.h"
@@ -13,16 +14,10 @@
 #include <QTest>
 
 using namespace rovan;
+using fixture::control;
+using fixture::showActive;
 
 namespace {
-
-QWidget *control(QWidget &form, const char *name)
-{
-    auto *widget = form.findChild<QWidget *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 QString labelText(QWidget &form, const char *name)
 {
@@ -48,13 +43,6 @@ void pointAt(QWidget *widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
                      modifiers);
     QApplication::sendEvent(widget, &move);
-}
-
-void showActive(QWidget &form)
-{
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
 } // namespace

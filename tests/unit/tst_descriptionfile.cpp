@@ -133,6 +133,17 @@ private slots:
         QVERIFY(content.startsWith("No ClipNamed "));
     }
 
+    // A 50-byte file shows no name; naming it must give one that reads back.
+    void editorNamesFiftyByteFileWithPlaceholder()
+    {
+        const QString file = path("fifty.tmb");
+        QVERIFY(replaceFileContent(file, QByteArray(50, 'q')));
+        QVERIFY(writeNameAndColour(file, QStringLiteral("Named"), kHighlightColours[2]));
+        QCOMPARE(readWholeFile(file).left(12), QByteArray("No ClipNamed"));
+        QCOMPARE(readDescriptionTail(file)->name, QStringLiteral("Named"));
+        QCOMPARE(readDescriptionTail(file)->colour, kHighlightColours[2]);
+    }
+
     void pictureRenameKeepsThumbnail()
     {
         const QString file = path("pic.tmb");

@@ -37,6 +37,41 @@ private slots:
                  QStringLiteral("/p/Data/Lib5/Group7.4"));
     }
 
+    // The editor's table: both files of a slot, for the five column cases.
+    void slotFilesOfEveryColumn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("twoGroups");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("clipboard") << 1 << false << "/p/Data/Clips/Clip9.img"
+                                   << "/p/Data/Clips/Clip9.tmb";
+        QTest::newRow("group") << 2 << false << "/p/Data/Lib3/Group12.9"
+                               << "/p/Data/Lib3/Thumb12.9";
+        QTest::newRow("centre palette") << 3 << false << "/p/Data/Clips/2Pal9.img"
+                                        << "/p/Data/Clips/2Pal9.tmb";
+        QTest::newRow("centre two groups") << 3 << true << "/p/Data/Lib5/Group7.9"
+                                           << "/p/Data/Lib5/Thumb7.9";
+        QTest::newRow("palette 4") << 4 << false << "/p/Data/Clips/4Pal9.img"
+                                   << "/p/Data/Clips/4Pal9.tmb";
+    }
+
+    void slotFilesOfEveryColumn()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, twoGroups);
+        QFETCH(QString, data);
+        QFETCH(QString, description);
+        StoreFolders folders{"/p/", "/p/Data/", "/p/Data/Clips/"};
+        LibraryState libraries;
+        libraries.right = {3, 12, "/p/Data/Lib3/", {}, {}};
+        libraries.centre = {5, 7, "/p/Data/Lib5/", {}, {}};
+        libraries.twoGroups = twoGroups;
+        const ClipPair files = slotClipFiles(ColumnKind(kind), 9, folders, libraries, 2);
+        QCOMPARE(files.data, data);
+        QCOMPARE(files.description, description);
+    }
+
     void releaseDecisions_data()
     {
         QTest::addColumn<int>("kind");

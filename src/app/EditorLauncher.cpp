@@ -1,0 +1,47 @@
+#include "EditorLauncher.h"
+
+#include "StateReport.h"
+#include "capture/CapturePoller.h"
+#include "editor/EditClip.h"
+#include "mainwindow/SlotReleaseHandler.h"
+
+namespace rovan {
+
+namespace {
+
+void report(const char *what, const PreviewedSlot &slot)
+{
+    if (StateReport::enabled())
+        StateReport::line(QByteArray(what) + ' ' + QByteArray::number(slot.kind) + ' ' +
+                          QByteArray::number(slot.slot));
+}
+
+} // namespace
+
+void wireClipEditor(SlotReleaseHandler &releases, QWidget *mainWindow, AppContext &context,
+                    LibraryState &libraries, ColumnModel &model, CapturePoller &poller, ImageLibrary &images)
+{
+    releases.openEditor = [=, &context, &libraries, &model, &poller, &images](ColumnKind, int) {
+        // The release has made the slot the previewed one; the editor works on that.
+        const PreviewedSlot previewed = model.previewed;
+        const auto kind = ColumnKind(previewed.kind);
+        if (!ColumnModel::isValidSlot(kind, previewed.slot))
+            return;
+        ClipEditorSession session(kind, previewed.slot,
+                                  slotClipFiles(kind, previewed.slot, context.folders, libraries,
+                                                context.settings.record().currentPalette));
+        const bool pauses = kind == ColumnKind::Clipboard;
+        if (pauses)
+            poller.pause();
+        report("editor open", previewed);
+        const std::optional<SlotView> saved =
+            EditClip::edit(mainWindow, session, context.settings, images, context.folders.dataFolder);
+        if (saved)
+            showEditedSlot(model, session.kind(), session.slot(), *saved);
+        if (pauses)
+            poller.resume();
+        report(saved ? "editor saved" : "editor closed", previewed);
+    };
+}
+
+} // namespace rovan

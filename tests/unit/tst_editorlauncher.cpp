@@ -1,0 +1,91 @@
+#include "FakeCaptureHost.h"
+#include "PasteRig.h"
+#include "app/EditorLauncher.h"
+#include "editor/EditClip.h"
+#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/SlotReleaseHandler.h"
+#include "platform/QtImageLibrary.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace rovan;
+
+// A right release on a slot opens the editor on it; capture waits while a
+// clip of the clipboard column is open, whichever way the editor closes.
+class TestEditorLauncher : public QObject
+{
+    Q_OBJECT
+
+    struct Rig : PasteRig {
+        LibraryState libraries;
+        ColumnModel model;
+        FakeHost host;
+        QtImageLibrary images;
+        QWidget main;
+        std::unique_ptr<CapturePoller> poller;
+        std::unique_ptr<SlotReleaseHandler> releases;
+
+        Rig()
+        {
+            fake.platform->images = std::make_unique<QtImageLibrary>();
+            const QString clips = context.folders.clipsFolder;
+            SnapshotWriter writer(clips + ClipFiles::clipboardData(0));
+            writer.appendRecord(kFormatText, {}, QByteArray("first\0", 6));
+            writer.finish(1);
+            writeTextDescription(clips + ClipFiles::clipboardDescription(0), QStringLiteral("first"));
+            ColumnLoader(context, libraries, model).loadAllColumns();
+            poller = std::make_unique<CapturePoller>(context, model, *fake.platform, host);
+            poller->start();
+            releases = std::make_unique<SlotReleaseHandler>(context, libraries, model, *engine);
+            wireClipEditor(*releases, &main, context, libraries, model, *poller, images);
+        }
+    };
+
+private slots:
+    void captureWaitsWhileAClipboardClipIsEdited_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("clipboard clip saved") << 1 << true;
+        QTest::newRow("clipboard clip cancelled") << 1 << false;
+        QTest::newRow("palette 4 clip saved") << 4 << true;
+    }
+
+    void captureWaitsWhileAClipboardClipIsEdited()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, save);
+        Rig rig;
+        const auto column = ColumnKind(kind);
+        const SlotView before = rig.model.slot(column, 0);
+        bool runningWhileOpen = false;
+        int lastSlotWhileOpen = -2;
+        QString openedOn;
+        EditClip::driveNextShow([&](EditClip &editor) {
+            openedOn = editor.findChild<QLineEdit *>("ClipName")->text();
+            runningWhileOpen = rig.poller->isRunning();
+            rig.fake.clipboard->copy({{kFormatText, {}, QByteArray("copied meanwhile\0", 17)}});
+            rig.poller->tick();
+            lastSlotWhileOpen = rig.model.lastUsedSlot;
+            editor.findChild<QLineEdit *>("ClipName")->setText("Edited");
+            if (save)
+                QTest::mouseClick(editor.findChild<QPushButton *>("SaveBtn"), Qt::LeftButton);
+        });
+        rig.releases->release(column, 0, MouseButton::Right, false);
+
+        QCOMPARE(openedOn,
+                 column == ColumnKind::Clipboard ? QStringLiteral("first") : QStringLiteral("Untitled"));
+        QCOMPARE(runningWhileOpen, column != ColumnKind::Clipboard);
+        QCOMPARE(lastSlotWhileOpen, column == ColumnKind::Clipboard ? 0 : 1);
+        QVERIFY(rig.poller->isRunning());
+        QTRY_COMPARE(rig.model.lastUsedSlot, 1); // what was copied meanwhile is kept
+        QCOMPARE(rig.model.slot(column, 0), save ? SlotView({"Edited", kWhite}) : before);
+    }
+};
+
+QTEST_MAIN(TestEditorLauncher)
+#include "tst_editorlauncher.moc"
