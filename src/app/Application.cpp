@@ -9,12 +9,14 @@
 #include "MainControls.h"
 #include "MainPasteHost.h"
 #include "SearchController.h"
+#include "ViewerController.h"
 #include "StateReport.h"
 #include "capture/CapturePoller.h"
 #include "capture/DateStamp.h"
 #include "library/GroupControls.h"
 #include "library/GroupNavigator.h"
 #include "mainwindow/ColumnLoader.h"
+#include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/SlotReleaseHandler.h"
 #include "mainwindow/Twips.h"
@@ -125,6 +127,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     loadBulkKeys(context);
     edit.setBoldNames(settings.boldNames == 1);
     edit.controlPanel().setProgramNames(programNames(settings));
+    edit.dropPanels().setProgramNames(programNames(settings));
     if (platform->screen->twipsPerPixel() == kTwipsPerPixel) {
         edit.applySmallFontLayout();
         edit.controlPanel().applySmallFontLayout();
@@ -187,6 +190,9 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     };
     DragController drags(context, libraries, model, edit, *platform, poller, navigator);
     drags.onTopMode = onTop;
+    ViewerController viewer(context, libraries, model, edit, *platform, slotReleases, poller, engine);
+    controls.startFavouriteProgram = [&viewer](int index) { viewer.startFavouriteProgram(index); };
+    QObject::connect(&drags, &DragController::editInRequested, &viewer, &ViewerController::editIn);
     QObject::connect(&drags, &DragController::bulkPasteRequested, &edit,
                      [&](const DragSource &drag, bool chooseSpacing) {
                          const auto outcome = runBulkPaste(&edit, *sourceColumnOf(drag.kind), chooseSpacing,
@@ -213,6 +219,14 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
         });
         QObject::connect(&search, &SearchController::searchComplete, &edit,
                          [] { StateReport::line("search complete"); });
+        QObject::connect(&viewer, &ViewerController::previewShown, &edit,
+                         [](int kind, int slot, const QString &button) {
+                             StateReport::line("preview " + QByteArray::number(kind) + ' ' +
+                                               QByteArray::number(slot) + ' ' + button.toUtf8());
+                         });
+        QObject::connect(&viewer, &ViewerController::launched, &edit, [](ViewerAction action, bool started) {
+            StateReport::line("launched " + QByteArray::number(int(action)) + (started ? " started" : " failed"));
+        });
         QObject::connect(&activation, &ActivationController::attempted, &edit,
                          [](int outcome) { StateReport::line("activation " + QByteArray::number(outcome)); });
     }

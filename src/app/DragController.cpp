@@ -126,9 +126,16 @@ void DragController::drop(const DropTarget &target)
             emit bulkPasteRequested(m_drag, target.type == DropTarget::BulkChoosingSpacing);
         break;
     case DropTarget::EditIn:
+        // The program is started and the clip pasted into it once this drop is over.
+        if (isSingleClip(m_drag.kind))
+            QMetaObject::invokeMethod(this, [this, drag = m_drag, program = target.slot] {
+                emit editInRequested(drag, program);
+            }, Qt::QueuedConnection);
+        break;
     case DropTarget::None: break;
     }
-    m_edit.dropPanels().hideAll();
+    if (target.type != DropTarget::EditIn || !isSingleClip(m_drag.kind))
+        m_edit.dropPanels().hideAll();
     m_poller.resume();
     if (StateReport::enabled())
         StateReport::line("dropped");

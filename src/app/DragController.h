@@ -29,6 +29,8 @@ public:
 signals:
     // A whole column was dropped on a bulk-paste area.
     void bulkPasteRequested(const DragSource &drag, bool chooseSpacing);
+    // A clip was dropped on the "Edit in" target of favourite program 0..3.
+    void editInRequested(const DragSource &drag, int program);
 
 private:
     void begin(ColumnKind column, int slot, Qt::MouseButton button);

@@ -104,6 +104,13 @@ void MainControls::pressMenu(int index)
     case ControlPanel::SwitchPalette: switchPalette(); break;
     case ControlPanel::Find: m_parts.search.open(); break;
     case ControlPanel::TwoGroups: toggleTwoGroups(); break;
+    case 1:
+    case 2:
+    case 3:
+    case ControlPanel::Prog4:
+        if (startFavouriteProgram)
+            startFavouriteProgram(index);
+        break;
     default: break;
     }
 }

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace rovan {
 
 struct AppContext;
@@ -43,6 +45,8 @@ public:
     explicit MainControls(const Parts &parts);
 
     WindowModeController &modes() { return m_modes; }
+    // "Prog 1" to "Prog 4" start favourite program 1..4 (set by the program).
+    std::function<void(int index)> startFavouriteProgram;
     // A menu button of the control panel, by its index.
     void pressMenu(int index);
 

@@ -57,8 +57,9 @@ DropTarget ColumnDragDrop::targetAt(const QPoint &windowPos) const
             return {DropTarget::BulkChoosingSpacing};
         if (widget == m_panels.bulkLastSpacing() || widget == m_panels.floatingLastSpacing())
             return {DropTarget::BulkLastSpacing};
-        if (widget == m_panels.editIn())
-            return {DropTarget::EditIn};
+        // The "Edit in" target's index travels in the slot.
+        if (const QVariant program = widget->property("editIn"); program.isValid())
+            return {DropTarget::EditIn, ColumnKind::Clipboard, program.toInt()};
     }
     return {};
 }

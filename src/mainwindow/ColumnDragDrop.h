@@ -16,7 +16,7 @@ struct DropTarget {
     enum Type { None, Slot, Column, Delete, BulkChoosingSpacing, BulkLastSpacing, EditIn };
     Type type = None;
     ColumnKind column = ColumnKind::Clipboard;
-    int slot = -1;
+    int slot = -1; // for EditIn: which of the four targets, 0..3
 };
 
 // Watches the slots and headers for the pointer travel that turns a press

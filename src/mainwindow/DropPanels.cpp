@@ -4,6 +4,7 @@
 #include "Twips.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace rovan {
 
@@ -67,6 +68,15 @@ DropPanels::DropPanels(QWidget *window) : QObject(window)
 
     m_editIn = panel(window, "DropFrame", twipsRect(8220, 1650, kPanelWidth, 3744), 0x8000000F);
     centredLabel(m_editIn, "EditInLabel", QStringLiteral("Edit in"), 120, 300);
+    // Two rows of two, in the order of the favourite-program buttons.
+    for (int i = 0; i < 4; ++i) {
+        auto *target = new QPushButton(QStringLiteral("Prog %1").arg(i + 1), m_editIn);
+        target->setObjectName(QStringLiteral("Drop"));
+        target->setProperty("editIn", i);
+        target->setFocusPolicy(Qt::NoFocus);
+        target->setGeometry(twipsRect(120 + 1776 * (i % 2), 540 + 1512 * (i / 2), 1632, 1392));
+        m_editInTargets[i] = target;
+    }
 
     m_bulk = panel(window, "BulkMainFrame", twipsRect(8256, 1650, kPanelWidth, 3684), 0x00FFFFFF);
     m_bulkChoosing = bulkArea(m_bulk, "Bulkdropwith", 0, kChoosingColour, "Choosing Spacing");
@@ -81,6 +91,14 @@ DropPanels::DropPanels(QWidget *window) : QObject(window)
     for (QFrame *trash : m_trash2) {
         centredLabel(trash, "Trash2Label", QStringLiteral("Drop here to"), 180, 300);
         centredLabel(trash, "Trash2Label", QStringLiteral("Delete"), 540, 420, true);
+    }
+}
+
+void DropPanels::setProgramNames(const std::array<QString, 4> &names)
+{
+    for (int i = 0; i < 4; ++i) {
+        m_editInTargets[i]->setText(names[i]);
+        m_editInTargets[i]->setAccessibleName(QStringLiteral("Edit in ") + names[i]);
     }
 }
 

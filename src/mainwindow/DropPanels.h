@@ -5,6 +5,7 @@
 #include <array>
 
 class QLabel;
+class QPushButton;
 
 namespace rovan {
 
@@ -33,6 +34,8 @@ public:
     void hideBulkFrame();
     // Every drop panel goes.
     void hideAll();
+    // The favourite programs' names on the four "Edit in" targets.
+    void setProgramNames(const std::array<QString, 4> &names);
 
     QFrame *trash() const { return m_trash; }
     QFrame *editIn() const { return m_editIn; }
@@ -48,6 +51,7 @@ public:
 private:
     QFrame *m_trash = nullptr;
     QFrame *m_editIn = nullptr;
+    std::array<QPushButton *, 4> m_editInTargets{};
     QFrame *m_bulk = nullptr;
     QFrame *m_bulkChoosing = nullptr;
     QFrame *m_bulkLast = nullptr;

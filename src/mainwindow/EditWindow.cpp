@@ -120,6 +120,7 @@ void EditWindow::buildColumn(ColumnKind kind, const char *frameName, const char 
         label->setProperty("slot", s);
         label->setProperty("columnKind", int(kind));
         label->setIndent(2);
+        label->setMouseTracking(true);
         label->installEventFilter(this);
         m_slots[index(kind)][s] = label;
     }
@@ -211,6 +212,12 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
     }
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (event->type() == QEvent::MouseMove) {
+        if (const QVariant kind = watched->property("columnKind"); kind.isValid())
+            emit slotHovered(ColumnKind(kind.toInt()), watched->property("slot").toInt(),
+                             static_cast<QMouseEvent *>(event)->modifiers());
+        return QWidget::eventFilter(watched, event);
+    }
     if (!press && !release)
         return QWidget::eventFilter(watched, event);
     auto *mouse = static_cast<QMouseEvent *>(event);
@@ -265,6 +272,9 @@ void EditWindow::showSlot(int kind, int slot)
     label->setText(view.caption);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, storedColour(view.backColour, palette));
+    // The slot under the pointer is painted in the selection's colours.
+    if (view.backColour == kHighlightColour)
+        palette.setColor(QPalette::WindowText, storedColour(kHighlightTextColour, palette));
     label->setPalette(palette);
 }
 

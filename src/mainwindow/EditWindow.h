@@ -70,6 +70,8 @@ public:
 
 signals:
     void slotPressed(ColumnKind kind, int slot, QPoint position);
+    // The pointer moved over a slot (with the Shift, Ctrl and Alt state).
+    void slotHovered(ColumnKind kind, int slot, Qt::KeyboardModifiers modifiers);
     void slotReleased(ColumnKind kind, int slot, MouseButton button, Qt::KeyboardModifiers modifiers);
     // The capture switch or one of the red faces was released.
     void captureToggleRequested();

@@ -1,0 +1,161 @@
+#include "ViewerController.h"
+
+#include "capture/CapturePoller.h"
+#include "mainwindow/DropPanels.h"
+#include "mainwindow/EditWindow.h"
+#include "mainwindow/SlotActions.h"
+#include "mainwindow/SlotReleaseHandler.h"
+#include "mainwindow/StoredColour.h"
+#include "mainwindow/Twips.h"
+#include "paste/PasteEngine.h"
+#include "platform/Platform.h"
+#include "settings/Startup.h"
+#include "viewer/ActionButtons.h"
+#include "viewer/ClipViewer.h"
+
+#include <QCursor>
+#include <QEventLoop>
+#include <QLabel>
+
+namespace rovan {
+
+namespace {
+constexpr int kParkedOffset = 12000;
+constexpr int kControlFrameMs = 100;
+// The pointer may stray this far above the control panel before it counts as gone.
+constexpr int kPanelTopSlack = 60;
+
+const char *buttonName(ViewerAction action)
+{
+    switch (action) {
+    case ViewerAction::Dial: return "Dial";
+    case ViewerAction::GoTo: return "Go to";
+    case ViewerAction::Email: return "Email";
+    case ViewerAction::Run: return "Run";
+    case ViewerAction::Open: return "Open";
+    case ViewerAction::Strip: return "Strip";
+    case ViewerAction::None: break;
+    }
+    return "";
+}
+} // namespace
+
+ViewerController::ViewerController(AppContext &context, LibraryState &libraries, ColumnModel &model,
+                                   EditWindow &edit, Platform &platform, SlotReleaseHandler &releases,
+                                   CapturePoller &poller, PasteEngine &engine)
+    : m_context(context), m_libraries(libraries), m_model(model), m_edit(edit), m_releases(releases),
+      m_poller(poller), m_engine(engine), m_viewer(new ClipViewer(&edit)), m_buttons(new ActionButtons(&edit)),
+      m_launchers(*platform.processes, context.folders.programFolder)
+{
+    // The viewer stands in the control panel's place; the panel waits below.
+    showControlPanel(false);
+    m_viewer->show(); // made after the window was shown
+    m_controlFrameTimer.setObjectName(QStringLiteral("TimerControlFrame"));
+    m_controlFrameTimer.setInterval(kControlFrameMs);
+    connect(&m_controlFrameTimer, &QTimer::timeout, this, &ViewerController::watchControlPanel);
+    connect(m_viewer, &ClipViewer::pointerMoved, this, [this] {
+        showControlPanel(true);
+        m_controlFrameTimer.start();
+    });
+    connect(&edit, &EditWindow::slotHovered, this, &ViewerController::slotHovered);
+    connect(&model, &ColumnModel::actionButtonsHidden, m_buttons, &ActionButtons::hideAll);
+    connect(m_buttons, &ActionButtons::released, this, &ViewerController::actionReleased);
+}
+
+void ViewerController::showControlPanel(bool shown)
+{
+    QWidget &panel = m_edit.controlPanel();
+    const int panelTop = ClipViewer::kTopTwips;
+    panel.move(panel.x(), px(shown ? panelTop : panelTop + kParkedOffset));
+    m_viewer->move(m_viewer->x(), px(shown ? panelTop + kParkedOffset : panelTop));
+    if (shown)
+        panel.raise();
+}
+
+void ViewerController::watchControlPanel()
+{
+    QWidget &panel = m_edit.controlPanel();
+    const QRect area(panel.mapToGlobal(QPoint(0, -px(kPanelTopSlack))),
+                     QSize(panel.width(), panel.height() + px(kPanelTopSlack)));
+    if (area.contains(QCursor::pos()))
+        return;
+    showControlPanel(false);
+    m_viewer->show(); // made after the window was shown
+    m_controlFrameTimer.stop();
+}
+
+void ViewerController::slotHovered(ColumnKind kind, int slot, Qt::KeyboardModifiers modifiers)
+{
+    // Pointing at a slot sends the drop targets away again.
+    DropPanels &panels = m_edit.dropPanels();
+    panels.hideTrash();
+    panels.hideTrash2();
+    panels.hideBulkFrame();
+    const bool shiftKeys = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    PreviewedSlot &previewed = m_model.previewed;
+    if (shiftKeys || (previewed.kind == qint16(kind) && previewed.slot == slot))
+        return;
+    m_buttons->hideAll();
+    if (!m_model.slotHoldsClip(kind, slot)) {
+        if (previewed.kind == qint16(kind) && previewed.slot == -1)
+            return;
+        m_viewer->clear();
+        m_model.restoreHoverHighlight();
+        previewed = {qint16(kind), -1};
+        return;
+    }
+    const SettingsRecord &settings = m_context.settings.record();
+    const ClipPair files =
+        slotClipFiles(kind, slot, m_context.folders, m_libraries, settings.currentPalette);
+    const ViewerAction action = m_viewer->showDescription(files.description, settings.hideStripButtons == 1);
+    m_buttons->showOver(action, m_edit.slotLabel(kind, slot));
+
+    m_model.restoreHoverHighlight();
+    SlotView view = m_model.slot(kind, slot);
+    m_model.hover = {qint16(slot), qint16(kind), view.backColour};
+    view.backColour = kHighlightColour;
+    m_model.setSlot(kind, slot, view);
+    previewed = {qint16(kind), qint16(slot)};
+    emit previewShown(int(kind), slot, QLatin1String(buttonName(action)));
+}
+
+void ViewerController::actionReleased(ViewerAction action)
+{
+    m_edit.holdFocus();
+    bool started = false;
+    switch (action) {
+    case ViewerAction::GoTo: started = m_launchers.openWebAddress(m_viewer->currentWebAddress()); break;
+    case ViewerAction::Email: started = m_launchers.startEmail(m_viewer->text()); break;
+    case ViewerAction::Run: started = m_launchers.runCommandLine(m_viewer->text()); break;
+    case ViewerAction::Open: started = m_launchers.openPath(m_viewer->text()); break;
+    case ViewerAction::Strip: m_releases.stripPaste(); return;
+    case ViewerAction::Dial: // the dialler comes with the modem
+    case ViewerAction::None: return;
+    }
+    emit launched(action, started);
+}
+
+void ViewerController::startFavouriteProgram(int index)
+{
+    m_launchers.startFavouriteProgram(m_context.settings.record(), index);
+}
+
+void ViewerController::editIn(const DragSource &drag, int program)
+{
+    // With no program for the type nothing starts, and the targets stay in
+    // view until the pointer moves on.
+    if (!m_launchers.startFavouriteProgram(m_context.settings.record(), program + 1))
+        return;
+    // The program needs a moment to open its window; the window keeps working.
+    QEventLoop wait;
+    QTimer::singleShot(m_context.values.launchWaitMs, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    // The started program is in front now: it becomes the paste's target.
+    m_poller.request(CapturePoller::FollowForeground);
+    m_engine.setOneShotPaste();
+    if (const std::optional<ColumnKind> column = sourceColumnOf(drag.kind))
+        m_releases.release(*column, drag.slot, MouseButton::Left, false);
+    m_edit.dropPanels().hideAll();
+}
+
+} // namespace rovan
