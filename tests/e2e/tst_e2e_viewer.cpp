@@ -1,0 +1,155 @@
+#include "E2eSupport.h"
+
+#include "mainwindow/Twips.h"
+#include "platform/HtmlEnvelope.h"
+#include "settings/SettingsRecord.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
+#include "store/StoreFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace e2e;
+using namespace rovan;
+
+namespace {
+
+const QByteArray kAddress = "https://example.com/search?q=a;b&c=$(id)";
+
+// A clipboard-column slot: its middle, and the middle of the action button
+// that stands over its right end.
+QPoint slotMiddle(int slot)
+{
+    return {px(36 + 1284), px(432 + 252 * slot + 120)};
+}
+QPoint actionButton(int slot)
+{
+    return {px(36 + 2568 - 612 + 30 + 306), px(432 + 252 * slot + 30 + 120)};
+}
+
+QString clipFile(const ProgramFolder &folder, int slot, const char *type)
+{
+    return folder.file(QStringLiteral("Data/Clips/Clip%1.%2").arg(slot).arg(type));
+}
+
+// Slot 0 a web address, slot 1 text with HTML, slot 2 an e-mail address.
+void putClips(const ProgramFolder &folder)
+{
+    QVERIFY(QDir().mkpath(folder.file("Data/Clips")));
+    QVERIFY(writePlainText(clipFile(folder, 0, "img"), kAddress));
+    QVERIFY(writeTextDescription(clipFile(folder, 0, "tmb"), QString::fromLatin1(kAddress)));
+    SnapshotWriter html(clipFile(folder, 1, "img"));
+    html.appendRecord(1, {}, QByteArray("plain words\0", 12));
+    html.appendRecord(0xC001, "HTML Format", wrapHtml("<b>bold words</b>"));
+    QVERIFY(html.finish(2));
+    QVERIFY(appendTail(clipFile(folder, 1, "img"), {}));
+    QVERIFY(writeTextDescription(clipFile(folder, 1, "tmb"), QStringLiteral("plain words")));
+    QVERIFY(writePlainText(clipFile(folder, 2, "img"), "someone+tag@example.org"));
+    QVERIFY(writeTextDescription(clipFile(folder, 2, "tmb"), QStringLiteral("someone+tag@example.org")));
+}
+
+// A stand-in browser made the default for web addresses in a private XDG
+// configuration: it writes how many arguments it got and each on a line.
+void installBrowserStandIn(const ProgramFolder &folder, const QString &record)
+{
+    const QString script = folder.file("standin-browser");
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
+               QFile::encodeName(record) + "'\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QDir().mkpath(folder.file("xdg-data/applications")));
+    QVERIFY(QDir().mkpath(folder.file("xdg-config")));
+    QVERIFY(replaceFileContent(folder.file("xdg-data/applications/standin-browser.desktop"),
+                               "[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=" +
+                                   QFile::encodeName(script) +
+                                   " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n"));
+    QVERIFY(replaceFileContent(folder.file("xdg-config/mimeapps.list"),
+                               "[Default Applications]\nx-scheme-handler/http=standin-browser.desktop\n"
+                               "x-scheme-handler/https=standin-browser.desktop\n"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.file("xdg-data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file("xdg-config")));
+}
+
+void pointAt(quint64 window, QPoint at)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+                                    QString::number(at.x()), QString::number(at.y())});
+}
+
+} // namespace
+
+class TestE2eViewer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!haveDisplay())
+            QSKIP("needs an X display (run through scripts/test)");
+    }
+
+    void hoverShowsTheClipAndItsButton()
+    {
+        ProgramFolder folder;
+        putClips(folder);
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        const QList<QPair<int, QString>> expected{{0, "Go to"}, {1, "Strip"}, {2, "Email"}};
+        for (const auto &[slot, button] : expected) {
+            const int mark = program.mark();
+            pointAt(main, slotMiddle(slot));
+            QVERIFY2(!program.waitForLine(QStringLiteral("preview 1 %1 %2").arg(slot).arg(button), mark).isEmpty(),
+                     qPrintable(program.lines().join('\n')));
+        }
+    }
+
+    void stripPastesOnlyTheText()
+    {
+        ProgramFolder folder;
+        putClips(folder);
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        int mark = program.mark();
+        PasteTarget target(folder);
+        QVERIFY(activate(target.window));
+        QVERIFY(!program.waitForLine("target " + QString::number(target.window), mark).isEmpty());
+
+        mark = program.mark();
+        pointAt(main, slotMiddle(1));
+        QVERIFY(!program.waitForLine(QStringLiteral("preview 1 1 Strip"), mark).isEmpty());
+        clickAt(main, actionButton(1).x(), actionButton(1).y());
+        QVERIFY2(waitUntil([&] { return target.value("field1") == "plain words"; }, 5000),
+                 qPrintable(target.value("field1")));
+        QVERIFY2(target.value("html").isEmpty(), qPrintable(target.value("html")));
+    }
+
+    void goToStartsTheDefaultBrowserWithTheAddressAsOneArgument()
+    {
+        ProgramFolder folder;
+        putClips(folder);
+        const QString record = folder.file("browser.args");
+        installBrowserStandIn(folder, record);
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        const int mark = program.mark();
+        pointAt(main, slotMiddle(0));
+        QVERIFY(!program.waitForLine(QStringLiteral("preview 1 0 Go to"), mark).isEmpty());
+        clickAt(main, actionButton(0).x(), actionButton(0).y());
+        QVERIFY(!program.waitForLine(QStringLiteral("launched"), mark).isEmpty());
+        QVERIFY2(waitUntil([&] { return QFile::exists(record); }, 8000), "the browser stand-in did not start");
+        QByteArray arguments;
+        QVERIFY(waitUntil([&] { return (arguments = readWholeFile(record)).endsWith('\n') && arguments.count('\n') >= 2; },
+                          3000));
+        QCOMPARE(arguments, "1\n" + kAddress + "\n");
+    }
+};
+
+QTEST_MAIN(TestE2eViewer)
+#include "tst_e2e_viewer.moc"
