@@ -87,7 +87,8 @@ bool ClipViewer::widerThanLabel(const QString &text) const
 
 bool ClipViewer::showPicture(const QByteArray &jpeg)
 {
-    m_pictureBox->hide();
+    // The box stays up from one picture to the next: hiding it in between
+    // would repaint the text beneath for nothing.
     QBuffer buffer;
     buffer.setData(jpeg);
     buffer.open(QIODevice::ReadOnly);
@@ -97,16 +98,21 @@ bool ClipViewer::showPicture(const QByteArray &jpeg)
     if (box.isEmpty())
         box = m_pictureBox->size();
     const QRect fitted = fitPictureRect(natural, box);
-    // Decoded straight at the size shown: a damaged header that claims a
-    // huge picture costs no more memory than the box.
-    if (natural.isValid() && fitted.size() != natural)
+    // A thumbnail a little larger than the box is decoded whole and the image
+    // control scales it as it paints (scaled decoding costs more than it
+    // saves); one that claims to be far larger, as only a damaged header
+    // would, is decoded straight at the size shown, so it costs no more
+    // memory than the box.
+    const bool huge = natural.width() > 4 * box.width() || natural.height() > 4 * box.height();
+    if (natural.isValid() && huge)
         reader.setScaledSize(fitted.size());
     const QImage picture = natural.isEmpty() ? QImage() : reader.read();
     if (picture.isNull()) {
         showText(QLatin1String(kMissingDescription));
         return false;
     }
-    m_label->clear();
+    if (!m_label->text().isEmpty())
+        m_label->clear();
     m_image->setPixmap(QPixmap::fromImage(picture));
     m_image->setGeometry(fitted.translated(m_pictureBox->contentsRect().topLeft()));
     m_pictureBox->show();
