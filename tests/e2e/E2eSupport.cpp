@@ -190,6 +190,27 @@ void clickAt(quint64 window, int x, int y)
          QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool dragWithMouse(RunningProgram &program, quint64 window, QPoint from, QPoint to, int button)
+{
+    const QString id = QString::number(window);
+    const QString b = QString::number(button);
+    const auto moveTo = [&id](QPoint at) {
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), id,
+                                        QString::number(at.x()), QString::number(at.y())});
+    };
+    const int mark = program.mark();
+    moveTo(from);
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), b});
+    for (int step = 1; step <= 3; ++step)
+        moveTo(from + QPoint(4, 4) * step);
+    const bool begun = !program.waitForLine(QStringLiteral("drag "), mark).isEmpty();
+    for (int step = 1; step <= 8; ++step)
+        moveTo(from + (to - from) * step / 8);
+    moveTo(to);
+    run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), b});
+    return begun;
+}
+
 QString run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
     QProcess process;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,11 @@ bool activate(quint64 window);
 
 // Clicks with the left button at a point of a window (in its pixels).
 void clickAt(quint64 window, int x, int y);
+
+// Presses a button over one point of the program's window and moves away in
+// small steps, as a hand does; once the program says the drag has begun,
+// moves on to the other point and lets go there. True when the drag began.
+bool dragWithMouse(RunningProgram &program, quint64 window, QPoint from, QPoint to, int button);
 
 // Runs a command to its end (bounded) and returns what it printed.
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 5000);

@@ -53,29 +53,6 @@ QString slotName(const QString &description)
     return tail ? tail->name : QString();
 }
 
-// Presses a button over one point of the window and moves away in small
-// steps, as a hand does; once the program says the drag has begun, moves on
-// to the other point and lets go there.
-bool dragWithMouse(RunningProgram &program, quint64 window, QPoint from, QPoint to, int button)
-{
-    const QString id = QString::number(window);
-    const QString b = QString::number(button);
-    const auto moveTo = [&id](QPoint at) {
-        run("xdotool", {"mousemove", "--window", id, QString::number(at.x()), QString::number(at.y())});
-    };
-    const int mark = program.mark();
-    moveTo(from);
-    run("xdotool", {"mousedown", b});
-    for (int step = 1; step <= 3; ++step)
-        moveTo(from + QPoint(4, 4) * step);
-    const bool begun = !program.waitForLine("drag ", mark).isEmpty();
-    for (int step = 1; step <= 8; ++step)
-        moveTo(from + (to - from) * step / 8);
-    moveTo(to);
-    run("xdotool", {"mouseup", b});
-    return begun;
-}
-
 } // namespace
 
 class TestE2eDrag : public QObject

@@ -74,6 +74,32 @@ void installBrowserStandIn(const ProgramFolder &folder, const QString &record)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file("xdg-config")));
 }
 
+// A stand-in text editor made the default for text/plain: the paste target,
+// recording into the given state file.
+void installEditorStandIn(const ProgramFolder &folder, const QString &state)
+{
+    QVERIFY(QDir().mkpath(folder.file("xdg-data/applications")));
+    QVERIFY(QDir().mkpath(folder.file("xdg-config")));
+    QVERIFY(replaceFileContent(folder.file("xdg-data/applications/standin-editor.desktop"),
+                               "[Desktop Entry]\nType=Application\nName=Stand-in editor\nExec=" PASTETARGET_EXECUTABLE
+                               " \"rovan edit target\" " +
+                                   QFile::encodeName(state) + " %f\nMimeType=text/plain;\n"));
+    QVERIFY(replaceFileContent(folder.file("xdg-config/mimeapps.list"),
+                               "[Default Applications]\ntext/plain=standin-editor.desktop\n"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.file("xdg-data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file("xdg-config")));
+}
+
+// One value the paste target recorded in its state file.
+QString recorded(const QString &state, const QString &key)
+{
+    for (const QString &line : QString::fromUtf8(readWholeFile(state)).split('\n')) {
+        if (line.startsWith(key + '='))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
 void pointAt(quint64 window, QPoint at)
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
@@ -148,6 +174,26 @@ private slots:
         QVERIFY(waitUntil([&] { return (arguments = readWholeFile(record)).endsWith('\n') && arguments.count('\n') >= 2; },
                           3000));
         QCOMPARE(arguments, "1\n" + kAddress + "\n");
+    }
+
+    void editInStartsTheProgramAndPastesTheClipIntoIt()
+    {
+        ProgramFolder folder;
+        putClips(folder);
+        const QString state = folder.file("editor.state");
+        installEditorStandIn(folder, state);
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        const int mark = program.mark();
+        // Onto "Edit in" for favourite program 1, whose type is "txt".
+        const QPoint editIn(px(8220 + 120 + 816), px(1650 + 540 + 696));
+        QVERIFY(dragWithMouse(program, main, slotMiddle(2), editIn, 1));
+        QVERIFY(!program.waitForLine(QStringLiteral("dropped"), mark).isEmpty());
+        const bool pasted =
+            waitUntil([&] { return recorded(state, QStringLiteral("field1")) == "someone+tag@example.org"; }, 15000);
+        run(QStringLiteral("pkill"), {QStringLiteral("-f"), state});
+        QVERIFY2(pasted, qPrintable(QString::fromUtf8(readWholeFile(state)) + program.lines().join('\n')));
     }
 };
 
