@@ -3,6 +3,7 @@
 // reads the same 30 description files and shows their names in 30 labels,
 // measured alternately in the same run.
 #include "Median.h"
+#include "PaintCounter.h"
 #include "library/GroupControls.h"
 #include "library/GroupNavigator.h"
 #include "mainwindow/ColumnLoader.h"
@@ -43,19 +44,6 @@ static void fillGroups(const QString &library)
         }
     }
 }
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // Milliseconds from the action to the watched label painted anew; -1 when no
 // paint came within a second.

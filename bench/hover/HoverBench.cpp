@@ -3,6 +3,7 @@
 // screenshots, beside decoding the same 30 thumbnails with QImage in the
 // same run. Three passes over the 30 clips; nothing is cached between them.
 #include "Median.h"
+#include "PaintCounter.h"
 #include "app/MainCaptureHost.h"
 #include "app/MainPasteHost.h"
 #include "app/ViewerController.h"
@@ -49,18 +50,6 @@ QImage screenshot(int seed)
     return image;
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 } // namespace
 
 int main(int argc, char **argv)

@@ -162,6 +162,17 @@ PasteTarget::PasteTarget(const ProgramFolder &folder, const QString &initialText
     window = windows.value(0);
 }
 
+std::unique_ptr<PasteTarget> startRecordedTarget(RunningProgram &program, const ProgramFolder &folder)
+{
+    // Marked first: the window manager may activate the target as it appears.
+    const int mark = program.mark();
+    auto target = std::make_unique<PasteTarget>(folder);
+    if (!target->window || !activate(target->window) ||
+        program.waitForLine(QStringLiteral("target ") + QString::number(target->window), mark).isEmpty())
+        return nullptr;
+    return target;
+}
+
 void PasteTarget::close()
 {
     m_process.kill();

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 // Helpers for end-to-end tests: a temporary program folder holding a copy of
 // the real executable, and the X tools that look at the desktop.
@@ -90,6 +91,11 @@ private:
     QString m_state;
     QProcess m_process;
 };
+
+// Starts the paste target and makes it the active window, and waits until the
+// program has recorded it as the window the user works in; null when that
+// did not happen within the bound.
+std::unique_ptr<PasteTarget> startRecordedTarget(RunningProgram &program, const ProgramFolder &folder);
 
 // Makes the window the active one; false when it did not become active.
 bool activate(quint64 window);

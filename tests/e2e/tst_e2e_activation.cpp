@@ -166,10 +166,9 @@ private slots:
         RunningProgram program(folder);
         const quint64 main = program.waitForWindow();
         QVERIFY(main);
-        int mark = program.mark();
-        PasteTarget target(folder);
-        QVERIFY(activate(target.window));
-        QVERIFY(!program.waitForLine("target " + QString::number(target.window), mark).isEmpty());
+        const std::unique_ptr<PasteTarget> recorded = startRecordedTarget(program, folder);
+        QVERIFY(recorded);
+        PasteTarget &target = *recorded;
 
         key(QStringLiteral("F12"));
         QVERIFY(waitUntil([&] { return activeWindow() == main; }, 5000));
@@ -186,12 +185,11 @@ private slots:
         RunningProgram program(folder);
         const quint64 main = program.waitForWindow();
         QVERIFY(main);
-        int mark = program.mark();
-        PasteTarget target(folder);
-        QVERIFY(activate(target.window));
-        QVERIFY(!program.waitForLine("target " + QString::number(target.window), mark).isEmpty());
+        const std::unique_ptr<PasteTarget> recorded = startRecordedTarget(program, folder);
+        QVERIFY(recorded);
+        PasteTarget &target = *recorded;
 
-        mark = program.mark();
+        int mark = program.mark();
         clickAt(main, kClipboardHeader.x(), kClipboardHeader.y());
         QVERIFY(!program.waitForLine("on top 1", mark).isEmpty());
         // The target gets the keyboard back, under the floating column.

@@ -141,12 +141,11 @@ private slots:
         RunningProgram program(folder);
         const quint64 main = program.waitForWindow();
         QVERIFY(main);
-        int mark = program.mark();
-        PasteTarget target(folder);
-        QVERIFY(activate(target.window));
-        QVERIFY(!program.waitForLine("target " + QString::number(target.window), mark).isEmpty());
+        const std::unique_ptr<PasteTarget> recorded = startRecordedTarget(program, folder);
+        QVERIFY(recorded);
+        PasteTarget &target = *recorded;
 
-        mark = program.mark();
+        const int mark = program.mark();
         pointAt(main, slotMiddle(1));
         QVERIFY(!program.waitForLine(QStringLiteral("preview 1 1 Strip"), mark).isEmpty());
         clickAt(main, actionButton(1).x(), actionButton(1).y());
