@@ -57,7 +57,9 @@ KeyOutcome dispatchKeyRelease(const KeyRelease &release, const KeyContext &conte
     };
     if (key == Qt::Key_F1)
         return finish(KeyAction::ShowFaq);
-    if (key == Qt::Key_Space && !context.searchShown)
+    // The search box lies outside the floating window: Space opens it only
+    // in the full window.
+    if (key == Qt::Key_Space && !context.searchShown && !context.onTop)
         return finish(KeyAction::OpenFind);
     if (context.searchShown) {
         if (key == Qt::Key_Escape)

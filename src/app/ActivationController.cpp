@@ -30,14 +30,28 @@ ActivationController::ActivationController(AppContext &context, EditWindow &edit
     m_timer.setObjectName(QStringLiteral("TimerHook"));
     m_timer.setSingleShot(true);
     m_timer.setInterval(kAttemptDelayMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { emit attempted(int(m_attempt.run())); });
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        // The attempt waits for the desktop with the event loop running: a
+        // key let go meanwhile starts no second attempt inside it.
+        m_attempting = true;
+        const ActivationAttempt::Outcome outcome = m_attempt.run();
+        m_attempting = false;
+        emit attempted(int(outcome));
+    });
     m_platform.keys->onActivationKeyUp = [this] { startAttempt(); };
+}
+
+void ActivationController::startAttempt()
+{
+    if (!m_attempting)
+        m_timer.start();
 }
 
 void ActivationController::configure()
 {
     const int key = functionKeyOf(m_context.settings.record().activationKey);
     const KeyHook::ActivationWatch watch = m_platform.keys->watchActivationKey(key);
+    m_watching = watch == KeyHook::ActivationWatch::Watching;
     if (watch != KeyHook::ActivationWatch::Taken || key == m_reportedKey)
         return;
     m_reportedKey = key;
@@ -118,7 +132,8 @@ void ActivationController::resendActivationKey()
 
 bool ActivationController::activationKeySet() const
 {
-    return functionKeyOf(m_context.settings.record().activationKey) != 0;
+    // A key typed again that no grab catches would land in the application in front.
+    return m_watching;
 }
 
 } // namespace rovan

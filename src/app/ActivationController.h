@@ -27,7 +27,7 @@ public:
     // does not take the keyboard, when another program holds it.
     void configure();
     // An activation attempt from the event loop (the key's release, a tray click).
-    void startAttempt() { m_timer.start(); }
+    void startAttempt();
 
     std::function<bool()> onTopMode;
     std::function<void(const QString &)> notice;
@@ -58,6 +58,8 @@ private:
     ActivationAttempt m_attempt;
     QTimer m_timer; // TimerHook
     int m_reportedKey = 0;
+    bool m_watching = false; // the key is grabbed: a resent key comes back here
+    bool m_attempting = false;
 };
 
 } // namespace rovan

@@ -128,6 +128,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     edit.setBoldNames(settings.boldNames == 1);
     edit.controlPanel().setProgramNames(programNames(settings));
     edit.dropPanels().setProgramNames(programNames(settings));
+    edit.controlPanel().setColoured(settings.colouredColumns == 1);
     if (platform->screen->twipsPerPixel() == kTwipsPerPixel) {
         edit.applySmallFontLayout();
         edit.controlPanel().applySmallFontLayout();
@@ -146,6 +147,9 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     CapturePoller poller(context, model, *platform, host);
     poller.setCaption(caption);
     QObject::connect(&edit, &EditWindow::captureToggleRequested, &poller, &CapturePoller::toggleCapture);
+    // The capture and form-fill switches pass the focus on to the focus holder.
+    QObject::connect(&edit, &EditWindow::captureToggleRequested, &edit, &EditWindow::holdFocus);
+    QObject::connect(&edit, &EditWindow::formFillChosen, &edit, &EditWindow::holdFocus);
 
     MainPasteHost pasteHost(edit, poller);
     PasteEngine engine(context, *platform, pasteHost);

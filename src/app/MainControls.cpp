@@ -27,7 +27,7 @@ MainControls::MainControls(const Parts &parts) : m_parts(parts), m_modes(parts.e
     EditWindow &edit = parts.edit;
     m_modes.screenSizeTwips = [this] { return m_parts.platform.screen->screenSizeTwips(); };
     m_modes.activateTarget = [this] { activateTarget(); };
-    m_modes.explainOnTopMode = [this] { explainOnTopMode(); };
+    m_modes.explainOnTopMode = [this] { return explainOnTopMode(); };
     parts.libraryActions.floatingColumn = [this] { return m_modes.isOnTop(); };
 
     connect(&edit, &EditWindow::headerPressed, &parts.navigator, &GroupNavigator::stopBrowsing);
@@ -55,17 +55,18 @@ void MainControls::activateTarget()
         m_parts.platform.windows->showNormalAndActivate(target);
 }
 
-void MainControls::explainOnTopMode()
+bool MainControls::explainOnTopMode()
 {
     SettingsRecord &settings = m_parts.context.settings.record();
     if (settings.onTopExplained == 1)
-        return;
+        return false;
     OnTopExplanation explanation(m_parts.edit.y(), &m_parts.edit);
     explanation.exec();
     if (explanation.dontShowAgain()) {
         settings.onTopExplained = 1;
         m_parts.context.settings.save();
     }
+    return true;
 }
 
 void MainControls::headerReleased(ColumnKind kind, MouseButton button)

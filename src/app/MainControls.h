@@ -55,7 +55,7 @@ private:
     void headerReleased(ColumnKind kind, MouseButton button);
     void switchPalette();
     void toggleTwoGroups();
-    void explainOnTopMode();
+    bool explainOnTopMode();
     void activateTarget();
     void movePastingKeys(qint16 column);
 

@@ -134,6 +134,9 @@ void SearchController::showHit(const SearchPosition &hit)
     m_next = positionAfter(hit);
     const QLabel *slot = m_edit.slotLabel(ColumnKind::Group, hit.slot);
     QCursor::setPos(slot->mapToGlobal(QPoint(px(kPointerX), px(kPointerY))));
+    // A hit in the slot the pointer was on already brings no pointer move:
+    // the viewer is told directly.
+    emit m_edit.slotHovered(ColumnKind::Group, hit.slot, Qt::NoModifier);
     emit hitShown(hit.library, hit.group, hit.slot);
 }
 

@@ -13,6 +13,7 @@ namespace {
 constexpr quint32 kRed = 0x000000FF;
 constexpr quint32 kPasteGreen = 0x0000FF00;
 constexpr quint32 kProgramGrey = 0x00C0C0C0;
+constexpr quint32 kColouredPanel = 0x0080FFFF;
 constexpr int kSwitchTop = 3300;
 const char *const kCaptureOnCaption = "Turn Clip Capture Off";
 const char *const kCaptureOffCaption = "Turn Clip Capture On";
@@ -104,6 +105,13 @@ void ControlPanel::setProgramNames(const std::array<QString, 4> &names)
         m_menu[Prog1 + i]->setText(names[i]);
         m_menu[Prog1 + i]->setAccessibleName(names[i]);
     }
+}
+
+void ControlPanel::setColoured(bool coloured)
+{
+    QPalette look = palette();
+    look.setColor(QPalette::Window, storedColour(coloured ? kColouredPanel : kButtonFace, look));
+    setPalette(look);
 }
 
 void ControlPanel::showTwoGroups(bool on)

@@ -47,6 +47,8 @@ public:
     void setProgramNames(const std::array<QString, 4> &names);
     // "Pallete and Group" with Switch Palette disabled while two groups show.
     void showTwoGroups(bool on);
+    // Pale yellow in coloured columns, the button face otherwise.
+    void setColoured(bool coloured);
     // At 15 twips per pixel buttons 1, 2, 7 and 11 are 10 twips taller.
     void applySmallFontLayout();
 

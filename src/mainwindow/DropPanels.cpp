@@ -67,7 +67,7 @@ DropPanels::DropPanels(QWidget *window) : QObject(window)
     centredLabel(m_trash, "TrashLabel", QStringLiteral("Delete"), 540, 420, true);
 
     m_editIn = panel(window, "DropFrame", twipsRect(8220, 1650, kPanelWidth, 3744), 0x8000000F);
-    centredLabel(m_editIn, "EditInLabel", QStringLiteral("Edit in"), 120, 300);
+    centredLabel(m_editIn, "EditInLabel", QStringLiteral("Edit in"), 120, 300, true);
     // Two rows of two, in the order of the favourite-program buttons.
     for (int i = 0; i < 4; ++i) {
         auto *target = new QPushButton(QStringLiteral("Prog %1").arg(i + 1), m_editIn);

@@ -64,7 +64,6 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
     m_holdFocus->setObjectName(QStringLiteral("Holdfocus"));
     m_holdFocus->setGeometry(0, 0, 0, 0);
     m_holdFocus->setFocusPolicy(Qt::StrongFocus);
-    m_holdFocus->installEventFilter(this);
     m_controls = new ControlPanel(this);
     m_finder = new FinderFrame(this);
     m_finder->text()->installEventFilter(this);
@@ -175,6 +174,14 @@ void EditWindow::previewKeyRelease(QKeyEvent *event)
     emit keyReleased(event->key(), modifiers);
 }
 
+bool EditWindow::event(QEvent *event)
+{
+    // A key let go in another window never comes back here.
+    if (event->type() == QEvent::WindowDeactivate)
+        m_keysDown.clear();
+    return QWidget::event(event);
+}
+
 void EditWindow::keyPressEvent(QKeyEvent *event)
 {
     m_keysDown.insert(event->key(), event->modifiers());
@@ -183,8 +190,12 @@ void EditWindow::keyPressEvent(QKeyEvent *event)
 
 void EditWindow::holdFocus()
 {
-    if (isVisible())
-        m_holdFocus->setFocus(Qt::OtherFocusReason);
+    if (!isVisible())
+        return;
+    m_holdFocus->setFocus(Qt::OtherFocusReason);
+    // The user worked with a control of the window. (The focus a window
+    // manager hands over when the window is merely activated does not count.)
+    emit holdFocusGained();
 }
 
 static MouseButton buttonOf(const QMouseEvent *mouse)
@@ -196,8 +207,6 @@ static MouseButton buttonOf(const QMouseEvent *mouse)
 
 bool EditWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_holdFocus && event->type() == QEvent::FocusIn)
-        emit holdFocusGained();
     // The search box types the keys pressed in it; their releases (Enter,
     // Esc) belong to the window, as for every control of the window.
     if (watched == m_finder->text()) {

@@ -87,11 +87,13 @@ signals:
     void libraryNameClicked();
     void headerPressed(ColumnKind kind);
     void headerReleased(ColumnKind kind, MouseButton button);
-    // The hidden focus holder got the focus: the user works with the window.
+    // A control of the window passed the focus to the hidden focus holder:
+    // the user works with the window.
     void holdFocusGained();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

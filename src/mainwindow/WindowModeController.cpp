@@ -54,12 +54,18 @@ void WindowModeController::setHeaderTip(ColumnKind kind, const QString &tip)
 
 void WindowModeController::toggleFloat(ColumnKind kind)
 {
+    // Activating the target waits with the event loop running: a header
+    // click meanwhile must not return a column that is half floated.
+    if (m_changing)
+        return;
+    m_changing = true;
     m_state.onTop = !m_state.onTop;
     m_model.clearPreview();
     if (m_state.onTop)
         floatColumn(kind);
     else
         returnColumn();
+    m_changing = false;
     emit onTopChanged(m_state.onTop);
 }
 
@@ -99,11 +105,12 @@ void WindowModeController::floatColumn(ColumnKind kind)
         m_edit.columnFrame(ColumnKind::Palette4)->hide();
     setHeaderTip(kind, QLatin1String(kFloatTip));
     setTopmost(m_edit, true);
+    m_state.floated = floatedColumnOf(kind);
     if (activateTarget)
         activateTarget();
-    m_state.floated = floatedColumnOf(kind);
-    if (explainOnTopMode)
-        explainOnTopMode();
+    // The explanation took the keyboard: the user's application gets it back.
+    if (explainOnTopMode && explainOnTopMode() && activateTarget)
+        activateTarget();
 }
 
 void WindowModeController::returnColumn()

@@ -34,7 +34,8 @@ public:
     // window, and the explanation shown on a float unless turned off.
     std::function<QSize()> screenSizeTwips;
     std::function<void()> activateTarget;
-    std::function<void()> explainOnTopMode;
+    // The explanation returns whether it was shown.
+    std::function<bool()> explainOnTopMode;
 
 signals:
     void onTopChanged(bool on);
@@ -48,6 +49,7 @@ private:
     EditWindow &m_edit;
     ColumnModel &m_model;
     WindowModeState m_state;
+    bool m_changing = false;
 };
 
 } // namespace rovan

@@ -58,7 +58,7 @@ void TestKeyDispatch::dispatch_data()
     row("F1 shows the FAQ", Normal, Qt::Key_F1, 0, KeyAction::ShowFaq);
     row("F1 while searching shows the FAQ", Search, Qt::Key_F1, 0, KeyAction::ShowFaq);
     row("Space opens the search box", Normal, Qt::Key_Space, 0, KeyAction::OpenFind);
-    row("Space opens it in On Top Mode too", OnTop, Qt::Key_Space, 0, KeyAction::OpenFind);
+    row("Space does nothing On Top", OnTop, Qt::Key_Space, 0, KeyAction::None);
     row("Space in the search box is typed", Search, Qt::Key_Space, 0, KeyAction::None);
     row("Esc cancels the search", Search, Qt::Key_Escape, 0, KeyAction::CancelSearch);
     row("Enter finds the next clip", Search, Qt::Key_Return, 0, KeyAction::FindNext);

@@ -24,7 +24,10 @@ struct Rig {
     {
         modes.screenSizeTwips = [] { return kScreen; };
         modes.activateTarget = [this] { ++activations; };
-        modes.explainOnTopMode = [this] { ++explanations; };
+        modes.explainOnTopMode = [this] {
+            ++explanations;
+            return true;
+        };
         edit.move(100, 80);
         edit.show();
         model.pastingKeys = {1, 1};
@@ -58,7 +61,8 @@ void TestWindowModes::floatingTheClipboardColumn()
     // The keys leave the floating column for the centre one, and stay there.
     QCOMPARE(rig.model.pastingKeys.current, qint16(ColumnKind::Centre));
     QCOMPARE(rig.edit.header(ColumnKind::Palette4)->toolTip(), QStringLiteral(" Click for full display. "));
-    QCOMPARE(rig.activations, 1);
+    // The target is activated under the column, and again after the explanation.
+    QCOMPARE(rig.activations, 2);
     QCOMPARE(rig.explanations, 1);
 
     rig.modes.leaveOnTop();
