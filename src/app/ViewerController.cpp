@@ -13,7 +13,9 @@
 #include "viewer/ActionButtons.h"
 #include "viewer/ClipViewer.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 
@@ -21,6 +23,19 @@ namespace rovan {
 
 namespace {
 constexpr int kParkedOffset = 12000;
+// How much longer than the launch wait a started program may take to show
+// its window, and how often it is looked for then.
+constexpr int kSlowStartMs = 8000;
+constexpr int kPollMs = 100;
+
+bool isOwnTopLevel(WindowId window)
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->testAttribute(Qt::WA_WState_Created) && widget->winId() == window)
+            return true;
+    }
+    return false;
+}
 constexpr int kControlFrameMs = 100;
 // The pointer may stray this far above the control panel before it counts as gone.
 constexpr int kPanelTopSlack = 60;
@@ -43,7 +58,8 @@ const char *buttonName(ViewerAction action)
 ViewerController::ViewerController(AppContext &context, LibraryState &libraries, ColumnModel &model,
                                    EditWindow &edit, Platform &platform, SlotReleaseHandler &releases,
                                    CapturePoller &poller, PasteEngine &engine)
-    : m_context(context), m_libraries(libraries), m_model(model), m_edit(edit), m_releases(releases),
+    : m_context(context), m_libraries(libraries), m_model(model), m_edit(edit), m_platform(platform),
+      m_releases(releases),
       m_poller(poller), m_engine(engine), m_viewer(new ClipViewer(&edit)), m_buttons(new ActionButtons(&edit)),
       m_launchers(*platform.processes, context.folders.programFolder)
 {
@@ -140,22 +156,48 @@ void ViewerController::startFavouriteProgram(int index)
     m_launchers.startFavouriteProgram(m_context.settings.record(), index);
 }
 
+bool ViewerController::waitForNewWindow(WindowId before)
+{
+    // The launch wait first, then a little longer for a program slow to come
+    // up; the window keeps painting meanwhile, but takes no clicks or keys.
+    QElapsedTimer waited;
+    waited.start();
+    const auto isNew = [&] {
+        const WindowId now = m_platform.windows->foregroundWindow();
+        return now != 0 && now != before && !isOwnTopLevel(now);
+    };
+    while (waited.elapsed() < m_context.values.launchWaitMs + kSlowStartMs) {
+        QEventLoop wait;
+        QTimer::singleShot(waited.elapsed() < m_context.values.launchWaitMs ? m_context.values.launchWaitMs : kPollMs,
+                           &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        if (isNew())
+            return true;
+    }
+    return false;
+}
+
 void ViewerController::editIn(const DragSource &drag, int program)
 {
+    // No capture meanwhile: a new clip would move the dragged one down.
+    m_poller.pause();
+    const WindowId before = m_platform.windows->foregroundWindow();
     // With no program for the type nothing starts, and the targets stay in
     // view until the pointer moves on.
-    if (!m_launchers.startFavouriteProgram(m_context.settings.record(), program + 1))
+    const bool started = m_launchers.startFavouriteProgram(m_context.settings.record(), program + 1);
+    // Only a window that came up after the launch gets the clip: the
+    // application the user was in before must never receive it.
+    const bool arrived = started && waitForNewWindow(before);
+    m_poller.resume();
+    if (!started)
         return;
-    // The program needs a moment to open its window; the window keeps working.
-    QEventLoop wait;
-    QTimer::singleShot(m_context.values.launchWaitMs, &wait, &QEventLoop::quit);
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    // The started program is in front now: it becomes the paste's target.
+    m_edit.dropPanels().hideAll();
+    if (!arrived)
+        return;
     m_poller.request(CapturePoller::FollowForeground);
     m_engine.setOneShotPaste();
     if (const std::optional<ColumnKind> column = sourceColumnOf(drag.kind))
         m_releases.release(*column, drag.slot, MouseButton::Left, false);
-    m_edit.dropPanels().hideAll();
 }
 
 } // namespace rovan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/DragSource.h"
+#include "platform/WindowSystem.h"
 #include "viewer/ContentDetection.h"
 #include "viewer/Launchers.h"
 
@@ -47,11 +48,15 @@ private:
     void showControlPanel(bool shown);
     void watchControlPanel();
     void actionReleased(ViewerAction action);
+    // True once a window other than the one in front before, and none of
+    // ours, is in front; false after a bound.
+    bool waitForNewWindow(WindowId before);
 
     AppContext &m_context;
     LibraryState &m_libraries;
     ColumnModel &m_model;
     EditWindow &m_edit;
+    Platform &m_platform;
     SlotReleaseHandler &m_releases;
     CapturePoller &m_poller;
     PasteEngine &m_engine;
