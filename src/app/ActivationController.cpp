@@ -1,5 +1,7 @@
 #include "ActivationController.h"
 
+#include "OwnWindows.h"
+
 #include "capture/CapturePoller.h"
 #include "mainwindow/EditWindow.h"
 #include "paste/Keystrokes.h"
@@ -73,13 +75,7 @@ WindowId ActivationController::mainWindowId() const
 
 bool ActivationController::isOwnWindow(WindowId window) const
 {
-    if (!window)
-        return false;
-    for (const QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->testAttribute(Qt::WA_WState_Created) && widget->winId() == window)
-            return true;
-    }
-    return false;
+    return rovan::isOwnWindow(window);
 }
 
 WindowId ActivationController::foregroundWindow()

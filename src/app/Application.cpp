@@ -7,6 +7,7 @@
 #include "LibraryActions.h"
 #include "MainCaptureHost.h"
 #include "MainControls.h"
+#include "OwnWindows.h"
 #include "MainPasteHost.h"
 #include "SearchController.h"
 #include "ViewerController.h"
@@ -101,6 +102,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovan-clipboard"));
     const std::unique_ptr<Platform> platform = createPlatform();
+    rememberOwnWindows();
 
     AppContext context;
     prepareStore(context, *platform->system, platform->screen->screenSizeTwips());

@@ -1,5 +1,7 @@
 #include "MainCaptureHost.h"
 
+#include "OwnWindows.h"
+
 #include "capture/RemindForm.h"
 #include "mainwindow/EditWindow.h"
 #include "platform/ScreenInfo.h"
@@ -45,11 +47,7 @@ WindowId MainCaptureHost::mainWindowId() const
 
 bool MainCaptureHost::isOwnWindow(WindowId window) const
 {
-    for (const QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->testAttribute(Qt::WA_WState_Created) && widget->winId() == window)
-            return true;
-    }
-    return false;
+    return rovan::isOwnWindow(window);
 }
 
 void MainCaptureHost::setEdgeTimerEnabled(bool enabled)

@@ -156,8 +156,15 @@ void MainControls::movePastingKeys(qint16 column)
     m_parts.edit.pastingKeys().move();
 }
 
-void MainControls::keyReleased(int key, Qt::KeyboardModifiers modifiers)
+void MainControls::keyReleased(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode)
 {
+    // The letters and digits are named by the key, whatever the layout
+    // types on it (a French 1 key types "&", a Russian A key a Cyrillic letter).
+    const bool printable = key < Qt::Key_Escape;
+    if (printable && pastingKeySlot(key) < 0 && !(key >= Qt::Key_A && key <= Qt::Key_Z)) {
+        if (const QChar latin = m_parts.platform.keyboard->latinCharacterOfKey(nativeScanCode); !latin.isNull())
+            key = latin.unicode();
+    }
     KeyContext context;
     context.minimized = m_parts.edit.isMinimized();
     context.browsing = m_parts.navigator.isRunning();

@@ -51,7 +51,7 @@ public:
     void pressMenu(int index);
 
 private:
-    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
     void headerReleased(ColumnKind kind, MouseButton button);
     void switchPalette();
     void toggleTwoGroups();

@@ -1,5 +1,7 @@
 #include "ViewerController.h"
 
+#include "OwnWindows.h"
+
 #include "capture/CapturePoller.h"
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
@@ -13,7 +15,6 @@
 #include "viewer/ActionButtons.h"
 #include "viewer/ClipViewer.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -28,14 +29,6 @@ constexpr int kParkedOffset = 12000;
 constexpr int kSlowStartMs = 8000;
 constexpr int kPollMs = 100;
 
-bool isOwnTopLevel(WindowId window)
-{
-    for (const QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->testAttribute(Qt::WA_WState_Created) && widget->winId() == window)
-            return true;
-    }
-    return false;
-}
 constexpr int kControlFrameMs = 100;
 // The pointer may stray this far above the control panel before it counts as gone.
 constexpr int kPanelTopSlack = 60;
@@ -164,7 +157,7 @@ bool ViewerController::waitForNewWindow(WindowId before)
     waited.start();
     const auto isNew = [&] {
         const WindowId now = m_platform.windows->foregroundWindow();
-        return now != 0 && now != before && !isOwnTopLevel(now);
+        return now != 0 && now != before && !isOwnWindow(now);
     };
     while (waited.elapsed() < m_context.values.launchWaitMs + kSlowStartMs) {
         QEventLoop wait;

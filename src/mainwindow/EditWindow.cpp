@@ -171,7 +171,7 @@ void EditWindow::previewKeyRelease(QKeyEvent *event)
     // Ctrl+L released after Ctrl is still Ctrl+L: the modifiers held when
     // the key went down count as well.
     const Qt::KeyboardModifiers modifiers = event->modifiers() | m_keysDown.take(event->key());
-    emit keyReleased(event->key(), modifiers);
+    emit keyReleased(event->key(), modifiers, event->nativeScanCode());
 }
 
 bool EditWindow::event(QEvent *event)

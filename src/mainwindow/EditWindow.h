@@ -81,7 +81,7 @@ signals:
     void formFillChosen(bool formFill);
     void altReleased();
     // Any key released over the window while it is not minimized.
-    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
     // A left click on the group or library name box.
     void groupNameClicked();
     void libraryNameClicked();

@@ -2,6 +2,7 @@
 
 #include "KeyStroke.h"
 
+#include <QChar>
 #include <QList>
 
 namespace rovan {
@@ -21,6 +22,12 @@ public:
     // program for the clipboard), after a short settle; every wait is bounded.
     // False when the keys could not be sent.
     virtual bool send(const QList<KeyStroke> &keys, bool waitUntilProcessed) = 0;
+
+    // The Latin letter (upper case) or digit that a physical key carries on
+    // any of its levels or layouts, for keys named by position whatever the
+    // layout (the A key of a Cyrillic keyboard, the 1 key of a French one);
+    // a null character when it carries none.
+    virtual QChar latinCharacterOfKey(quint32 /*nativeScanCode*/) { return {}; }
 };
 
 } // namespace rovan

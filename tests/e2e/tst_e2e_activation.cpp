@@ -177,6 +177,29 @@ private slots:
                  qPrintable(target.value("field1")));
     }
 
+    // The pasting keys are the keys in the places of A..Z and 1..4, whatever
+    // the layout types on them: on a French keyboard the 1 key types "&".
+    void pastingDigitOnAFrenchLayout()
+    {
+        ProgramFolder folder;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settingsWithF12().toBytes()));
+        for (int s = 0; s < 27; ++s)
+            putTextClip(folder.file(QStringLiteral("Data/Clips/Clip%1.img").arg(s)),
+                        folder.file(QStringLiteral("Data/Clips/Clip%1.tmb").arg(s)),
+                        "clip " + QByteArray::number(s));
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        const std::unique_ptr<PasteTarget> target = startRecordedTarget(program, folder);
+        QVERIFY(target);
+        run(QStringLiteral("setxkbmap"), {QStringLiteral("fr")});
+        QVERIFY(activate(main));
+        key(QStringLiteral("ampersand"));
+        const bool pasted = waitUntil([&] { return target->value("field1") == "clip 26"; }, 5000);
+        run(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
+        QVERIFY2(pasted, qPrintable(target->value("field1")));
+    }
+
     void onTopModeKeepsTheTargetActiveAndPastesIntoIt()
     {
         ProgramFolder folder;
@@ -249,7 +272,7 @@ private slots:
         mark = program.mark();
         QVERIFY(activate(main));
         key(QStringLiteral("Return"));
-        QVERIFY(!program.waitForLine("search hit 3 7 4", mark).isEmpty());
+        QVERIFY2(!program.waitForLine("search hit 3 7 4", mark).isEmpty(), qPrintable(program.lines().mid(mark - 3).join(QLatin1Char('|'))));
         QCOMPARE(program.lines().mid(mark).filter(QStringLiteral("search hit")).size(), 1);
     }
 };

@@ -146,7 +146,9 @@ private slots:
         QCOMPARE(m_viewer->showDescription(writeDescription(jpeg(picture)), false), ViewerAction::None);
         QVERIFY(!m_viewer->pictureBox()->isHidden());
         QCOMPARE(m_viewer->image()->geometry(), shown);
-        QCOMPARE(m_viewer->image()->pixmap().size(), shown.size());
+        // Scaled as it is painted, never beyond the picture's own size.
+        QVERIFY(m_viewer->image()->hasScaledContents());
+        QCOMPARE(m_viewer->image()->pixmap().size(), picture);
         QVERIFY(m_viewer->text().isEmpty());
 
         // The next text hides the picture again.

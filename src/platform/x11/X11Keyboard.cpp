@@ -175,4 +175,24 @@ bool X11Keyboard::send(const QList<KeyStroke> &keys, bool waitUntilProcessed)
     return typed;
 }
 
+QChar X11Keyboard::latinCharacterOfKey(quint32 nativeScanCode)
+{
+    if (nativeScanCode < 8 || nativeScanCode > 255)
+        return {};
+    int perCode = 0;
+    KeySym *syms = XGetKeyboardMapping(m_display, KeyCode(nativeScanCode), 1, &perCode);
+    if (!syms)
+        return {};
+    QChar found;
+    for (int i = 0; i < perCode && found.isNull(); ++i) {
+        const KeySym sym = syms[i];
+        if (sym >= XK_a && sym <= XK_z)
+            found = QChar(char(sym - XK_a + 'A'));
+        else if ((sym >= XK_A && sym <= XK_Z) || (sym >= XK_0 && sym <= XK_9))
+            found = QChar(char(sym));
+    }
+    XFree(syms);
+    return found;
+}
+
 } // namespace rovan

@@ -19,6 +19,7 @@ public:
     explicit X11Keyboard(Display *display);
     ~X11Keyboard() override;
     bool send(const QList<KeyStroke> &keys, bool waitUntilProcessed) override;
+    QChar latinCharacterOfKey(quint32 nativeScanCode) override;
 
 private:
     void releaseHeldModifiers();
