@@ -124,7 +124,9 @@ void SearchController::showLibrary(int library)
     right.library = library;
     right.libraryFolder = m_context.folders.libraryFolder(library);
     const LibraryNameLookup lookup = lookUpLibraryName(m_context.folders, library);
-    right.libName = lookup.label;
+    right.libName.caption = lookup.label.caption;
+    if (lookup.highlightSet)
+        right.libName.highlight = lookup.label.highlight;
 }
 
 void SearchController::showHit(const SearchPosition &hit)

@@ -1,7 +1,10 @@
 #include "E2eSupport.h"
 
+#include <QDebug>
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace e2e {
@@ -162,15 +165,33 @@ PasteTarget::PasteTarget(const ProgramFolder &folder, const QString &initialText
     window = windows.value(0);
 }
 
+// Whether the last target the program reported is the window. X hands a
+// closed program's window ids to the next program that connects: an earlier
+// test's target, still named as the active window when this program started,
+// may have had the very id of the new one, which then brings no new report.
+static bool lastTargetIs(RunningProgram &program, quint64 window)
+{
+    return waitUntil(
+        [&] {
+            const QStringList targets = program.lines().filter(QRegularExpression(QStringLiteral("^target ")));
+            return !targets.isEmpty() && targets.last() == QStringLiteral("target ") + QString::number(window);
+        },
+        8000);
+}
+
 std::unique_ptr<PasteTarget> startRecordedTarget(RunningProgram &program, const ProgramFolder &folder)
 {
-    // Marked first: the window manager may activate the target as it appears.
     const int mark = program.mark();
     auto target = std::make_unique<PasteTarget>(folder);
-    if (!target->window || !activate(target->window) ||
-        program.waitForLine(QStringLiteral("target ") + QString::number(target->window), mark).isEmpty())
-        return nullptr;
-    return target;
+    const char *failed = !target->window                       ? "the target's window did not appear"
+                         : !activate(target->window)           ? "the target did not become active"
+                         : !lastTargetIs(program, target->window) ? "the program did not record the target"
+                                                                  : nullptr;
+    if (!failed)
+        return target;
+    qWarning() << failed << "- window" << target->window << "active" << activeWindow() << "- the program reported:"
+               << program.lines().mid(mark) << "- earlier targets:" << program.lines().filter(QStringLiteral("target "));
+    return nullptr;
 }
 
 void PasteTarget::close()

@@ -101,15 +101,14 @@ private slots:
         RunningProgram program(folder);
         const quint64 window = program.waitForWindow();
         QVERIFY(window);
-        int mark = program.mark();
-        PasteTarget target(folder);
-        QVERIFY(activate(target.window));
-        QVERIFY(!program.waitForLine("target " + QString::number(target.window), mark).isEmpty());
+        const std::unique_ptr<PasteTarget> recorded = startRecordedTarget(program, folder);
+        QVERIFY(recorded);
+        PasteTarget &target = *recorded;
 
         // Back to the main window, which stays out of the target's way; the
         // target stays the window the user worked in.
         QVERIFY(activate(window));
-        mark = program.mark();
+        const int mark = program.mark();
         QVERIFY(dragWithMouse(program, window, kClipboardHeader, kBulkLastSpacing, 1));
         if (program.waitForLine("bulk pasted 0", mark, 20000).isEmpty()) {
             qWarning() << program.lines();

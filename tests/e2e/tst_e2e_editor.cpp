@@ -81,13 +81,10 @@ private slots:
         QCOMPARE(readWholeFile(data),
                  QByteArray::fromHex("ffffffffffffffff14000000") + "Edited in the editor");
 
-        // The program notes the target as the window the user works in (it
-        // may do so as soon as the target's window shows).
-        mark = program.mark();
-        PasteTarget target(folder);
-        QVERIFY(target.window);
-        QVERIFY(activate(target.window));
-        QVERIFY(!program.waitForLine("target " + QString::number(target.window), mark).isEmpty());
+        // The program notes the target as the window the user works in.
+        const std::unique_ptr<PasteTarget> recorded = startRecordedTarget(program, folder);
+        QVERIFY(recorded);
+        PasteTarget &target = *recorded;
         mark = program.mark();
         clickSlot(main, 0, 1);
         QVERIFY2(waitUntil([&] { return target.value("field1") == "Edited in the editor"; }, 5000),
