@@ -67,6 +67,14 @@ ViewerController::ViewerController(AppContext &context, LibraryState &libraries,
         m_controlFrameTimer.start();
     });
     connect(&edit, &EditWindow::slotHovered, this, &ViewerController::slotHovered);
+    // Over a header no slot is pointed at: the highlight goes, and the next
+    // slot is read afresh; the drop targets go too.
+    connect(&edit, &EditWindow::headerHovered, this, [this] {
+        m_model.restoreHoverHighlight();
+        m_model.previewed.kind = -1;
+        m_edit.dropPanels().hideTrash();
+        m_edit.dropPanels().hideBulkFrame();
+    });
     connect(&model, &ColumnModel::actionButtonsHidden, m_buttons, &ActionButtons::hideAll);
     connect(m_buttons, &ActionButtons::released, this, &ViewerController::actionReleased);
 }

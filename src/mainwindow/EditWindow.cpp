@@ -110,6 +110,7 @@ void EditWindow::buildColumn(ColumnKind kind, const char *frameName, const char 
     header->setAlignment(Qt::AlignCenter);
     header->setCursor(Qt::PointingHandCursor);
     header->setProperty("headerKind", int(kind));
+    header->setMouseTracking(true);
     header->installEventFilter(this);
     m_headers[index(kind)] = header;
 
@@ -222,9 +223,11 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if (event->type() == QEvent::MouseMove) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
         if (const QVariant kind = watched->property("columnKind"); kind.isValid())
-            emit slotHovered(ColumnKind(kind.toInt()), watched->property("slot").toInt(),
-                             static_cast<QMouseEvent *>(event)->modifiers());
+            emit slotHovered(ColumnKind(kind.toInt()), watched->property("slot").toInt(), mouse->modifiers());
+        else if (watched->property("headerKind").isValid() && mouse->buttons() == Qt::NoButton)
+            emit headerHovered();
         return QWidget::eventFilter(watched, event);
     }
     if (!press && !release)

@@ -86,6 +86,8 @@ signals:
     void groupNameClicked();
     void libraryNameClicked();
     void headerPressed(ColumnKind kind);
+    // The pointer moved over a column header with no button held.
+    void headerHovered();
     void headerReleased(ColumnKind kind, MouseButton button);
     // A control of the window passed the focus to the hidden focus holder:
     // the user works with the window.
