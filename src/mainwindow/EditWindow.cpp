@@ -211,11 +211,11 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
     // The search box types the keys pressed in it; their releases (Enter,
     // Esc) belong to the window, as for every control of the window.
     if (watched == m_finder->text()) {
-        auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
             m_keysDown.insert(key->key(), key->modifiers());
         } else if (event->type() == QEvent::KeyRelease) {
-            previewKeyRelease(key);
+            previewKeyRelease(static_cast<QKeyEvent *>(event));
             return true;
         }
         return false;
