@@ -8,7 +8,6 @@
 #include "platform/Platform.h"
 #include "settings/Startup.h"
 
-#include <QApplication>
 #include <QWindow>
 
 namespace rovan {

@@ -16,7 +16,6 @@
 #include "viewer/ClipViewer.h"
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 
@@ -161,21 +160,22 @@ bool ViewerController::waitForNewWindow(WindowId before)
 {
     // The launch wait first, then a little longer for a program slow to come
     // up; the window keeps painting meanwhile, but takes no clicks or keys.
-    QElapsedTimer waited;
-    waited.start();
+    const auto waitFor = [](int ms) {
+        QEventLoop wait;
+        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    };
     const auto isNew = [&] {
         const WindowId now = m_platform.windows->foregroundWindow();
         return now != 0 && now != before && !isOwnWindow(now);
     };
-    while (waited.elapsed() < m_context.values.launchWaitMs + kSlowStartMs) {
-        QEventLoop wait;
-        QTimer::singleShot(waited.elapsed() < m_context.values.launchWaitMs ? m_context.values.launchWaitMs : kPollMs,
-                           &wait, &QEventLoop::quit);
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-        if (isNew())
-            return true;
+    waitFor(m_context.values.launchWaitMs);
+    for (int waited = 0; !isNew(); waited += kPollMs) {
+        if (waited >= kSlowStartMs)
+            return false;
+        waitFor(kPollMs);
     }
-    return false;
+    return true;
 }
 
 void ViewerController::editIn(const DragSource &drag, int program)
