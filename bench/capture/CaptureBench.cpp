@@ -4,7 +4,7 @@
 // target to /dev/null, measured in the same run against the same owner.
 #include "Median.h"
 #include "capture/CapturePoller.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "platform/Platform.h"
 #include "store/StoreFile.h"
 
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     prepareStore(context, system, platform->screen->screenSizeTwips());
     ColumnModel model;
     LibraryState libraries;
-    ColumnLoader(context, libraries, model).loadAllColumns();
+    ColumnState(context, libraries, model).loadAllColumns();
     BenchHost host;
     CapturePoller poller(context, model, *platform, host);
 

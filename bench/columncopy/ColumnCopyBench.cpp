@@ -38,10 +38,11 @@ int main(int argc, char **argv)
     }
     fillGroupColumn(store.model, store.libraries, GroupColumn::Right);
 
-    ClipTransfer transfer(store.context, store.libraries, store.model);
+    ClipTransfer transfer(store.context, *store.columns);
     DragSource drag;
     drag.kind = DragKind::GroupColumnDrag;
     drag.button = 2;
+    drag.picked = store.columns->pick(ColumnKind::Group, -1);
     const QString clips = store.context.folders.clipsFolder;
     QList<double> program, baseline;
     for (int run = 0; run < kRuns; ++run) {

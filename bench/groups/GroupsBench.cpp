@@ -6,7 +6,7 @@
 #include "PaintCounter.h"
 #include "library/GroupControls.h"
 #include "library/GroupNavigator.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/EditWindow.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/Startup.h"
@@ -101,12 +101,12 @@ int main(int argc, char **argv)
 
     ColumnModel model;
     LibraryState libraries;
-    ColumnLoader loader(context, libraries, model);
+    ColumnState columns(context, libraries, model);
     EditWindow edit(model);
     edit.show();
-    loader.loadAllColumns();
-    loader.refreshNameDisplays();
-    GroupNavigator navigator(context, libraries, model, loader);
+    columns.loadAllColumns();
+    columns.refreshNameDisplays();
+    GroupNavigator navigator(context, libraries, model, columns);
     auto *controls = new GroupControls(navigator, 1, edit.groupPanel());
     controls->show();
     QPushButton *next = controls->videoButton(0);

@@ -9,7 +9,7 @@
 #include "app/ViewerController.h"
 #include "capture/CapturePoller.h"
 #include "capture/SnapshotCapture.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/SlotReleaseHandler.h"
 #include "paste/PasteEngine.h"
@@ -75,16 +75,16 @@ int main(int argc, char **argv)
 
     ColumnModel model;
     LibraryState libraries;
-    ColumnLoader loader(context, libraries, model);
+    ColumnState columns(context, libraries, model);
     EditWindow edit(model);
     edit.show();
-    loader.loadAllColumns();
+    columns.loadAllColumns();
     MainCaptureHost captureHost(edit, context.settings.record());
     CapturePoller poller(context, model, *fake.platform, captureHost);
     MainPasteHost pasteHost(edit, poller);
     PasteEngine engine(context, *fake.platform, pasteHost);
     SlotReleaseHandler releases(context, libraries, model, engine);
-    ViewerController viewer(context, libraries, model, edit, *fake.platform, releases, poller, engine);
+    ViewerController viewer(context, columns, edit, *fake.platform, releases, poller, engine);
     if (!QTest::qWaitForWindowExposed(&edit)) {
         std::fprintf(stderr, "the window did not show\n");
         return 1;

@@ -16,7 +16,7 @@
 #include "capture/DateStamp.h"
 #include "library/GroupControls.h"
 #include "library/GroupNavigator.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/SlotReleaseHandler.h"
@@ -110,9 +110,9 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
 
     ColumnModel model;
     LibraryState libraries;
-    ColumnLoader loader(context, libraries, model);
+    ColumnState columns(context, libraries, model);
     EditWindow edit(model);
-    loader.applyColumnColours();
+    columns.applyColumnColours();
 
     if (activateRunningCopy(*platform->windows))
         return 0;
@@ -140,10 +140,10 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
         edit.setWindowState(Qt::WindowMinimized);
     edit.show();
 
-    loader.loadAllColumns();
+    columns.loadAllColumns();
     model.pastingKeys = {1, 1};
     edit.pastingKeys().place();
-    loader.refreshNameDisplays();
+    columns.refreshNameDisplays();
 
     MainCaptureHost host(edit, settings);
     CapturePoller poller(context, model, *platform, host);
@@ -173,14 +173,14 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     });
     edit.showIndirectFaces(settings.pasteMode == 1);
 
-    GroupNavigator navigator(context, libraries, model, loader);
+    GroupNavigator navigator(context, libraries, model, columns);
     auto *groupControls = new GroupControls(navigator, settings.browseSpeed, edit.groupPanel());
     groupControls->show();
-    LibraryActions libraryActions(context, libraries, model, loader, navigator, edit, *platform, poller);
+    LibraryActions libraryActions(context, libraries, model, columns, navigator, edit, *platform, poller);
     libraryActions.connectTo(*groupControls);
     wireGroupBrowsing(edit, navigator);
-    SearchController search(context, libraries, model, edit, navigator, poller, *platform);
-    MainControls controls({context, libraries, model, loader, edit, *platform, poller, navigator, *groupControls,
+    SearchController search(context, columns, edit, poller, *platform);
+    MainControls controls({context, libraries, model, columns, edit, *platform, poller, navigator, *groupControls,
                            libraryActions, slotReleases, search});
     const auto onTop = [&controls] { return controls.modes().isOnTop(); };
     host.onTopMode = onTop;
@@ -194,13 +194,14 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
             StateReport::line("activation key taken");
         host.showNotice(message);
     };
-    DragController drags(context, libraries, model, edit, *platform, poller, navigator);
+    DragController drags(context, columns, edit, *platform, poller, navigator);
     drags.onTopMode = onTop;
-    ViewerController viewer(context, libraries, model, edit, *platform, slotReleases, poller, engine);
+    ViewerController viewer(context, columns, edit, *platform, slotReleases, poller, engine);
     controls.startFavouriteProgram = [&viewer](int index) { viewer.startFavouriteProgram(index); };
     QObject::connect(&drags, &DragController::editInRequested, &viewer, &ViewerController::editIn);
     QObject::connect(&drags, &DragController::bulkPasteRequested, &edit,
                      [&](const DragSource &drag, bool chooseSpacing) {
+                         const CaptureHold hold(poller);
                          const auto outcome = runBulkPaste(&edit, *sourceColumnOf(drag.kind), chooseSpacing,
                                                            context, libraries, engine, pasteHost, *platform);
                          if (StateReport::enabled())

@@ -50,17 +50,16 @@ QMimeData *dragData(const QString &clipPath)
 
 } // namespace
 
-DragController::DragController(AppContext &context, LibraryState &libraries, ColumnModel &model,
-                               EditWindow &edit, Platform &platform, CapturePoller &poller,
-                               GroupNavigator &navigator)
+DragController::DragController(AppContext &context, ColumnState &columns, EditWindow &edit, Platform &platform,
+                               CapturePoller &poller, GroupNavigator &navigator)
     : m_context(context),
-      m_libraries(libraries),
-      m_model(model),
+      m_columns(columns),
+      m_model(columns.model()),
       m_edit(edit),
       m_platform(platform),
       m_poller(poller),
       m_navigator(navigator),
-      m_transfer(context, libraries, model)
+      m_transfer(context, columns)
 {
     m_transfer.clipArrived = [this] { m_edit.repaint(); };
     ColumnDragDrop &dragDrop = edit.dragDrop();
@@ -76,9 +75,12 @@ void DragController::begin(ColumnKind column, int slot, Qt::MouseButton button)
     m_model.clearPreview();
     m_drag.button = button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 1;
     const bool oneClip = slot >= 0;
-    m_drag.kind =
-        oneClip ? clipDragKind(column, m_libraries.twoGroups) : columnDragKind(column, m_libraries.twoGroups);
+    const bool twoGroups = m_columns.libraries().twoGroups;
+    m_drag.kind = oneClip ? clipDragKind(column, twoGroups) : columnDragKind(column, twoGroups);
     m_drag.slot = qint16(slot);
+    m_drag.picked = m_columns.pick(column, slot);
+    // No clip moves while the drag and what its drop asks for last.
+    auto hold = std::make_shared<CaptureHold>(m_poller);
     DropPanels &panels = m_edit.dropPanels();
     if (!onTopMode || !onTopMode())
         panels.showTrash(oneClip);
@@ -95,12 +97,11 @@ void DragController::begin(ColumnKind column, int slot, Qt::MouseButton button)
         StateReport::line(oneClip ? "drag clip" : "drag column");
     drag->exec(Qt::CopyAction | Qt::MoveAction, m_drag.copies() ? Qt::CopyAction : Qt::MoveAction);
     if (m_dropped)
-        drop(*m_dropped);
+        drop(*m_dropped, hold);
 }
 
-void DragController::drop(const DropTarget &target)
+void DragController::drop(const DropTarget &target, const std::shared_ptr<CaptureHold> &hold)
 {
-    m_poller.pause();
     switch (target.type) {
     case DropTarget::Slot:
         if (isSingleClip(m_drag.kind)) {
@@ -109,8 +110,7 @@ void DragController::drop(const DropTarget &target)
                 result = OverwriteForm::ask(&m_edit, *m_platform.sound)
                              ? m_transfer.overwrite(m_drag, target.column, target.slot)
                              : ClipTransfer::Result::Refused;
-            if (result == ClipTransfer::Result::Failed)
-                reportFailure();
+            reportOutcome(result);
         } else {
             dropOnColumn(target);
         }
@@ -119,7 +119,7 @@ void DragController::drop(const DropTarget &target)
         if (isWholeColumn(m_drag.kind))
             dropOnColumn(target);
         break;
-    case DropTarget::Delete: m_transfer.deleteDragged(m_drag); break;
+    case DropTarget::Delete: reportOutcome(m_transfer.deleteDragged(m_drag)); break;
     case DropTarget::BulkChoosingSpacing:
     case DropTarget::BulkLastSpacing:
         if (isWholeColumn(m_drag.kind))
@@ -128,7 +128,7 @@ void DragController::drop(const DropTarget &target)
     case DropTarget::EditIn:
         // The program is started and the clip pasted into it once this drop is over.
         if (isSingleClip(m_drag.kind))
-            QMetaObject::invokeMethod(this, [this, drag = m_drag, program = target.slot] {
+            QMetaObject::invokeMethod(this, [this, drag = m_drag, program = target.slot, hold] {
                 emit editInRequested(drag, program);
             }, Qt::QueuedConnection);
         break;
@@ -136,16 +136,23 @@ void DragController::drop(const DropTarget &target)
     }
     if (target.type != DropTarget::EditIn || !isSingleClip(m_drag.kind))
         m_edit.dropPanels().hideAll();
-    m_poller.resume();
     if (StateReport::enabled())
         StateReport::line("dropped");
+}
+
+void DragController::reportOutcome(ClipTransfer::Result result)
+{
+    if (result == ClipTransfer::Result::Failed)
+        reportFailure();
+    // The dragged clip went away while it was dragged: nothing was done.
+    if (result == ClipTransfer::Result::Gone && StateReport::enabled())
+        StateReport::line("drop gone");
 }
 
 void DragController::dropOnColumn(const DropTarget &target)
 {
     m_edit.header(*sourceColumnOf(m_drag.kind))->setCursor(Qt::WaitCursor);
-    if (m_transfer.dropColumn(m_drag, target.column) == ClipTransfer::Result::Failed)
-        reportFailure();
+    reportOutcome(m_transfer.dropColumn(m_drag, target.column));
     m_edit.header(*sourceColumnOf(m_drag.kind))->setCursor(Qt::PointingHandCursor);
 }
 

@@ -9,6 +9,7 @@ namespace rovan {
 
 struct Platform;
 class CapturePoller;
+class CaptureHold;
 class EditWindow;
 class GroupNavigator;
 
@@ -19,8 +20,8 @@ class DragController : public QObject
 {
     Q_OBJECT
 public:
-    DragController(AppContext &context, LibraryState &libraries, ColumnModel &model, EditWindow &edit,
-                   Platform &platform, CapturePoller &poller, GroupNavigator &navigator);
+    DragController(AppContext &context, ColumnState &columns, EditWindow &edit, Platform &platform,
+                   CapturePoller &poller, GroupNavigator &navigator);
 
     const DragSource &dragSource() const { return m_drag; }
     // Whether a column floats on top (the smaller drop panels then come over it).
@@ -30,16 +31,18 @@ signals:
     // A whole column was dropped on a bulk-paste area.
     void bulkPasteRequested(const DragSource &drag, bool chooseSpacing);
     // A clip was dropped on the "Edit in" target of favourite program 0..3.
+    // Capture stays held until the receiver returns.
     void editInRequested(const DragSource &drag, int program);
 
 private:
     void begin(ColumnKind column, int slot, Qt::MouseButton button);
-    void drop(const DropTarget &target);
+    void drop(const DropTarget &target, const std::shared_ptr<CaptureHold> &hold);
     void dropOnColumn(const DropTarget &target);
     void reportFailure();
+    void reportOutcome(ClipTransfer::Result result);
 
     AppContext &m_context;
-    LibraryState &m_libraries;
+    ColumnState &m_columns;
     ColumnModel &m_model;
     EditWindow &m_edit;
     Platform &m_platform;

@@ -30,16 +30,13 @@ void wireClipEditor(SlotReleaseHandler &releases, QWidget *mainWindow, AppContex
         ClipEditorSession session(kind, previewed.slot,
                                   slotClipFiles(kind, previewed.slot, context.folders, libraries,
                                                 context.settings.record().currentPalette));
-        const bool pauses = kind == ColumnKind::Clipboard;
-        if (pauses)
-            poller.pause();
+        // No clip moves while the editor is open: it saves to the slot it opened.
+        const CaptureHold hold(poller);
         report("editor open", previewed);
         const std::optional<SlotView> saved =
             EditClip::edit(mainWindow, session, context.settings, images, context.folders.dataFolder);
         if (saved)
             showEditedSlot(model, session.kind(), session.slot(), *saved);
-        if (pauses)
-            poller.resume();
         report(saved ? "editor saved" : "editor closed", previewed);
     };
 }

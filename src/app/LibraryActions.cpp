@@ -6,7 +6,7 @@
 #include "library/LibraryDeletion.h"
 #include "library/NameStoring.h"
 #include "library/RunChooser.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/Question.h"
 #include "platform/Platform.h"
@@ -16,12 +16,12 @@
 namespace rovan {
 
 LibraryActions::LibraryActions(AppContext &context, LibraryState &libraries, ColumnModel &model,
-                               ColumnLoader &loader, GroupNavigator &navigator, EditWindow &edit,
+                               ColumnState &columns, GroupNavigator &navigator, EditWindow &edit,
                                Platform &platform, CapturePoller &poller)
     : m_context(context),
       m_libraries(libraries),
       m_model(model),
-      m_loader(loader),
+      m_columns(columns),
       m_navigator(navigator),
       m_edit(edit),
       m_platform(platform),
@@ -37,18 +37,6 @@ void LibraryActions::connectTo(GroupControls &controls)
     connect(&m_edit, &EditWindow::libraryNameClicked, this, &LibraryActions::chooseLibrary);
 }
 
-void LibraryActions::lookUpNames()
-{
-    for (GroupColumnState *state : {&m_libraries.right, &m_libraries.centre}) {
-        const LibraryNameLookup library = lookUpLibraryName(m_context.folders, state->library);
-        state->libName.caption = library.label.caption;
-        if (library.highlightSet)
-            state->libName.highlight = library.label.highlight;
-        state->groupName = lookUpGroupName(state->libraryFolder, state->group);
-    }
-    m_loader.refreshNameDisplays();
-}
-
 void LibraryActions::chooseGroup()
 {
     chooseGroupOf(m_navigator.controlColumn());
@@ -58,9 +46,8 @@ void LibraryActions::chooseGroupOf(GroupColumn column)
 {
     m_navigator.stopBrowsing();
     const bool centre = column == GroupColumn::Centre;
-    runChooser(&m_edit, centre ? ChooserMode::CentreGroup : ChooserMode::RightGroup, m_context, m_libraries,
-               m_model, floatingColumn && floatingColumn());
-    lookUpNames();
+    runChooser(&m_edit, centre ? ChooserMode::CentreGroup : ChooserMode::RightGroup, m_context, m_columns,
+               floatingColumn && floatingColumn());
 }
 
 void LibraryActions::chooseLibrary()
@@ -69,8 +56,7 @@ void LibraryActions::chooseLibrary()
     const bool centre = m_navigator.controlColumn() == GroupColumn::Centre;
     const ChooserOutcome outcome =
         runChooser(&m_edit, centre ? ChooserMode::CentreLibrary : ChooserMode::RightLibrary, m_context,
-                   m_libraries, m_model, floatingColumn && floatingColumn());
-    lookUpNames();
+                   m_columns, floatingColumn && floatingColumn());
     if (outcome.groupChooserNext)
         chooseGroup();
 }
@@ -89,18 +75,16 @@ NameLabel LibraryActions::editName(const NameLabel &shown)
 
 void LibraryActions::nameGroup()
 {
-    m_poller.pause();
+    const CaptureHold hold(m_poller);
     const NameLabel edited = editName(m_model.shownGroupName());
-    storeGroupName(m_libraries, m_loader, m_navigator.controlColumn(), edited);
-    m_poller.resume();
+    storeGroupName(m_context, m_columns, m_navigator.controlColumn(), edited);
 }
 
 void LibraryActions::nameLibrary()
 {
-    m_poller.pause();
+    const CaptureHold hold(m_poller);
     const NameLabel edited = editName(m_model.shownLibraryName());
-    storeLibraryName(m_context, m_libraries, m_loader, m_navigator.controlColumn(), edited);
-    m_poller.resume();
+    storeLibraryName(m_context, m_columns, m_navigator.controlColumn(), edited);
 }
 
 void LibraryActions::deleteLibrary()
@@ -113,7 +97,7 @@ void LibraryActions::deleteLibrary()
     if (!askYesNo(&m_edit, *m_platform.sound, QStringLiteral("Clipboard"), question))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    rovan::deleteLibrary(m_context, m_libraries, m_model, m_loader, column);
+    rovan::deleteLibrary(m_context, m_columns, column);
     QApplication::restoreOverrideCursor();
 }
 

@@ -11,7 +11,7 @@ namespace rovan {
 struct AppContext;
 struct Platform;
 class CapturePoller;
-class ColumnLoader;
+class ColumnState;
 class ColumnModel;
 class EditWindow;
 class GroupControls;
@@ -22,7 +22,7 @@ class LibraryActions : public QObject
 {
     Q_OBJECT
 public:
-    LibraryActions(AppContext &context, LibraryState &libraries, ColumnModel &model, ColumnLoader &loader,
+    LibraryActions(AppContext &context, LibraryState &libraries, ColumnModel &model, ColumnState &columns,
                    GroupNavigator &navigator, EditWindow &edit, Platform &platform, CapturePoller &poller);
 
     void connectTo(GroupControls &controls);
@@ -44,12 +44,11 @@ private:
     // bottom-right corner on the main window's; the box's values come back
     // unchanged when the editor is cancelled.
     NameLabel editName(const NameLabel &shown);
-    void lookUpNames();
 
     AppContext &m_context;
     LibraryState &m_libraries;
     ColumnModel &m_model;
-    ColumnLoader &m_loader;
+    ColumnState &m_columns;
     GroupNavigator &m_navigator;
     EditWindow &m_edit;
     Platform &m_platform;

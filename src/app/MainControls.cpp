@@ -6,7 +6,7 @@
 #include "library/GroupControls.h"
 #include "library/GroupLoading.h"
 #include "library/GroupNavigator.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/OnTopExplanation.h"
 #include "mainwindow/SlotReleaseHandler.h"
@@ -121,33 +121,24 @@ void MainControls::switchPalette()
     m_parts.model.hideActionButtons();
     SettingsRecord &settings = m_parts.context.settings.record();
     settings.currentPalette = qint16((settings.currentPalette + 1) % 3);
-    m_parts.loader.loadPaletteColumn();
+    m_parts.columns.loadPaletteColumn();
     m_parts.context.settings.save();
 }
 
 void MainControls::toggleTwoGroups()
 {
-    LibraryState &libraries = m_parts.libraries;
-    libraries.twoGroups = !libraries.twoGroups;
-    m_parts.edit.controlPanel().showTwoGroups(libraries.twoGroups);
+    const bool on = !m_parts.libraries.twoGroups;
+    m_parts.edit.controlPanel().showTwoGroups(on);
     m_parts.model.clearPreview();
-    if (libraries.twoGroups) {
+    if (on) {
         m_parts.groupControls.enableControlColumnChoice(true);
         if (m_parts.context.settings.record().colouredColumns == 1)
             m_parts.model.setFrameColour(ColumnKind::Centre, kSecondGroupFrame);
-        GroupColumnState &centre = libraries.centre;
-        StoreFolders &folders = m_parts.context.folders;
-        centre.library = readLastLibraries(folders).second;
-        m_parts.context.settings.record().secondLibrary = qint16(centre.library);
-        centre.libName = lookUpLibraryName(folders, centre.library).label;
-        centre.libraryFolder = folders.libraryFolder(centre.library);
-        loadGroupColumn(m_parts.model, libraries, GroupColumn::Centre);
     } else {
         m_parts.groupControls.selectRightColumn();
         m_parts.groupControls.enableControlColumnChoice(false);
-        m_parts.loader.loadPaletteColumn();
     }
-    m_parts.loader.refreshNameDisplays();
+    m_parts.columns.setTwoGroups(on);
 }
 
 void MainControls::movePastingKeys(qint16 column)

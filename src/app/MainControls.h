@@ -13,7 +13,7 @@ struct AppContext;
 struct LibraryState;
 struct Platform;
 class CapturePoller;
-class ColumnLoader;
+class ColumnState;
 class EditWindow;
 class GroupControls;
 class GroupNavigator;
@@ -32,7 +32,7 @@ public:
         AppContext &context;
         LibraryState &libraries;
         ColumnModel &model;
-        ColumnLoader &loader;
+        ColumnState &columns;
         EditWindow &edit;
         Platform &platform;
         CapturePoller &poller;

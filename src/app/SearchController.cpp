@@ -1,7 +1,7 @@
 #include "SearchController.h"
 
 #include "capture/CapturePoller.h"
-#include "library/GroupNavigator.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/Twips.h"
 #include "platform/Platform.h"
@@ -22,11 +22,10 @@ constexpr int kPointerX = 1200;
 constexpr int kPointerY = 50;
 } // namespace
 
-SearchController::SearchController(AppContext &context, LibraryState &libraries, ColumnModel &model,
-                                   EditWindow &edit, GroupNavigator &navigator, CapturePoller &poller,
-                                   Platform &platform)
-    : m_context(context), m_libraries(libraries), m_model(model), m_edit(edit), m_navigator(navigator),
-      m_poller(poller), m_platform(platform)
+SearchController::SearchController(AppContext &context, ColumnState &columns, EditWindow &edit,
+                                   CapturePoller &poller, Platform &platform)
+    : m_context(context), m_columns(columns), m_libraries(columns.libraries()), m_model(columns.model()),
+      m_edit(edit), m_poller(poller), m_platform(platform)
 {
     connect(&edit.finder(), &FinderFrame::restartRequested, this, [this] { restart(); });
     connect(&edit.finder(), &FinderFrame::cancelRequested, this, &SearchController::cancel);
@@ -99,13 +98,14 @@ void SearchController::scanFinished(std::optional<SearchPosition> hit)
         showHit(*hit);
         return;
     }
-    m_poller.pause();
-    m_platform.sound->play();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Clipboard"), QStringLiteral("Search complete !"),
-                    QMessageBox::Ok, &m_edit);
-    box.setObjectName(QStringLiteral("SearchComplete"));
-    box.exec();
-    m_poller.resume();
+    {
+        const CaptureHold hold(m_poller);
+        m_platform.sound->play();
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Clipboard"), QStringLiteral("Search complete !"),
+                        QMessageBox::Ok, &m_edit);
+        box.setObjectName(QStringLiteral("SearchComplete"));
+        box.exec();
+    }
     m_edit.finder().text()->selectAll();
     restart();
     returnToStart();
@@ -115,24 +115,17 @@ void SearchController::scanFinished(std::optional<SearchPosition> hit)
     emit searchComplete();
 }
 
-void SearchController::showLibrary(int library)
+void SearchController::showPosition(int library, int group)
 {
-    GroupColumnState &right = m_libraries.right;
-    m_context.settings.record().currentLibrary = qint16(library);
-    if (right.library == library && !right.libraryFolder.isEmpty())
-        return;
-    right.library = library;
-    right.libraryFolder = m_context.folders.libraryFolder(library);
-    const LibraryNameLookup lookup = lookUpLibraryName(m_context.folders, library);
-    right.libName.caption = lookup.label.caption;
-    if (lookup.highlightSet)
-        right.libName.highlight = lookup.label.highlight;
+    if (m_libraries.right.library == library && !m_libraries.right.libraryFolder.isEmpty())
+        m_columns.showGroup(GroupColumn::Right, group);
+    else
+        m_columns.showLibrary(GroupColumn::Right, library, group);
 }
 
 void SearchController::showHit(const SearchPosition &hit)
 {
-    showLibrary(hit.library);
-    m_navigator.showGroup(GroupColumn::Right, hit.group);
+    showPosition(hit.library, hit.group);
     m_next = positionAfter(hit);
     const QLabel *slot = m_edit.slotLabel(ColumnKind::Group, hit.slot);
     QCursor::setPos(slot->mapToGlobal(QPoint(px(kPointerX), px(kPointerY))));
@@ -144,10 +137,8 @@ void SearchController::showHit(const SearchPosition &hit)
 
 void SearchController::returnToStart()
 {
-    showLibrary(m_startLibrary);
-    m_libraries.right.libraryFolder = m_context.folders.libraryFolder(m_startLibrary);
     m_model.restoreHoverHighlight();
-    m_navigator.showGroup(GroupColumn::Right, m_startGroup);
+    showPosition(m_startLibrary, m_startGroup);
 }
 
 void SearchController::cancel()

@@ -15,7 +15,7 @@ struct AppContext;
 struct LibraryState;
 class ColumnModel;
 class EditWindow;
-class GroupNavigator;
+class ColumnState;
 class CapturePoller;
 struct Platform;
 
@@ -27,8 +27,8 @@ class SearchController : public QObject
 {
     Q_OBJECT
 public:
-    SearchController(AppContext &context, LibraryState &libraries, ColumnModel &model, EditWindow &edit,
-                     GroupNavigator &navigator, CapturePoller &poller, Platform &platform);
+    SearchController(AppContext &context, ColumnState &columns, EditWindow &edit, CapturePoller &poller,
+                     Platform &platform);
     ~SearchController() override;
 
     bool isShown() const;
@@ -51,15 +51,16 @@ private:
     void restart() { m_next = {}; }
     void scanFinished(std::optional<SearchPosition> hit);
     void showHit(const SearchPosition &hit);
-    void showLibrary(int library);
+    // The right column at a library and group, the library changed only when it differs.
+    void showPosition(int library, int group);
     void returnToStart();
     void stopScan();
 
     AppContext &m_context;
-    LibraryState &m_libraries;
+    ColumnState &m_columns;
+    const LibraryState &m_libraries;
     ColumnModel &m_model;
     EditWindow &m_edit;
-    GroupNavigator &m_navigator;
     CapturePoller &m_poller;
     Platform &m_platform;
     SearchPosition m_next;

@@ -1,8 +1,10 @@
 #include "ViewerController.h"
 
 #include "OwnWindows.h"
+#include "StateReport.h"
 
 #include "capture/CapturePoller.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/SlotActions.h"
@@ -47,10 +49,11 @@ const char *buttonName(ViewerAction action)
 }
 } // namespace
 
-ViewerController::ViewerController(AppContext &context, LibraryState &libraries, ColumnModel &model,
-                                   EditWindow &edit, Platform &platform, SlotReleaseHandler &releases,
-                                   CapturePoller &poller, PasteEngine &engine)
-    : m_context(context), m_libraries(libraries), m_model(model), m_edit(edit), m_platform(platform),
+ViewerController::ViewerController(AppContext &context, ColumnState &columns, EditWindow &edit,
+                                   Platform &platform, SlotReleaseHandler &releases, CapturePoller &poller,
+                                   PasteEngine &engine)
+    : m_context(context), m_columns(columns), m_libraries(columns.libraries()), m_model(columns.model()),
+      m_edit(edit), m_platform(platform),
       m_releases(releases),
       m_poller(poller), m_engine(engine), m_viewer(new ClipViewer(&edit)), m_buttons(new ActionButtons(&edit)),
       m_launchers(*platform.processes, context.folders.programFolder)
@@ -74,7 +77,7 @@ ViewerController::ViewerController(AppContext &context, LibraryState &libraries,
         m_edit.dropPanels().hideTrash();
         m_edit.dropPanels().hideBulkFrame();
     });
-    connect(&model, &ColumnModel::actionButtonsHidden, m_buttons, &ActionButtons::hideAll);
+    connect(&m_model, &ColumnModel::actionButtonsHidden, m_buttons, &ActionButtons::hideAll);
     connect(m_buttons, &ActionButtons::released, this, &ViewerController::actionReleased);
 }
 
@@ -180,8 +183,7 @@ bool ViewerController::waitForNewWindow(WindowId before)
 
 void ViewerController::editIn(const DragSource &drag, int program)
 {
-    // No capture meanwhile: a new clip would move the dragged one down.
-    m_poller.pause();
+    // The drag's capture hold lasts until this returns: no clip moves meanwhile.
     const WindowId before = m_platform.windows->foregroundWindow();
     // With no program for the type nothing starts, and the targets stay in
     // view until the pointer moves on.
@@ -189,16 +191,21 @@ void ViewerController::editIn(const DragSource &drag, int program)
     // Only a window that came up after the launch gets the clip: the
     // application the user was in before must never receive it.
     const bool arrived = started && waitForNewWindow(before);
-    m_poller.resume();
     if (!started)
         return;
     m_edit.dropPanels().hideAll();
     if (!arrived)
         return;
     m_poller.request(CapturePoller::FollowForeground);
+    // The clip is looked up again: it is pasted wherever it is now, or not at all.
+    const std::optional<int> slot = m_columns.resolve(drag.picked);
+    if (!slot) {
+        if (StateReport::enabled())
+            StateReport::line("edit in gone");
+        return;
+    }
     m_engine.setOneShotPaste();
-    if (const std::optional<ColumnKind> column = sourceColumnOf(drag.kind))
-        m_releases.release(*column, drag.slot, MouseButton::Left, false);
+    m_releases.release(drag.picked.column, *slot, MouseButton::Left, false);
 }
 
 } // namespace rovan

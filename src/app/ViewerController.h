@@ -17,6 +17,7 @@ class ActionButtons;
 class CapturePoller;
 class ClipViewer;
 class ColumnModel;
+class ColumnState;
 class EditWindow;
 class PasteEngine;
 class SlotReleaseHandler;
@@ -28,8 +29,8 @@ class ViewerController : public QObject
 {
     Q_OBJECT
 public:
-    ViewerController(AppContext &context, LibraryState &libraries, ColumnModel &model, EditWindow &edit,
-                     Platform &platform, SlotReleaseHandler &releases, CapturePoller &poller, PasteEngine &engine);
+    ViewerController(AppContext &context, ColumnState &columns, EditWindow &edit, Platform &platform,
+                     SlotReleaseHandler &releases, CapturePoller &poller, PasteEngine &engine);
 
     ClipViewer &viewer() { return *m_viewer; }
     // "Prog 1" to "Prog 4": favourite program 1..4 started without a clip.
@@ -53,7 +54,8 @@ private:
     bool waitForNewWindow(WindowId before);
 
     AppContext &m_context;
-    LibraryState &m_libraries;
+    ColumnState &m_columns;
+    const LibraryState &m_libraries;
     ColumnModel &m_model;
     EditWindow &m_edit;
     Platform &m_platform;

@@ -23,6 +23,8 @@ constexpr int kLastSlot = kSlotsPerColumn - 1;
 // A content whose owner changed while it was read is read again, this often
 // at most in one go; a later change notification reads the newest anyway.
 constexpr int kMaxReads = 5;
+// Copies read while capture is held are kept in memory up to this size.
+constexpr qint64 kHeldBackBudget = 4 * kClipBudgetBytes;
 // A new clip is written under these names first and renamed into its slot
 // once whole, so a slot never holds half a clip.
 constexpr auto kStagedData = "Capture.img";
@@ -84,6 +86,58 @@ void CapturePoller::resume()
         QTimer::singleShot(0, this, [this] { request(0); });
 }
 
+CaptureHold::CaptureHold(CapturePoller &poller) : m_poller(poller)
+{
+    m_poller.holdCapture();
+}
+
+CaptureHold::~CaptureHold()
+{
+    m_poller.releaseCapture();
+}
+
+void CapturePoller::holdCapture()
+{
+    ++m_captureHolds;
+}
+
+void CapturePoller::releaseCapture()
+{
+    if (m_captureHolds == 0 || --m_captureHolds > 0)
+        return;
+    // What came in meanwhile is stored now, after the work that held it.
+    if (!m_heldBack.isEmpty() || (m_pending & Capture))
+        QTimer::singleShot(0, this, [this] { request(Capture); });
+}
+
+void CapturePoller::holdBack(const ClipboardContent &content)
+{
+    qint64 bytes = 0;
+    for (const ClipboardFormat &record : content.formats)
+        bytes += record.data.size();
+    // The column keeps 30 clips: more copies than that while held would
+    // scroll out anyway; the oldest go first.
+    while (!m_heldBack.isEmpty() &&
+           (m_heldBack.size() >= kSlotsPerColumn || m_heldBackBytes + bytes > kHeldBackBudget)) {
+        for (const ClipboardFormat &record : m_heldBack.constFirst().formats)
+            m_heldBackBytes -= record.data.size();
+        m_heldBack.removeFirst();
+    }
+    m_heldBack.append(content);
+    m_heldBackBytes += bytes;
+}
+
+void CapturePoller::storeHeldBack()
+{
+    while (!m_heldBack.isEmpty() && m_captureHolds == 0) {
+        const ClipboardContent content = m_heldBack.takeFirst();
+        for (const ClipboardFormat &record : content.formats)
+            m_heldBackBytes -= record.data.size();
+        // It is no longer on the clipboard: a failure is said, not retried.
+        storeContent(content);
+    }
+}
+
 void CapturePoller::requestEnd()
 {
     m_endRequested = true;
@@ -141,8 +195,11 @@ void CapturePoller::runDuties(unsigned duties)
     }
     if (duties & FollowForeground)
         followForegroundWindow();
-    if (duties & Capture)
+    if (duties & Capture) {
+        if (m_captureHolds == 0)
+            storeHeldBack();
         captureNewContent();
+    }
 }
 
 void CapturePoller::saveWindowPosition()
@@ -244,6 +301,11 @@ void CapturePoller::captureNewContent()
             markSeen(content.key);
             return;
         }
+        if (m_captureHolds > 0) {
+            holdBack(content);
+            markSeen(content.key);
+            return;
+        }
         if (storeContent(content) || content.key == m_failedOnce) {
             markSeen(content.key);
         } else {
@@ -292,6 +354,7 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
                         std::rename(QFile::encodeName(stagedDescription).constData(),
                                     QFile::encodeName(descriptionPath).constData()) == 0;
     m_model.setSlot(ColumnKind::Clipboard, slot, readSlot(descriptionPath));
+    m_context.changes.report(ClipLocation::clipboard(clips));
     if (placed)
         emit clipCaptured(slot);
     return placed;

@@ -40,6 +40,24 @@ public:
     virtual void otherApplicationInFront() {}
 };
 
+class CapturePoller;
+
+// Holds new clips back for as long as it lives, so that no clip moves
+// while the user works on one: a drag, a question, the editor, a bulk paste,
+// "Edit in" until its paste is done. Copies that arrive meanwhile are read
+// and kept, and stored in the order they came once the last hold ends.
+class CaptureHold
+{
+public:
+    explicit CaptureHold(CapturePoller &poller);
+    ~CaptureHold();
+    CaptureHold(const CaptureHold &) = delete;
+    CaptureHold &operator=(const CaptureHold &) = delete;
+
+private:
+    CapturePoller &m_poller;
+};
+
 // The main loop: keeps the window position and caption, remembers the
 // application the user works in, and saves every new clipboard content as a
 // clip in the clipboard column.
@@ -71,10 +89,12 @@ public:
     // Starts the main loop (the end of start-up). With change notifications
     // the duties run on their causes; without, on the one-second tick.
     void start();
-    // Work that changes the clipboard or the clip files pauses capture.
-    // Pauses nest: capture goes on once every pause has been resumed.
+    // A paste pauses every duty: it changes the clipboard itself. Pauses
+    // nest: the duties go on once every pause has been resumed.
     void pause();
     void resume();
+    // Whether a CaptureHold holds new clips back now.
+    bool captureHeld() const { return m_captureHolds > 0; }
     bool isRunning() const { return m_started && m_pauses == 0; }
     bool isBusy() const { return m_busy; }
 
@@ -108,6 +128,11 @@ signals:
     void settled();
 
 private:
+    friend class CaptureHold;
+    void holdCapture();
+    void releaseCapture();
+    void holdBack(const ClipboardContent &content);
+    void storeHeldBack();
     void runDuties(unsigned duties);
     void saveWindowPosition();
     void refreshCaption(bool force);
@@ -131,6 +156,10 @@ private:
     bool m_busy = false;
     bool m_duplicateFound = false;
     int m_pauses = 0;
+    int m_captureHolds = 0;
+    // Copies read while capture was held, oldest first, and their size.
+    QList<ClipboardContent> m_heldBack;
+    qint64 m_heldBackBytes = 0;
     unsigned m_pending = 0;
     bool m_captureOff = false;
     bool m_endRequested = false;

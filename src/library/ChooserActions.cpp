@@ -8,32 +8,19 @@
 
 namespace rovan {
 
-static GroupColumn otherColumn(GroupColumn column)
-{
-    return column == GroupColumn::Right ? GroupColumn::Centre : GroupColumn::Right;
-}
-
 static QString lastGroupFile(const QString &libraryFolder, GroupColumn column)
 {
     return libraryFolder + QLatin1String(column == GroupColumn::Right ? kLastGroupName : kLastGroup2Name);
 }
 
-ChooserActions::ChooserActions(ChooserMode mode, AppContext &context, LibraryState &libraries,
-                               ColumnModel &model)
-    : m_mode(mode), m_context(context), m_libraries(libraries), m_model(model)
+ChooserActions::ChooserActions(ChooserMode mode, AppContext &context, ColumnState &columns)
+    : m_mode(mode), m_context(context), m_columns(columns)
 {}
 
-qint16 &ChooserActions::settingsLibrary(GroupColumn column)
+const GroupColumnState &ChooserActions::ownColumn() const
 {
-    SettingsRecord &record = m_context.settings.record();
-    return column == GroupColumn::Right ? record.currentLibrary : record.secondLibrary;
-}
-
-bool ChooserActions::columnShown(GroupColumn column) const
-{
-    // The centre column shows a group only in Two Groups mode; otherwise it
-    // holds the palette, which a group reload must not replace.
-    return column == GroupColumn::Right || m_libraries.twoGroups;
+    const LibraryState &libraries = m_columns.libraries();
+    return chooserColumn(m_mode) == GroupColumn::Right ? libraries.right : libraries.centre;
 }
 
 int ChooserActions::currentEntry() const
@@ -43,7 +30,7 @@ int ChooserActions::currentEntry() const
         const SettingsRecord &record = m_context.settings.record();
         return column == GroupColumn::Right ? record.currentLibrary : record.secondLibrary;
     }
-    return m_libraries.column(column).group;
+    return ownColumn().group;
 }
 
 QList<CatalogueEntry> ChooserActions::loadEntries()
@@ -55,9 +42,17 @@ QList<CatalogueEntry> ChooserActions::loadEntries()
 
 bool ChooserActions::saveCatalogue(const QList<CatalogueEntry> &entries)
 {
-    if (isLibraryMode(m_mode))
-        return saveLibraryCatalogue(m_context.folders, entries);
-    return saveGroupCatalogue(ownColumn().libraryFolder, entries);
+    if (!isLibraryMode(m_mode)) {
+        const bool saved = saveGroupCatalogue(ownColumn().libraryFolder, entries);
+        m_context.changes.report(ClipLocation::library(ownColumn().libraryFolder));
+        return saved;
+    }
+    const bool saved = saveLibraryCatalogue(m_context.folders, entries);
+    // Any library's name may have changed: both columns read theirs again.
+    m_context.changes.report(ClipLocation::library(m_columns.libraries().right.libraryFolder));
+    if (m_columns.libraries().centre.libraryFolder != m_columns.libraries().right.libraryFolder)
+        m_context.changes.report(ClipLocation::library(m_columns.libraries().centre.libraryFolder));
+    return saved;
 }
 
 bool ChooserActions::arrange(ChooserState &state, int source, int target)
@@ -71,89 +66,62 @@ bool ChooserActions::arrange(ChooserState &state, int source, int target)
     if (!moved)
         return false;
     state.moveEntry(source, target);
-    saveCatalogue(state.entries());
+    // The columns follow first: the catalogue's report then reaches them at
+    // their new places, never at a folder that has gone.
     if (isLibraryMode(m_mode))
         followLibraryMove(source, target);
     else
         followGroupMove(source, target);
+    saveCatalogue(state.entries());
     return true;
 }
 
 void ChooserActions::followLibraryMove(int source, int target)
 {
+    const QString sourceFolder = m_context.folders.libraryFolder(source);
     for (GroupColumn column : {GroupColumn::Right, GroupColumn::Centre}) {
-        GroupColumnState &state = m_libraries.column(column);
-        if (state.library != source)
-            continue;
-        state.library = target;
-        state.libraryFolder = m_context.folders.libraryFolder(target);
-        settingsLibrary(column) = qint16(target);
-        writeLastLibrary(m_context.folders, column, target);
+        const GroupColumnState &state = column == GroupColumn::Right ? m_columns.libraries().right
+                                                                     : m_columns.libraries().centre;
+        if (state.library == source)
+            m_columns.showLibrary(column, target, state.group);
     }
+    m_context.changes.report(ClipLocation::library(sourceFolder));
+    m_context.changes.report(ClipLocation::library(m_context.folders.libraryFolder(target)));
 }
 
 void ChooserActions::followGroupMove(int source, int target)
 {
     const QString folder = ownColumn().libraryFolder;
     for (GroupColumn column : {GroupColumn::Right, GroupColumn::Centre}) {
-        GroupColumnState &state = m_libraries.column(column);
+        const GroupColumnState &state = column == GroupColumn::Right ? m_columns.libraries().right
+                                                                     : m_columns.libraries().centre;
         if (state.libraryFolder == folder) {
-            if (state.group != source)
-                continue;
-            state.group = target;
+            // A column that showed the moved group follows it.
+            if (state.group == source)
+                m_columns.showGroup(column, target);
         } else if (const QString file = lastGroupFile(folder, column);
-                   !QFileInfo::exists(file) || readOneNumber(file) != source) {
-            // The library remembers another group for a column that shows
+                   QFileInfo::exists(file) && readOneNumber(file) == source) {
+            // The library remembers the moved group for a column that shows
             // another library now.
-            continue;
+            writeLastGroup(folder, column, target);
         }
-        writeLastGroup(folder, column, target);
     }
+    // Whatever else shows either group (the other column) reads them again.
+    m_context.changes.report(ClipLocation::group(folder, source));
+    m_context.changes.report(ClipLocation::group(folder, target));
 }
 
 void ChooserActions::applyChoice(const ChooserState &state)
 {
-    m_model.clearPreview();
+    m_columns.model().clearPreview();
     const int n = state.chosenEntry();
-    const CatalogueEntry &entry = state.entry(n);
-    const NameLabel label{entry.name.isEmpty() ? QLatin1String(kUntitled) : entry.name, entry.highlight};
+    // The catalogue first, so the column reads the names as the chooser left them.
+    saveCatalogue(state.entries());
     if (isLibraryMode(m_mode))
-        chooseLibrary(n, label, state.entries());
+        m_columns.showLibrary(chooserColumn(m_mode), n);
     else
-        chooseGroup(n, label, state.entries());
-}
-
-void ChooserActions::chooseLibrary(int n, const NameLabel &label, const QList<CatalogueEntry> &entries)
-{
-    const GroupColumn column = chooserColumn(m_mode);
-    GroupColumnState &own = m_libraries.column(column);
-    own.libName = label;
-    own.library = n;
-    own.libraryFolder = m_context.folders.libraryFolder(n);
-    if (columnShown(column))
-        loadGroupColumn(m_model, m_libraries, column);
-    settingsLibrary(column) = qint16(n);
-    GroupColumnState &other = m_libraries.column(otherColumn(column));
-    if (other.library == n) {
-        other.libraryFolder = own.libraryFolder;
-        other.libName = label;
-    }
+        m_columns.showGroup(chooserColumn(m_mode), n);
     m_context.settings.save();
-    writeLastLibrary(m_context.folders, column, n);
-    saveLibraryCatalogue(m_context.folders, entries);
-}
-
-void ChooserActions::chooseGroup(int n, const NameLabel &label, const QList<CatalogueEntry> &entries)
-{
-    const GroupColumn column = chooserColumn(m_mode);
-    GroupColumnState &own = m_libraries.column(column);
-    own.group = n;
-    writeLastGroup(own.libraryFolder, column, n);
-    // The catalogue first, so the reload reads the names as the chooser left them.
-    saveGroupCatalogue(own.libraryFolder, entries);
-    if (columnShown(column))
-        loadGroupColumn(m_model, m_libraries, column);
-    own.groupName = label;
 }
 
 } // namespace rovan

@@ -3,7 +3,7 @@
 #include "library/ChooserMode.h"
 #include "library/ChooserState.h"
 #include "library/LibraryState.h"
-#include "mainwindow/ColumnModel.h"
+#include "mainwindow/ColumnState.h"
 #include "settings/Startup.h"
 
 namespace rovan {
@@ -14,7 +14,7 @@ namespace rovan {
 class ChooserActions
 {
 public:
-    ChooserActions(ChooserMode mode, AppContext &context, LibraryState &libraries, ColumnModel &model);
+    ChooserActions(ChooserMode mode, AppContext &context, ColumnState &columns);
 
     ChooserMode mode() const { return m_mode; }
     // The library or group the mode's column shows now.
@@ -36,18 +36,13 @@ public:
     void applyChoice(const ChooserState &state);
 
 private:
-    GroupColumnState &ownColumn() { return m_libraries.column(chooserColumn(m_mode)); }
-    bool columnShown(GroupColumn column) const;
-    qint16 &settingsLibrary(GroupColumn column);
+    const GroupColumnState &ownColumn() const;
     void followLibraryMove(int source, int target);
     void followGroupMove(int source, int target);
-    void chooseLibrary(int n, const NameLabel &label, const QList<CatalogueEntry> &entries);
-    void chooseGroup(int n, const NameLabel &label, const QList<CatalogueEntry> &entries);
 
     ChooserMode m_mode;
     AppContext &m_context;
-    LibraryState &m_libraries;
-    ColumnModel &m_model;
+    ColumnState &m_columns;
 };
 
 } // namespace rovan

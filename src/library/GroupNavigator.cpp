@@ -1,7 +1,7 @@
 #include "GroupNavigator.h"
 
 #include "library/GroupLoading.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "settings/Startup.h"
 #include "store/StoreFile.h"
 
@@ -17,8 +17,8 @@ int runIntervalFor(int speed)
 } // namespace
 
 GroupNavigator::GroupNavigator(AppContext &context, LibraryState &libraries, ColumnModel &model,
-                               ColumnLoader &loader)
-    : m_context(context), m_libraries(libraries), m_model(model), m_loader(loader)
+                               ColumnState &columns)
+    : m_context(context), m_libraries(libraries), m_model(model), m_columns(columns)
 {
     // One step per timeout; the step arms the next one while the run lasts.
     m_videoTimer.setSingleShot(true);
@@ -30,7 +30,7 @@ void GroupNavigator::setControlColumn(GroupColumn column)
 {
     stopBrowsing();
     m_libraries.controlColumnIsCentre = column == GroupColumn::Centre;
-    m_loader.refreshNameDisplays();
+    m_columns.refreshNameDisplays();
 }
 
 std::optional<int> GroupNavigator::searchFromCurrent(BrowseDirection direction, bool inUse) const
@@ -105,15 +105,7 @@ void GroupNavigator::setSpeed(int index)
 
 void GroupNavigator::showGroup(GroupColumn column, int group)
 {
-    GroupColumnState &state = m_libraries.column(column);
-    // The folder may have gone since it was shown: made again, empty.
-    makeFolder(state.libraryFolder);
-    writeLastGroup(state.libraryFolder, column, group);
-    // Shown from memory, not read back: a library folder that cannot be
-    // written must still show the group the user asked for.
-    state.group = group;
-    fillGroupColumn(m_model, m_libraries, column);
-    m_loader.refreshNameDisplays();
+    m_columns.showGroup(column, group);
 }
 
 void GroupNavigator::setState(BrowseState state)

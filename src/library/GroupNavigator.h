@@ -9,7 +9,7 @@
 namespace rovan {
 
 struct AppContext;
-class ColumnLoader;
+class ColumnState;
 class ColumnModel;
 
 // The group controls: stepping and running through the groups in use,
@@ -21,7 +21,7 @@ class GroupNavigator : public QObject
 public:
     enum class BrowseState { Stopped, Forward, Backward };
 
-    GroupNavigator(AppContext &context, LibraryState &libraries, ColumnModel &model, ColumnLoader &loader);
+    GroupNavigator(AppContext &context, LibraryState &libraries, ColumnModel &model, ColumnState &columns);
 
     BrowseState browseState() const { return m_state; }
     bool isRunning() const { return m_state != BrowseState::Stopped; }
@@ -61,7 +61,7 @@ private:
     AppContext &m_context;
     LibraryState &m_libraries;
     ColumnModel &m_model;
-    ColumnLoader &m_loader;
+    ColumnState &m_columns;
     BrowseState m_state = BrowseState::Stopped;
     QTimer m_videoTimer;
 };

@@ -1,7 +1,7 @@
 #include "LibraryDeletion.h"
 
 #include "library/GroupLoading.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "settings/Startup.h"
 #include "store/StoreFile.h"
 
@@ -24,22 +24,17 @@ void removeLibraryFolder(const QString &folder)
 
 } // namespace
 
-void deleteLibrary(AppContext &context, LibraryState &libraries, ColumnModel &model, ColumnLoader &loader,
-                   GroupColumn column)
+void deleteLibrary(AppContext &context, ColumnState &columns, GroupColumn column)
 {
     StoreFolders &folders = context.folders;
-    SettingsRecord &settings = context.settings.record();
+    const LibraryState &libraries = columns.libraries();
     const GroupColumn other = column == GroupColumn::Right ? GroupColumn::Centre : GroupColumn::Right;
     const int deleted = libraries.column(column).library;
+    const QString deletedFolder = libraries.column(column).libraryFolder;
     const bool bothShowIt = libraries.column(other).library == deleted;
-    const bool otherColumnShown = libraries.twoGroups;
 
-    model.clearPreview();
-    removeLibraryFolder(libraries.column(column).libraryFolder);
-    clearForRefill(model, columnKindOf(column));
-    if (bothShowIt && otherColumnShown)
-        clearForRefill(model, columnKindOf(other));
-
+    columns.model().clearPreview();
+    removeLibraryFolder(deletedFolder);
     makeFolder(folders.dataFolder);
     writeCatalogueEntry(folders.dataFolder + QLatin1String(kLibraryCatalogueName), deleted, CatalogueEntry{});
     const QList<CatalogueEntry> entries = loadLibraryList(folders, -1);
@@ -55,30 +50,11 @@ void deleteLibrary(AppContext &context, LibraryState &libraries, ColumnModel &mo
     QList<GroupColumn> changed{column};
     if (!found || bothShowIt)
         changed.append(other);
-
-    for (GroupColumn c : changed) {
-        GroupColumnState &state = libraries.column(c);
-        state.library = next;
-        state.libraryFolder = folders.libraryFolder(next);
-        (c == GroupColumn::Right ? settings.currentLibrary : settings.secondLibrary) = qint16(next);
-        // The start-up reads the libraries back from these files: without
-        // them the next start would show the deleted number again.
-        writeLastLibrary(folders, c, next);
-        if (c == GroupColumn::Right || libraries.twoGroups)
-            loadGroupColumn(model, libraries, c);
-    }
+    for (GroupColumn c : changed)
+        columns.showLibrary(c, next);
     context.settings.save();
-    for (GroupColumnState *state : {&libraries.right, &libraries.centre}) {
-        if (!found) {
-            state->libName = NameLabel{QLatin1String(kUntitled), HighlightRecord{}};
-            continue;
-        }
-        const LibraryNameLookup lookup = lookUpLibraryName(folders, state->library);
-        state->libName.caption = lookup.label.caption;
-        if (lookup.highlightSet)
-            state->libName.highlight = lookup.label.highlight;
-    }
-    loader.refreshNameDisplays();
+    // Whatever still names the deleted library reads it again (empty now).
+    context.changes.report(ClipLocation::library(deletedFolder));
 }
 
 } // namespace rovan

@@ -24,6 +24,7 @@ struct LibraryState {
     bool twoGroups = false;             // the centre column shows a second group
 
     GroupColumnState &column(GroupColumn c) { return c == GroupColumn::Right ? right : centre; }
+    const GroupColumnState &column(GroupColumn c) const { return c == GroupColumn::Right ? right : centre; }
     const GroupColumnState &controlColumn() const { return controlColumnIsCentre ? centre : right; }
 };
 

@@ -1,18 +1,13 @@
 #include "NameStoring.h"
 
 #include "library/LibraryState.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "settings/Startup.h"
 #include "store/StoreFile.h"
 
 namespace rovan {
 
 namespace {
-GroupColumn otherColumn(GroupColumn column)
-{
-    return column == GroupColumn::Right ? GroupColumn::Centre : GroupColumn::Right;
-}
-
 NameLabel withName(NameLabel label)
 {
     while (label.caption.endsWith(QLatin1Char(' ')))
@@ -23,31 +18,25 @@ NameLabel withName(NameLabel label)
 }
 } // namespace
 
-void storeGroupName(LibraryState &libraries, ColumnLoader &loader, GroupColumn column, NameLabel edited)
+void storeGroupName(AppContext &context, ColumnState &columns, GroupColumn column, NameLabel edited)
 {
-    GroupColumnState &state = libraries.column(column);
+    const GroupColumnState &state = columns.libraries().column(column);
     lookUpGroupName(state.libraryFolder, state.group); // makes the folder and its catalogue
-    state.groupName = withName(edited);
+    const NameLabel named = withName(edited);
     writeCatalogueEntry(state.libraryFolder + QLatin1String(kGroupCatalogueName), state.group,
-                        CatalogueEntry{state.groupName.caption, state.groupName.highlight});
-    // The other column may show the same group.
-    GroupColumnState &other = libraries.column(otherColumn(column));
-    other.groupName = lookUpGroupName(other.libraryFolder, other.group);
-    loader.refreshNameDisplays();
+                        CatalogueEntry{named.caption, named.highlight});
+    // Every column that shows the group reads its name again.
+    context.changes.report(ClipLocation::group(state.libraryFolder, state.group));
 }
 
-void storeLibraryName(AppContext &context, LibraryState &libraries, ColumnLoader &loader, GroupColumn column,
-                      NameLabel edited)
+void storeLibraryName(AppContext &context, ColumnState &columns, GroupColumn column, NameLabel edited)
 {
-    GroupColumnState &state = libraries.column(column);
-    state.libName = withName(edited);
-    GroupColumnState &other = libraries.column(otherColumn(column));
-    if (other.library == state.library)
-        other.libName = state.libName;
+    const GroupColumnState &state = columns.libraries().column(column);
+    const NameLabel named = withName(edited);
     makeFolder(context.folders.dataFolder);
     writeCatalogueEntry(context.folders.dataFolder + QLatin1String(kLibraryCatalogueName), state.library,
-                        CatalogueEntry{state.libName.caption, state.libName.highlight});
-    loader.refreshNameDisplays();
+                        CatalogueEntry{named.caption, named.highlight});
+    context.changes.report(ClipLocation::library(state.libraryFolder));
 }
 
 } // namespace rovan

@@ -10,10 +10,10 @@
 
 namespace rovan {
 
-ChooserOutcome runChooser(QWidget *mainWindow, ChooserMode mode, AppContext &context, LibraryState &libraries,
-                          ColumnModel &model, bool floatingColumn)
+ChooserOutcome runChooser(QWidget *mainWindow, ChooserMode mode, AppContext &context, ColumnState &columns,
+                          bool floatingColumn)
 {
-    ChooserActions actions(mode, context, libraries, model);
+    ChooserActions actions(mode, context, columns);
     ChooserState state(actions.currentEntry(), actions.loadEntries());
     LibForm form(actions, state, mainWindow);
     if (isLibraryMode(mode) && mainWindow) {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "library/ChooserMode.h"
-#include "library/LibraryState.h"
-#include "mainwindow/ColumnModel.h"
+#include "mainwindow/ColumnState.h"
 #include "settings/Startup.h"
 
 class QWidget;
@@ -18,7 +17,7 @@ struct ChooserOutcome {
 // Opens the chooser window modally: a library mode at the main window's
 // top-left corner, a group mode centred on the screen, above other windows
 // while a column floats. When it closes, the chosen entry is applied.
-ChooserOutcome runChooser(QWidget *mainWindow, ChooserMode mode, AppContext &context, LibraryState &libraries,
-                          ColumnModel &model, bool floatingColumn);
+ChooserOutcome runChooser(QWidget *mainWindow, ChooserMode mode, AppContext &context, ColumnState &columns,
+                          bool floatingColumn);
 
 } // namespace rovan

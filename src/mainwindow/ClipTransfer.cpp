@@ -26,9 +26,29 @@ QString folderOf(const QString &path)
 
 } // namespace
 
-ClipTransfer::ClipTransfer(AppContext &context, LibraryState &libraries, ColumnModel &model)
-    : m_context(context), m_libraries(libraries), m_model(model)
+ClipTransfer::ClipTransfer(AppContext &context, ColumnState &columns)
+    : m_context(context), m_columns(columns), m_libraries(columns.libraries()), m_model(columns.model())
 {}
+
+std::optional<DragSource> ClipTransfer::resolved(const DragSource &drag) const
+{
+    const std::optional<ColumnKind> source = sourceColumnOf(drag.kind);
+    if (!source || drag.picked.column != *source || m_columns.location(*source) != drag.picked.location)
+        return std::nullopt;
+    if (!isSingleClip(drag.kind))
+        return drag;
+    const std::optional<int> slot = m_columns.resolve(drag.picked);
+    if (!slot)
+        return std::nullopt;
+    DragSource now = drag;
+    now.slot = qint16(*slot);
+    return now;
+}
+
+void ClipTransfer::reportChanged(ColumnKind column)
+{
+    m_context.changes.report(m_columns.location(column));
+}
 
 ClipPair ClipTransfer::slotFiles(ColumnKind column, int slot) const
 {
@@ -47,11 +67,15 @@ bool ClipTransfer::sameGroup() const
            m_libraries.right.group == m_libraries.centre.group;
 }
 
-ClipTransfer::Result ClipTransfer::dropClip(const DragSource &drag, ColumnKind target, int slot)
+ClipTransfer::Result ClipTransfer::dropClip(const DragSource &picked, ColumnKind target, int slot)
 {
-    const std::optional<ColumnKind> source = sourceColumnOf(drag.kind);
-    if (!isSingleClip(drag.kind) || !source || slot < 0 || slot >= kSlotsPerColumn)
+    const std::optional<ColumnKind> source = sourceColumnOf(picked.kind);
+    if (!isSingleClip(picked.kind) || !source || slot < 0 || slot >= kSlotsPerColumn)
         return Result::Refused;
+    const std::optional<DragSource> now = resolved(picked);
+    if (!now)
+        return Result::Gone;
+    const DragSource &drag = *now;
     const DropAction action = dropActionFor(drag.kind, target, m_libraries.twoGroups, sameGroup());
     if (action == DropAction::Refused)
         return Result::Refused;
@@ -95,11 +119,8 @@ ClipTransfer::Result ClipTransfer::transfer(const DragSource &drag, ColumnKind t
                 QFile::remove(staged(pair.data));
                 QFile::remove(staged(pair.description));
             }
-            for (const Planned &shown : plan) {
-                if (shown.targetSlot == planned.targetSlot)
-                    break;
-                emptySlot(target, shown.targetSlot);
-            }
+            // The clips shown on their way in were never placed.
+            reportChanged(target);
             return Result::Failed;
         }
         renames.append({FileStep::Rename, staged(to.data), to.data});
@@ -118,26 +139,33 @@ ClipTransfer::Result ClipTransfer::transfer(const DragSource &drag, ColumnKind t
     const bool durable = drag.copies() || syncFileSystem(m_context.folders.dataFolder);
     if (!durable || !runFileSteps(m_context.folders.dataFolder, renames + removals)) {
         failedFolder = plan.isEmpty() ? QString() : folderOf(slotFiles(target, plan.first().targetSlot).data);
+        for (const ClipPair &pair : std::as_const(stagedTargets)) {
+            QFile::remove(staged(pair.data));
+            QFile::remove(staged(pair.description));
+        }
+        // Whatever the disk holds now is what the columns show.
+        reportChanged(source);
+        reportChanged(target);
         return Result::Failed;
     }
     if (!drag.copies()) {
-        if (source == ColumnKind::Clipboard) {
+        if (source == ColumnKind::Clipboard)
             compactClipboardColumn(m_context.folders.clipsFolder, m_model);
-        } else {
-            for (const Planned &planned : plan)
-                emptySlot(source, planned.sourceSlot);
-            refreshSameGroup(source);
-        }
+        reportChanged(source);
     }
-    refreshSameGroup(target);
+    reportChanged(target);
     return Result::Done;
 }
 
-ClipTransfer::Result ClipTransfer::overwrite(const DragSource &drag, ColumnKind target, int slot)
+ClipTransfer::Result ClipTransfer::overwrite(const DragSource &picked, ColumnKind target, int slot)
 {
-    if (drag.kind != DragKind::ClipboardClip || target == ColumnKind::Clipboard ||
-        target == ColumnKind::Palette4)
+    if (picked.kind != DragKind::ClipboardClip || target == ColumnKind::Clipboard ||
+        target == ColumnKind::Palette4 || slot < 0 || slot >= kSlotsPerColumn)
         return Result::Refused;
+    const std::optional<DragSource> now = resolved(picked);
+    if (!now)
+        return Result::Gone;
+    const DragSource &drag = *now;
     const ClipPair from = slotFiles(ColumnKind::Clipboard, drag.slot);
     const ClipPair to = slotFiles(target, slot);
     // The slot keeps its name and colour: the last 50 bytes of its description.
@@ -167,10 +195,17 @@ ClipTransfer::Result ClipTransfer::overwrite(const DragSource &drag, ColumnKind 
         steps += {{FileStep::Remove, from.data, {}}, {FileStep::Remove, from.description, {}}};
     if (!runFileSteps(m_context.folders.dataFolder, steps)) {
         failedFolder = folderOf(to.data);
+        QFile::remove(staged(to.data));
+        QFile::remove(staged(to.description));
+        reportChanged(ColumnKind::Clipboard);
+        reportChanged(target);
         return Result::Failed;
     }
-    if (!drag.copies())
+    if (!drag.copies()) {
         compactClipboardColumn(m_context.folders.clipsFolder, m_model);
+        reportChanged(ColumnKind::Clipboard);
+    }
+    reportChanged(target);
     return Result::Done;
 }
 
@@ -180,6 +215,8 @@ ClipTransfer::Result ClipTransfer::dropColumn(const DragSource &drag, ColumnKind
     if (!isWholeColumn(drag.kind) || !source ||
         dropActionFor(drag.kind, target, m_libraries.twoGroups, sameGroup()) == DropAction::Refused)
         return Result::Refused;
+    if (!resolved(drag))
+        return Result::Gone;
     copyStopSlot = kNoCopyStop;
     QList<bool> taken(kSlotsPerColumn);
     bool targetEmpty = true;
@@ -210,13 +247,6 @@ ClipTransfer::Result ClipTransfer::dropColumn(const DragSource &drag, ColumnKind
     return result;
 }
 
-void ClipTransfer::emptySlot(ColumnKind column, int slot)
-{
-    m_model.setSlot(column, slot, SlotView{});
-    if (m_model.hover.kind == qint16(column) && m_model.hover.slot == slot)
-        m_model.hover.savedColour = kWhite;
-}
-
 void ClipTransfer::removeSourceSlots(ColumnKind column, const QList<int> &slotList)
 {
     for (int slot : slotList) {
@@ -225,19 +255,22 @@ void ClipTransfer::removeSourceSlots(ColumnKind column, const QList<int> &slotLi
         // replaced by the next clip stored in the slot.
         QFile::remove(pair.description);
         QFile::remove(pair.data);
-        emptySlot(column, slot);
     }
 }
 
-void ClipTransfer::deleteDragged(const DragSource &drag)
+ClipTransfer::Result ClipTransfer::deleteDragged(const DragSource &picked)
 {
     m_model.clearPreview();
-    const std::optional<ColumnKind> column = sourceColumnOf(drag.kind);
-    if (!column)
-        return;
+    const std::optional<DragSource> now = resolved(picked);
+    if (!now) {
+        copyStopSlot = kNoCopyStop;
+        return Result::Gone;
+    }
+    const DragSource &drag = *now;
+    const ColumnKind column = *sourceColumnOf(drag.kind);
     const QString &clips = m_context.folders.clipsFolder;
     const int stop = copyStopSlot == kNoCopyStop ? kSlotsPerColumn : copyStopSlot;
-    if (*column == ColumnKind::Clipboard) {
+    if (column == ColumnKind::Clipboard) {
         if (isSingleClip(drag.kind)) {
             deleteClipboardPair(clips, drag.slot);
         } else {
@@ -252,20 +285,11 @@ void ClipTransfer::deleteDragged(const DragSource &drag)
         else
             for (int slot = 0; slot < stop; ++slot)
                 slotList.append(slot);
-        removeSourceSlots(*column, slotList);
-        refreshSameGroup(*column);
+        removeSourceSlots(column, slotList);
     }
+    reportChanged(column);
     copyStopSlot = kNoCopyStop;
-}
-
-void ClipTransfer::refreshSameGroup(ColumnKind changed)
-{
-    if (!sameGroup())
-        return;
-    if (changed == ColumnKind::Group)
-        fillGroupColumn(m_model, m_libraries, GroupColumn::Centre);
-    else if (changed == ColumnKind::Centre)
-        fillGroupColumn(m_model, m_libraries, GroupColumn::Right);
+    return Result::Done;
 }
 
 } // namespace rovan

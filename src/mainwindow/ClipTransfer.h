@@ -1,22 +1,26 @@
 #pragma once
 
-#include "library/LibraryState.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/DragSource.h"
 #include "mainwindow/SlotActions.h"
 #include "settings/Startup.h"
 
 namespace rovan {
 
-// Copying, moving and deleting clips by drag and drop, on the clip files and
-// on the column model. A move puts the copied pair in place and removes the
-// source as one transfer that survives a crash (see TransferJournal): every
-// clip stays exactly once, whole.
+// Copying, moving and deleting clips by drag and drop, on the clip files. A
+// move puts the copied pair in place and removes the source as one transfer
+// that survives a crash (see TransferJournal): every clip stays exactly once,
+// whole. Each operation first looks the dragged clip up again by its
+// identity (the column may have moved since it was picked up) and acts on
+// nothing when it is gone; afterwards it reports the locations it changed,
+// and every column showing them reads them again.
 class ClipTransfer
 {
 public:
-    ClipTransfer(AppContext &context, LibraryState &libraries, ColumnModel &model);
+    ClipTransfer(AppContext &context, ColumnState &columns);
 
-    enum class Result { Done, Refused, AskOverwrite, Failed };
+    // Gone: the dragged clip (or column) is no longer where it was picked up.
+    enum class Result { Done, Refused, AskOverwrite, Failed, Gone };
 
     ClipPair slotFiles(ColumnKind column, int slot) const;
     bool slotFilled(ColumnKind column, int slot) const;
@@ -33,7 +37,10 @@ public:
     // they run out (copyStopSlot then holds the first source slot left).
     Result dropColumn(const DragSource &drag, ColumnKind target);
     // Removes what the drag names: a clip or a column (up to copyStopSlot).
-    void deleteDragged(const DragSource &drag);
+    Result deleteDragged(const DragSource &drag);
+    // The drag as it stands now: its clip's present slot. Nothing when the
+    // clip is gone or its column shows another location.
+    std::optional<DragSource> resolved(const DragSource &drag) const;
 
     qint16 copyStopSlot = kNoCopyStop;
     // Where the last failed transfer could not write, for the one notice.
@@ -49,12 +56,11 @@ private:
     Result transfer(const DragSource &drag, ColumnKind target, const QList<Planned> &plan);
     bool stage(const ClipPair &source, const ClipPair &target, const QByteArray &keptTail = {});
     void removeSourceSlots(ColumnKind column, const QList<int> &slotList);
-    void closeClipboardGaps();
-    void refreshSameGroup(ColumnKind changed);
-    void emptySlot(ColumnKind column, int slot);
+    void reportChanged(ColumnKind column);
 
     AppContext &m_context;
-    LibraryState &m_libraries;
+    ColumnState &m_columns;
+    const LibraryState &m_libraries;
     ColumnModel &m_model;
 };
 

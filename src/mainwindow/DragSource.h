@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/ClipRef.h"
 #include "mainwindow/ColumnModel.h"
 
 #include <QPointF>
@@ -36,6 +37,8 @@ struct DragSource {
     QPointF start;
     DragKind kind = DragKind::ClipboardClip;
     qint16 slot = -1;
+    // What was picked up: the clip (or the column) as it was when the drag began.
+    ClipRef picked;
 
     bool copies() const { return button == 2; }
 };

@@ -3,6 +3,7 @@
 #include "paste/BulkSettings.h"
 #include "platform/SystemInfo.h"
 #include "settings/SettingsRecord.h"
+#include "store/StoreChanges.h"
 #include "store/StoreFolders.h"
 
 #include <QSize>
@@ -30,6 +31,8 @@ struct AppContext {
     SettingsFile settings;
     BulkSettings bulk;
     ProgramValues values;
+    // Every write of clip files, catalogue records and group moves is reported here.
+    StoreChanges changes;
 };
 
 // OS code of a system version: "SS", "95", "98", "ME", "NT", "20", "XP", or empty.

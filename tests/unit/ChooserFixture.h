@@ -5,7 +5,7 @@
 // that only look like clips.
 
 #include "library/LibraryState.h"
-#include "mainwindow/ColumnModel.h"
+#include "mainwindow/ColumnState.h"
 #include "settings/Startup.h"
 #include "store/Catalogue.h"
 #include "store/DescriptionFile.h"
@@ -58,6 +58,7 @@ struct ChooserFixture {
     AppContext context;
     LibraryState libraries;
     ColumnModel model;
+    ColumnState columns{context, libraries, model};
 
     QString dataFolder() const { return context.folders.dataFolder; }
     QString lib(int n) const { return context.folders.libraryFolder(n); }

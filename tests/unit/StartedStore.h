@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/LibraryState.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/ColumnModel.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/Startup.h"
@@ -15,16 +15,16 @@ struct StartedStore {
     rovan::AppContext context;
     rovan::LibraryState libraries;
     rovan::ColumnModel model;
-    std::unique_ptr<rovan::ColumnLoader> loader;
+    std::unique_ptr<rovan::ColumnState> columns;
 
     explicit StartedStore(const QString &folder)
     {
         fake.system->folder = folder + "/";
         rovan::prepareStore(context, *fake.system, fake.screen->sizeTwips);
         rovan::loadBulkKeys(context);
-        loader = std::make_unique<rovan::ColumnLoader>(context, libraries, model);
-        loader->applyColumnColours();
-        loader->loadAllColumns();
-        loader->refreshNameDisplays();
+        columns = std::make_unique<rovan::ColumnState>(context, libraries, model);
+        columns->applyColumnColours();
+        columns->loadAllColumns();
+        columns->refreshNameDisplays();
     }
 };

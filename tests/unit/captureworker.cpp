@@ -10,7 +10,7 @@
 
 #include "RenameKillSwitch.h"
 #include "capture/CapturePoller.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "platform/QtImageLibrary.h"
 #include "platform/fake/FakePlatform.h"
 #include "store/ClipDataFile.h"
@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     ColumnModel model;
     WorkerHost host;
     prepareStore(context, *fake.system, fake.screen->sizeTwips);
-    ColumnLoader(context, libraries, model).loadAllColumns();
+    ColumnState(context, libraries, model).loadAllColumns();
     CapturePoller poller(context, model, *fake.platform, host);
 
     QFile log(folder + QStringLiteral("captured.log"));

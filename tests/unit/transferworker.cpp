@@ -22,10 +22,11 @@ int main(int argc, char **argv)
     if (argc != 3)
         return 2;
     StartedStore store(QFile::decodeName(argv[1]));
-    rovan::ClipTransfer transfer(store.context, store.libraries, store.model);
+    rovan::ClipTransfer transfer(store.context, *store.columns);
     rovan::DragSource drag;
     drag.kind = rovan::DragKind::ClipboardColumn;
     drag.button = 1;
+    drag.picked = store.columns->pick(rovan::ColumnKind::Clipboard, -1);
     rovan::killswitch::arm(std::atol(argv[2]));
     const auto result = transfer.dropColumn(drag, rovan::ColumnKind::Centre);
     std::printf("%ld\n", rovan::killswitch::disarm());

@@ -37,7 +37,7 @@ private slots:
 
     void groupMoveTakesFilesAndRecord()
     {
-        ChooserActions actions(ChooserMode::RightGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         const QByteArray catalogueBefore = readWholeFile(f().lib(0) + kGroupCatalogueName);
 
@@ -87,7 +87,7 @@ private slots:
         if (!blocker.isEmpty())
             QVERIFY(QDir().mkpath(f().lib(0) + blocker) &&
                     replaceFileContent(f().lib(0) + blocker + "/inside", "x"));
-        ChooserActions actions(ChooserMode::CentreGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::CentreGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         const auto before = snapshot(f().dataFolder());
         const QList<CatalogueEntry> entriesBefore = state.entries();
@@ -108,7 +108,7 @@ private slots:
         f().libraries.centre.group = 10;
         f().libraries.right.library = 2;
         f().libraries.right.libraryFolder = f().lib(2);
-        ChooserActions actions(ChooserMode::CentreGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::CentreGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         QVERIFY(actions.arrange(state, 1, 4));
         QCOMPARE(f().libraries.centre.group, 10);
@@ -141,7 +141,7 @@ private slots:
         const auto lib0 = snapshot(f().lib(0));
         const QByteArray catalogueBefore = readWholeFile(f().dataFolder() + kLibraryCatalogueName);
 
-        ChooserActions actions(ChooserMode::CentreLibrary, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::CentreLibrary, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         QVERIFY(actions.arrange(state, 0, 5));
 
@@ -174,7 +174,7 @@ private slots:
     {
         QFETCH(int, source);
         QFETCH(int, target);
-        ChooserActions actions(ChooserMode::RightLibrary, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightLibrary, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         const auto before = snapshot(f().dataFolder());
         QVERIFY(!actions.arrange(state, source, target));
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(replaceFileContent(f().lib(2) + kLastGroupName, oneNumber(0)));
         f().libraries.centre.library = f().context.settings.record().secondLibrary = 2;
         f().libraries.centre.libraryFolder = f().lib(2);
-        ChooserActions actions(ChooserMode::RightLibrary, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightLibrary, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         state.choose(2);
         actions.applyChoice(state);
@@ -209,7 +209,7 @@ private slots:
     void closingWithoutAChoiceReloadsTheCurrentGroup()
     {
         f().model.setSlot(ColumnKind::Centre, 0, {QStringLiteral("stale"), kWhite});
-        ChooserActions actions(ChooserMode::CentreGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::CentreGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         actions.applyChoice(state);
         QCOMPARE(f().model.slot(ColumnKind::Centre, 0).caption, clipName(1, 0));
@@ -219,7 +219,7 @@ private slots:
 
     void closingAppliesTheChosenGroup()
     {
-        ChooserActions actions(ChooserMode::RightGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         state.choose(12);
         actions.applyChoice(state);
@@ -237,7 +237,7 @@ private slots:
     {
         f().libraries.twoGroups = false;
         f().model.setSlot(ColumnKind::Centre, 0, {QStringLiteral("palette clip"), kWhite});
-        ChooserActions actions(ChooserMode::CentreGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::CentreGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         state.choose(10);
         actions.applyChoice(state);

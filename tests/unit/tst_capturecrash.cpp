@@ -1,5 +1,5 @@
 #include "KilledWorker.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/Startup.h"
 #include "store/ClipDataFile.h"
@@ -40,7 +40,7 @@ class TestCaptureCrash : public QObject
         LibraryState libraries;
         ColumnModel model;
         prepareStore(context, *fake.system, fake.screen->sizeTwips);
-        ColumnLoader(context, libraries, model).loadAllColumns();
+        ColumnState(context, libraries, model).loadAllColumns();
         const QString clips = context.folders.clipsFolder;
         QList<long> ids;
         for (int s = 0; s < kSlotsPerColumn; ++s) {

@@ -1,7 +1,7 @@
 #include "FakeCaptureHost.h"
 #include "capture/CopyKeyCounter.h"
 #include "capture/DateStamp.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "platform/QtImageLibrary.h"
 #include "platform/fake/FakePlatform.h"
 #include "store/ClipDataFile.h"
@@ -46,7 +46,7 @@ class TestCapturePoller : public QObject
                 writeTextDescription(clip(s, "tmb"), QStringLiteral("old %1").arg(s));
             }
             prepareStore(context, *fake.system, fake.screen->sizeTwips);
-            ColumnLoader(context, libraries, model).loadAllColumns();
+            ColumnState(context, libraries, model).loadAllColumns();
             poller = std::make_unique<CapturePoller>(context, model, *fake.platform, host);
             poller->now = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 41)); };
             poller->start();

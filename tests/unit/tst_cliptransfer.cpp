@@ -27,7 +27,7 @@ struct Store {
     StartedStore started;
     ClipTransfer transfer;
     explicit Store(const QString &folder)
-        : started(folder), transfer(started.context, started.libraries, started.model)
+        : started(folder), transfer(started.context, *started.columns)
     {}
     ColumnModel &model() { return started.model; }
 
@@ -51,7 +51,7 @@ struct Store {
     }
     void reload()
     {
-        started.loader->loadAllColumns();
+        started.columns->loadAllColumns();
         if (started.libraries.twoGroups)
             fillGroupColumn(started.model, started.libraries, GroupColumn::Centre);
     }
@@ -59,6 +59,16 @@ struct Store {
     QByteArray data(ColumnKind column, int slot)
     {
         return readWholeFile(transfer.slotFiles(column, slot).data);
+    }
+    // A drag picked up now from the slot (or the whole column, slot -1).
+    DragSource drag(DragKind kind, int slot, bool copy)
+    {
+        DragSource source;
+        source.kind = kind;
+        source.slot = qint16(slot);
+        source.button = copy ? 2 : 1;
+        source.picked = started.columns->pick(*sourceColumnOf(kind), slot);
+        return source;
     }
     QStringList captions(ColumnKind column)
     {
@@ -71,14 +81,6 @@ struct Store {
     }
 };
 
-DragSource drag(DragKind kind, int slot, bool copy)
-{
-    DragSource source;
-    source.kind = kind;
-    source.slot = qint16(slot);
-    source.button = copy ? 2 : 1;
-    return source;
-}
 
 // Leftover staged copies or a transfer note would mean a transfer was cut.
 QStringList leftovers(const QString &root)
@@ -194,7 +196,7 @@ private slots:
             store.put(target, 5, "there");
         store.reload();
 
-        const DragSource dragged = drag(kind, 0, true);
+        const DragSource dragged = store.drag(kind, 0, true);
         const Result result = isSingleClip(kind) ? store.transfer.dropClip(dragged, target, 5)
                                                  : store.transfer.dropColumn(dragged, target);
         QCOMPARE(result, expected);
@@ -219,11 +221,11 @@ private slots:
             store.put(ColumnKind::Clipboard, s, "c" + QByteArray::number(s), 0x00C0C0FF);
         store.reload();
 
-        QCOMPARE(store.transfer.dropClip(drag(DragKind::ClipboardClip, 3, true), ColumnKind::Centre, 0),
+        QCOMPARE(store.transfer.dropClip(store.drag(DragKind::ClipboardClip, 3, true), ColumnKind::Centre, 0),
                  Result::Done);
         QCOMPARE(store.captions(ColumnKind::Clipboard), (QStringList{"c0", "c1", "c2", "c3", "c4"}));
 
-        QCOMPARE(store.transfer.dropClip(drag(DragKind::ClipboardClip, 3, false), ColumnKind::Centre, 1),
+        QCOMPARE(store.transfer.dropClip(store.drag(DragKind::ClipboardClip, 3, false), ColumnKind::Centre, 1),
                  Result::Done);
         QCOMPARE(store.captions(ColumnKind::Centre), (QStringList{"c3", "c3"}));
         QCOMPARE(store.model().slot(ColumnKind::Centre, 1).backColour, 0x00C0C0FFu);
@@ -242,9 +244,9 @@ private slots:
         store.put(ColumnKind::Clipboard, 0, "new content");
         store.put(ColumnKind::Centre, 2, "Keep me", 0x0080FF80);
         store.reload();
-        QCOMPARE(store.transfer.dropClip(drag(DragKind::ClipboardClip, 0, false), ColumnKind::Centre, 2),
+        QCOMPARE(store.transfer.dropClip(store.drag(DragKind::ClipboardClip, 0, false), ColumnKind::Centre, 2),
                  Result::AskOverwrite);
-        QCOMPARE(store.transfer.overwrite(drag(DragKind::ClipboardClip, 0, false), ColumnKind::Centre, 2),
+        QCOMPARE(store.transfer.overwrite(store.drag(DragKind::ClipboardClip, 0, false), ColumnKind::Centre, 2),
                  Result::Done);
         const ClipPair target = store.transfer.slotFiles(ColumnKind::Centre, 2);
         QCOMPARE(readWholeFile(target.data), QByteArray("data of new content"));
@@ -265,7 +267,7 @@ private slots:
         QVERIFY(replaceFileContent(target.description, "short"));
         store.reload();
         store.model().setSlot(ColumnKind::Group, 4, SlotView{"short", kWhite});
-        QCOMPARE(store.transfer.overwrite(drag(DragKind::ClipboardClip, 0, true), ColumnKind::Group, 4),
+        QCOMPARE(store.transfer.overwrite(store.drag(DragKind::ClipboardClip, 0, true), ColumnKind::Group, 4),
                  Result::Done);
         QCOMPARE(store.caption(ColumnKind::Group, 4), QStringLiteral("Untitled"));
         QCOMPARE(readWholeFile(target.description).right(50), QByteArray("Untitled").leftJustified(50, ' '));
@@ -282,7 +284,7 @@ private slots:
             for (int s = 0; s < 25; ++s)
                 store.put(ColumnKind::Centre, s, "p" + QByteArray::number(s));
             store.reload();
-            QCOMPARE(store.transfer.dropColumn(drag(DragKind::ClipboardColumn, -1, copy), ColumnKind::Centre),
+            QCOMPARE(store.transfer.dropColumn(store.drag(DragKind::ClipboardColumn, -1, copy), ColumnKind::Centre),
                      Result::Done);
             QStringList palette = store.captions(ColumnKind::Centre);
             QCOMPARE(palette.mid(25), (QStringList{"c0", "c1", "c2", "c3", "c4"}));
@@ -305,7 +307,7 @@ private slots:
                 store.put(ColumnKind::Palette4, 0, "first");
             store.reload();
             QCOMPARE(
-                store.transfer.dropColumn(drag(DragKind::GroupColumnDrag, -1, true), ColumnKind::Palette4),
+                store.transfer.dropColumn(store.drag(DragKind::GroupColumnDrag, -1, true), ColumnKind::Palette4),
                 Result::Done);
             const QList<int> expected = occupied ? QList<int>{1, 2, 3} : QList<int>{2, 7, 20};
             const QByteArrayList names = {"g2", "g7", "g20"};
@@ -321,7 +323,7 @@ private slots:
         store.twoGroups(true);
         store.put(ColumnKind::Clipboard, 0, "shared");
         store.reload();
-        QCOMPARE(store.transfer.dropClip(drag(DragKind::ClipboardClip, 0, true), ColumnKind::Group, 6),
+        QCOMPARE(store.transfer.dropClip(store.drag(DragKind::ClipboardClip, 0, true), ColumnKind::Group, 6),
                  Result::Done);
         QCOMPARE(store.caption(ColumnKind::Centre, 6), QStringLiteral("shared"));
     }
@@ -335,12 +337,12 @@ private slots:
             store.put(ColumnKind::Group, s, "g" + QByteArray::number(s));
         }
         store.reload();
-        store.transfer.deleteDragged(drag(DragKind::ClipboardClip, 0, false));
+        store.transfer.deleteDragged(store.drag(DragKind::ClipboardClip, 0, false));
         QCOMPARE(store.captions(ColumnKind::Clipboard), (QStringList{"c1", "c2"}));
-        store.transfer.deleteDragged(drag(DragKind::GroupClip, 1, false));
+        store.transfer.deleteDragged(store.drag(DragKind::GroupClip, 1, false));
         QCOMPARE(store.captions(ColumnKind::Group), (QStringList{"g0", "", "g2"}));
         QVERIFY(!QFile::exists(store.transfer.slotFiles(ColumnKind::Group, 1).description));
-        store.transfer.deleteDragged(drag(DragKind::ClipboardColumn, -1, false));
+        store.transfer.deleteDragged(store.drag(DragKind::ClipboardColumn, -1, false));
         QVERIFY(store.captions(ColumnKind::Clipboard).isEmpty());
         QCOMPARE(store.model().lastUsedSlot, -1);
         store.reload();
@@ -361,7 +363,7 @@ private slots:
         full.rlim_cur = 0; // every write that grows a file fails, as on a full disk
         setrlimit(RLIMIT_FSIZE, &full);
         const Result result =
-            store.transfer.dropClip(drag(DragKind::ClipboardClip, 0, false), ColumnKind::Centre, 0);
+            store.transfer.dropClip(store.drag(DragKind::ClipboardClip, 0, false), ColumnKind::Centre, 0);
         setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(result, Result::Failed);
         QCOMPARE(store.transfer.failedFolder, QDir::cleanPath(store.started.context.folders.clipsFolder));

@@ -2,7 +2,7 @@
 #include "PasteRig.h"
 #include "app/EditorLauncher.h"
 #include "editor/EditClip.h"
-#include "mainwindow/ColumnLoader.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/SlotReleaseHandler.h"
 #include "platform/QtImageLibrary.h"
 #include "store/ClipDataFile.h"
@@ -37,7 +37,7 @@ class TestEditorLauncher : public QObject
             writer.appendRecord(kFormatText, {}, QByteArray("first\0", 6));
             writer.finish(1);
             writeTextDescription(clips + ClipFiles::clipboardDescription(0), QStringLiteral("first"));
-            ColumnLoader(context, libraries, model).loadAllColumns();
+            ColumnState(context, libraries, model).loadAllColumns();
             poller = std::make_unique<CapturePoller>(context, model, *fake.platform, host);
             poller->start();
             releases = std::make_unique<SlotReleaseHandler>(context, libraries, model, *engine);
@@ -46,7 +46,7 @@ class TestEditorLauncher : public QObject
     };
 
 private slots:
-    void captureWaitsWhileAClipboardClipIsEdited_data()
+    void captureWaitsWhileAClipIsEdited_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("save");
@@ -55,19 +55,19 @@ private slots:
         QTest::newRow("palette 4 clip saved") << 4 << true;
     }
 
-    void captureWaitsWhileAClipboardClipIsEdited()
+    void captureWaitsWhileAClipIsEdited()
     {
         QFETCH(int, kind);
         QFETCH(bool, save);
         Rig rig;
         const auto column = ColumnKind(kind);
         const SlotView before = rig.model.slot(column, 0);
-        bool runningWhileOpen = false;
+        bool heldWhileOpen = false;
         int lastSlotWhileOpen = -2;
         QString openedOn;
         EditClip::driveNextShow([&](EditClip &editor) {
             openedOn = editor.findChild<QLineEdit *>("ClipName")->text();
-            runningWhileOpen = rig.poller->isRunning();
+            heldWhileOpen = rig.poller->captureHeld();
             rig.fake.clipboard->copy({{kFormatText, {}, QByteArray("copied meanwhile\0", 17)}});
             rig.poller->tick();
             lastSlotWhileOpen = rig.model.lastUsedSlot;
@@ -79,9 +79,10 @@ private slots:
 
         QCOMPARE(openedOn,
                  column == ColumnKind::Clipboard ? QStringLiteral("first") : QStringLiteral("Untitled"));
-        QCOMPARE(runningWhileOpen, column != ColumnKind::Clipboard);
-        QCOMPARE(lastSlotWhileOpen, column == ColumnKind::Clipboard ? 0 : 1);
-        QVERIFY(rig.poller->isRunning());
+        // No clip moves while any clip is open: the copy waits, and is kept.
+        QVERIFY(heldWhileOpen);
+        QCOMPARE(lastSlotWhileOpen, 0);
+        QVERIFY(!rig.poller->captureHeld());
         QTRY_COMPARE(rig.model.lastUsedSlot, 1); // what was copied meanwhile is kept
         QCOMPARE(rig.model.slot(column, 0), save ? SlotView({"Edited", kWhite}) : before);
     }

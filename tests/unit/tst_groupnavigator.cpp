@@ -38,7 +38,7 @@ struct Browsing {
     StartedStore store;
     GroupNavigator navigator;
     explicit Browsing(const QString &folder)
-        : store(folder), navigator(store.context, store.libraries, store.model, *store.loader)
+        : store(folder), navigator(store.context, store.libraries, store.model, *store.columns)
     {}
     int shownGroup() const { return store.libraries.right.group; }
     QString firstSlot() const { return store.model.slot(ColumnKind::Group, 0).caption; }

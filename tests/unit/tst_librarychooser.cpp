@@ -72,7 +72,7 @@ private slots:
 
     void entriesShowNamesAndHighlights()
     {
-        ChooserActions actions(ChooserMode::RightLibrary, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightLibrary, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         LibForm form(actions, state);
         QCOMPARE(form.windowTitle(), " Rovan Clipboard - Selecting library for right column");
@@ -98,7 +98,7 @@ private slots:
 
     void hoverShowsHelpAndHighlight()
     {
-        ChooserActions actions(ChooserMode::RightGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         LibForm form(actions, state);
         form.show();
@@ -123,7 +123,7 @@ private slots:
             QTest::keyClick(form, Qt::Key_Enter, Qt::KeypadModifier);
         });
         const ChooserOutcome outcome =
-            runChooser(&main, ChooserMode::RightGroup, f().context, f().libraries, f().model, false);
+            runChooser(&main, ChooserMode::RightGroup, f().context, f().columns, false);
         QVERIFY(!outcome.groupChooserNext);
         QCOMPARE(f().libraries.right.group, 9);
         QCOMPARE(readWholeFile(f().lib(0) + kLastGroupName), oneNumber(9));
@@ -137,14 +137,14 @@ private slots:
             QTest::keyClick(form, Qt::Key_3);
             QTest::keyClick(form, Qt::Key_Escape);
         });
-        runChooser(&main, ChooserMode::RightGroup, f().context, f().libraries, f().model, false);
+        runChooser(&main, ChooserMode::RightGroup, f().context, f().columns, false);
         QCOMPARE(f().libraries.right.group, 1);
         QCOMPARE(f().model.slot(ColumnKind::Group, 0).caption, clipName(1, 0));
     }
 
     void zeroHidesThePointerAndEnterKeepsTheCurrent()
     {
-        ChooserActions actions(ChooserMode::RightGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         LibForm form(actions, state);
         form.show();
@@ -160,7 +160,7 @@ private slots:
         QWidget main;
         whenShown<LibForm>([](LibForm *form) { QTest::mouseClick(form->hotkey(2), Qt::LeftButton); });
         const ChooserOutcome outcome =
-            runChooser(&main, ChooserMode::CentreLibrary, f().context, f().libraries, f().model, false);
+            runChooser(&main, ChooserMode::CentreLibrary, f().context, f().columns, false);
         QVERIFY(outcome.groupChooserNext);
         QCOMPARE(f().libraries.centre.library, 2);
         QCOMPARE(readWholeFile(f().dataFolder() + kLastLibrary2Name), oneNumber(2));
@@ -168,7 +168,7 @@ private slots:
 
     void pressOnABlankEntryAndMoveChoosesNothing()
     {
-        ChooserActions actions(ChooserMode::RightGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         LibForm form(actions, state);
         form.show();
@@ -185,7 +185,7 @@ private slots:
 
     void draggingAGroupOntoAFreeOneMovesIt()
     {
-        ChooserActions actions(ChooserMode::RightGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         LibForm form(actions, state);
         form.show();
@@ -214,7 +214,7 @@ private slots:
 
     void rightClickEditsTheHighlight()
     {
-        ChooserActions actions(ChooserMode::RightGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         LibForm form(actions, state);
         form.show();
@@ -243,7 +243,7 @@ private slots:
 
     void editorClosedWithoutOkChangesNothingAndMeetsTheBottom()
     {
-        ChooserActions actions(ChooserMode::RightGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         LibForm form(actions, state);
         form.show();
@@ -262,7 +262,7 @@ private slots:
 
     void clearedNameBecomesUntitled()
     {
-        ChooserActions actions(ChooserMode::RightGroup, f().context, f().libraries, f().model);
+        ChooserActions actions(ChooserMode::RightGroup, f().context, f().columns);
         ChooserState state(actions.currentEntry(), actions.loadEntries());
         LibForm form(actions, state);
         form.show();

@@ -54,7 +54,7 @@ private slots:
         const QByteArray before = readWholeFile(catalogue, kCatalogueSize + 1);
         right.group = 12;
 
-        storeGroupName(store.libraries, *store.loader, GroupColumn::Right,
+        storeGroupName(store.context, *store.columns, GroupColumn::Right,
                        NameLabel{"Invoices", HighlightRecord{1, 0, 0x00C0FFC0}});
 
         const QByteArray after = readWholeFile(catalogue, kCatalogueSize + 1);
@@ -78,10 +78,10 @@ private slots:
         QFETCH(QString, typed);
         QTemporaryDir dir;
         StartedStore store(dir.path());
-        storeGroupName(store.libraries, *store.loader, GroupColumn::Right, NameLabel{typed, {}});
+        storeGroupName(store.context, *store.columns, GroupColumn::Right, NameLabel{typed, {}});
         QCOMPARE(recordAt(store.libraries.right.libraryFolder + kGroupCatalogueName, 0),
                  record("Untitled", 0, 0, kWhite));
-        storeLibraryName(store.context, store.libraries, *store.loader, GroupColumn::Right,
+        storeLibraryName(store.context, *store.columns, GroupColumn::Right,
                          NameLabel{typed, {}});
         QCOMPARE(recordAt(store.context.folders.dataFolder + kLibraryCatalogueName, 0),
                  record("Untitled", 0, 0, kWhite));
@@ -92,7 +92,7 @@ private slots:
         QTemporaryDir dir;
         StartedStore store(dir.path());
         showLibrary(store, GroupColumn::Centre, 0);
-        storeLibraryName(store.context, store.libraries, *store.loader, GroupColumn::Right,
+        storeLibraryName(store.context, *store.columns, GroupColumn::Right,
                          NameLabel{"Home", HighlightRecord{0, 1, 0x0080FFFF}});
         QCOMPARE(store.libraries.centre.libName, store.libraries.right.libName);
         QCOMPARE(store.model.shownLibraryName().caption, QStringLiteral("Home"));
@@ -115,7 +115,7 @@ private slots:
             QVERIFY(replaceFileContent(folder + "Group3.0", "data"));
             QVERIFY(QFile::link(kept, folder + "link.txt"));
 
-            deleteLibrary(store.context, store.libraries, store.model, *store.loader, GroupColumn::Right);
+            deleteLibrary(store.context, *store.columns, GroupColumn::Right);
 
             QVERIFY(!QFileInfo::exists(folder + "Group3.0"));
             QVERIFY(!QFileInfo::exists(folder));
@@ -139,7 +139,7 @@ private slots:
         showLibrary(store, GroupColumn::Right, 7);
         showLibrary(store, GroupColumn::Centre, 7);
         store.libraries.twoGroups = true;
-        deleteLibrary(store.context, store.libraries, store.model, *store.loader, GroupColumn::Right);
+        deleteLibrary(store.context, *store.columns, GroupColumn::Right);
         for (const GroupColumnState *state : {&store.libraries.right, &store.libraries.centre}) {
             QCOMPARE(state->library, 0);
             QCOMPARE(state->libName.caption, QStringLiteral("Untitled"));
@@ -158,7 +158,7 @@ private slots:
         showLibrary(store, GroupColumn::Right, 1);
         showLibrary(store, GroupColumn::Centre, 1);
         store.libraries.twoGroups = true;
-        deleteLibrary(store.context, store.libraries, store.model, *store.loader, GroupColumn::Centre);
+        deleteLibrary(store.context, *store.columns, GroupColumn::Centre);
         QCOMPARE(store.libraries.right.library, 4);
         QCOMPARE(store.libraries.centre.library, 4);
         QCOMPARE(store.libraries.centre.libName.caption, QStringLiteral("Four"));

@@ -31,13 +31,12 @@ struct Rig {
     MainPasteHost pasteHost{edit, poller};
     PasteEngine engine{store.context, *store.fake.platform, pasteHost};
     SlotReleaseHandler releases{store.context, store.libraries, store.model, engine};
-    GroupNavigator navigator{store.context, store.libraries, store.model, *store.loader};
+    GroupNavigator navigator{store.context, store.libraries, store.model, *store.columns};
     GroupControls *groupControls = new GroupControls(navigator, 1, edit.groupPanel());
-    LibraryActions actions{store.context, store.libraries, store.model, *store.loader, navigator, edit,
+    LibraryActions actions{store.context, store.libraries, store.model, *store.columns, navigator, edit,
                            *store.fake.platform, poller};
-    SearchController search{store.context, store.libraries, store.model, edit, navigator, poller,
-                            *store.fake.platform};
-    MainControls controls{{store.context, store.libraries, store.model, *store.loader, edit, *store.fake.platform,
+    SearchController search{store.context, *store.columns, edit, poller, *store.fake.platform};
+    MainControls controls{{store.context, store.libraries, store.model, *store.columns, edit, *store.fake.platform,
                            poller, navigator, *groupControls, actions, releases, search}};
 
     Rig()
