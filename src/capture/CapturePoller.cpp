@@ -125,6 +125,7 @@ void CapturePoller::holdBack(const ClipboardContent &content)
     }
     m_heldBack.append(content);
     m_heldBackBytes += bytes;
+    emit clipHeldBack();
 }
 
 void CapturePoller::storeHeldBack()

@@ -123,6 +123,8 @@ signals:
     void targetRecorded(WindowId window);
     void contentSeen(quint64 owner, quint64 timestamp);
     void clipCaptured(int slot);
+    // A copy arrived while capture was held: it is kept for later.
+    void clipHeldBack();
     void captureFailed(const QString &folder);
     void captureSwitched(bool off);
     void settled();

@@ -222,7 +222,8 @@ void clickAt(quint64 window, int x, int y)
          QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
 }
 
-bool dragWithMouse(RunningProgram &program, quint64 window, QPoint from, QPoint to, int button)
+bool dragWithMouse(RunningProgram &program, quint64 window, QPoint from, QPoint to, int button,
+                   const std::function<void()> &whileHeld)
 {
     const QString id = QString::number(window);
     const QString b = QString::number(button);
@@ -236,6 +237,8 @@ bool dragWithMouse(RunningProgram &program, quint64 window, QPoint from, QPoint 
     for (int step = 1; step <= 3; ++step)
         moveTo(from + QPoint(4, 4) * step);
     const bool begun = !program.waitForLine(QStringLiteral("drag "), mark).isEmpty();
+    if (begun && whileHeld)
+        whileHeld();
     for (int step = 1; step <= 8; ++step)
         moveTo(from + (to - from) * step / 8);
     moveTo(to);

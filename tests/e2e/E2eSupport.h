@@ -105,8 +105,10 @@ void clickAt(quint64 window, int x, int y);
 
 // Presses a button over one point of the program's window and moves away in
 // small steps, as a hand does; once the program says the drag has begun,
-// moves on to the other point and lets go there. True when the drag began.
-bool dragWithMouse(RunningProgram &program, quint64 window, QPoint from, QPoint to, int button);
+// moves on to the other point and lets go there. whileHeld runs once the
+// drag has begun, with the button still down. True when the drag began.
+bool dragWithMouse(RunningProgram &program, quint64 window, QPoint from, QPoint to, int button,
+                   const std::function<void()> &whileHeld = {});
 
 // Runs a command to its end (bounded) and returns what it printed.
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 5000);

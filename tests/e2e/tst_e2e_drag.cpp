@@ -94,6 +94,48 @@ private slots:
         QVERIFY(QFile::exists(clipsFile(folder, "0Pal6.img")));
     }
 
+    // Another application copies while a clip of a full clipboard column is
+    // dragged: the new clip waits, and the drop acts on the dragged clip.
+    void aCopyDuringADragActsOnTheDraggedClip_data()
+    {
+        QTest::addColumn<bool>("toDelete");
+        QTest::newRow("onto a palette slot") << false;
+        QTest::newRow("onto the delete target") << true;
+    }
+    void aCopyDuringADragActsOnTheDraggedClip()
+    {
+        QFETCH(bool, toDelete);
+        ProgramFolder folder;
+        QStringList texts;
+        for (int s = 0; s < rovan::kSlotsPerColumn; ++s)
+            texts << QStringLiteral("clip %1").arg(s);
+        putTextClips(folder, texts);
+        RunningProgram program(folder);
+        const quint64 window = program.waitForWindow();
+        QVERIFY2(window, "the main window did not appear");
+        QVERIFY(!program.waitForLine("ready", 0).isEmpty());
+
+        const int mark = program.mark();
+        bool heldBack = false;
+        QVERIFY(dragWithMouse(program, window, clipboardSlot(5), toDelete ? kDeleteTarget : paletteSlot(0), 1,
+                              [&] {
+                                  copyWithXclip("UTF8_STRING", "copied meanwhile");
+                                  heldBack = !program.waitForLine("held back", mark).isEmpty();
+                              }));
+        QVERIFY2(heldBack, qPrintable(program.lines().join('\n')));
+        QVERIFY(!program.waitForLine("dropped", mark).isEmpty());
+        QVERIFY(!program.waitForLine("captured", mark).isEmpty());
+
+        QStringList names;
+        for (int s = 0; s < rovan::kSlotsPerColumn; ++s)
+            names << slotName(clipsFile(folder, QStringLiteral("Clip%1.tmb").arg(s)));
+        QVERIFY2(!names.contains("clip 5"), qPrintable(names.join(',')));
+        QVERIFY(names.contains("clip 6"));
+        QCOMPARE(names.last(), QStringLiteral("copied meanwhile"));
+        if (!toDelete)
+            QCOMPARE(slotName(clipsFile(folder, "0Pal0.tmb")), QStringLiteral("clip 5"));
+    }
+
     void bulkPasteTypesTheColumnWithItsSpacing()
     {
         ProgramFolder folder;

@@ -75,15 +75,25 @@ void installBrowserStandIn(const ProgramFolder &folder, const QString &record)
 }
 
 // A stand-in text editor made the default for text/plain: the paste target,
-// recording into the given state file.
-void installEditorStandIn(const ProgramFolder &folder, const QString &state)
+// recording into the given state file. With copyFirst it puts that text on
+// the clipboard before its window comes up, as a program may while it starts.
+void installEditorStandIn(const ProgramFolder &folder, const QString &state, const QByteArray &copyFirst = {})
 {
     QVERIFY(QDir().mkpath(folder.file("xdg-data/applications")));
     QVERIFY(QDir().mkpath(folder.file("xdg-config")));
+    QByteArray command = PASTETARGET_EXECUTABLE " \"rovan edit target\" " + QFile::encodeName(state) + " %f";
+    if (!copyFirst.isEmpty()) {
+        const QString script = folder.file("standin-editor");
+        QVERIFY(replaceFileContent(script, "#!/bin/sh\nprintf '%s' '" + copyFirst +
+                                               "' | xclip -selection clipboard -t UTF8_STRING\nexec " PASTETARGET_EXECUTABLE
+                                               " \"rovan edit target\" '" +
+                                               QFile::encodeName(state) + "' \"$@\"\n"));
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        command = QFile::encodeName(script) + " %f";
+    }
     QVERIFY(replaceFileContent(folder.file("xdg-data/applications/standin-editor.desktop"),
-                               "[Desktop Entry]\nType=Application\nName=Stand-in editor\nExec=" PASTETARGET_EXECUTABLE
-                               " \"rovan edit target\" " +
-                                   QFile::encodeName(state) + " %f\nMimeType=text/plain;\n"));
+                               "[Desktop Entry]\nType=Application\nName=Stand-in editor\nExec=" + command +
+                                   "\nMimeType=text/plain;\n"));
     QVERIFY(replaceFileContent(folder.file("xdg-config/mimeapps.list"),
                                "[Default Applications]\ntext/plain=standin-editor.desktop\n"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(folder.file("xdg-data")));
@@ -175,12 +185,27 @@ private slots:
         QCOMPARE(arguments, "1\n" + kAddress + "\n");
     }
 
+    void editInStartsTheProgramAndPastesTheClipIntoIt_data()
+    {
+        QTest::addColumn<bool>("copyWhileStarting");
+        QTest::newRow("plain") << false;
+        // A full column would scroll with a new clip: the dragged one is pasted all the same.
+        QTest::newRow("a copy while it starts, full column") << true;
+    }
     void editInStartsTheProgramAndPastesTheClipIntoIt()
     {
+        QFETCH(bool, copyWhileStarting);
         ProgramFolder folder;
         putClips(folder);
+        if (copyWhileStarting) {
+            for (int s = 3; s < kSlotsPerColumn; ++s) {
+                const QByteArray text = "filler " + QByteArray::number(s);
+                QVERIFY(writePlainText(clipFile(folder, s, "img"), text));
+                QVERIFY(writeTextDescription(clipFile(folder, s, "tmb"), QString::fromLatin1(text)));
+            }
+        }
         const QString state = folder.file("editor.state");
-        installEditorStandIn(folder, state);
+        installEditorStandIn(folder, state, copyWhileStarting ? "copied meanwhile" : "");
         RunningProgram program(folder);
         const quint64 main = program.waitForWindow();
         QVERIFY(main);
@@ -193,6 +218,13 @@ private slots:
             waitUntil([&] { return recorded(state, QStringLiteral("field1")) == "someone+tag@example.org"; }, 15000);
         run(QStringLiteral("pkill"), {QStringLiteral("-f"), state});
         QVERIFY2(pasted, qPrintable(QString::fromUtf8(readWholeFile(state)) + program.lines().join('\n')));
+        if (copyWhileStarting) {
+            // The copy was kept back, and stored once the paste was done.
+            QVERIFY(!program.waitForLine(QStringLiteral("held back"), mark).isEmpty());
+            QVERIFY(!program.waitForLine(QStringLiteral("captured"), mark).isEmpty());
+            QCOMPARE(readDescriptionTail(clipFile(folder, kSlotsPerColumn - 1, "tmb"))->name,
+                     QStringLiteral("copied meanwhile"));
+        }
     }
 };
 
