@@ -1,25 +1,25 @@
 #pragma once
 
-#include <QObject>
+#include <QList>
 
 #include <functional>
-
-struct xcb_connection_t;
-class QSocketNotifier;
+#include <memory>
 
 namespace rovan {
+
+class XcbConnection;
 
 // The activation key grabbed on the root window of an X connection of its
 // own, in every lock state, with the keyboard left running (asynchronous):
 // the key never reaches the application in front and the keyboard never
 // waits for this program.
-class ActivationKeyGrab : public QObject
+class ActivationKeyGrab
 {
 public:
     enum class Result { Off, Grabbed, Taken, Unavailable };
 
     ActivationKeyGrab();
-    ~ActivationKeyGrab() override;
+    ~ActivationKeyGrab();
 
     // Grabs F2..F12 given as 2..12; any other number lets go.
     Result grab(int functionKey);
@@ -28,11 +28,11 @@ public:
 private:
     void ungrab();
     bool grabKeycodes();
-    void readEvents();
+    void keyboardMapped();
+    void keyReleased(quint8 keycode);
 
-    xcb_connection_t *m_connection = nullptr;
+    std::unique_ptr<XcbConnection> m_connection;
     quint32 m_root = 0;
-    QSocketNotifier *m_notifier = nullptr;
     int m_functionKey = 0;
     QList<quint8> m_keycodes;
 };

@@ -1,10 +1,10 @@
 #include "CopyKeyHelper.h"
 
+#include "XcbConnection.h"
 #include "XcbKeys.h"
 #include "XcbReply.h"
 #include "capture/CopyKeyCounter.h"
 
-#include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
 #include <QList>
@@ -87,16 +87,16 @@ void say(const char *line)
 
 int runCopyKeyHelper()
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
+    XcbConnection connection;
+    if (!connection.open()) {
         say("unavailable");
         return 1;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_connection_t *c = connection.get();
+    const xcb_window_t root = connection.root();
     QList<xcb_keycode_t> keycodes = keycodesFor(c, kKeysymC);
     if (!grabCopyKeys(c, root, keycodes)) {
         say("unavailable");
-        xcb_disconnect(c);
         return 1;
     }
     const quint8 xinput = watchKeyReleases(c, root);
@@ -106,53 +106,51 @@ int runCopyKeyHelper()
     CopyKeyCounter counter;
     xcb_keycode_t held = 0;
     qint64 nextTick = 0; // while a count runs: when it starts again
-    pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    while (true) {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
-            const quint8 type = event->response_type & 0x7f;
-            if (type == XCB_MAPPING_NOTIFY) {
-                // Another keyboard layout or modifier map: "c" and the lock
-                // keys may sit elsewhere now. Grab afresh.
-                for (xcb_keycode_t keycode : keycodes)
-                    xcb_ungrab_key(c, keycode, root, XCB_MOD_MASK_ANY);
-                keycodes = keycodesFor(c, kKeysymC);
-                grabCopyKeys(c, root, keycodes);
-                counter.release();
-                held = 0;
-                xcb_flush(c);
-            } else if (type == XCB_KEY_PRESS) {
-                const auto *press = reinterpret_cast<xcb_key_press_event_t *>(event);
-                // Answer at once: the keyboard waits for this reply.
-                const bool swallow = counter.press();
-                if (!nextTick)
-                    nextTick = nowMs() + kTickMs;
-                xcb_allow_events(c, swallow ? XCB_ALLOW_ASYNC_KEYBOARD : XCB_ALLOW_REPLAY_KEYBOARD,
-                                 press->time);
-                // A swallowed press leaves the keyboard grabbed until the key is
-                // released; let go at once so the next press is decided afresh.
-                if (swallow)
-                    xcb_ungrab_keyboard(c, press->time);
-                xcb_flush(c);
-                held = press->detail;
-            } else if (type == XCB_KEY_RELEASE) {
-                // Auto-repeat sends releases while the key is still down: only
-                // a key that is really up counts.
-                if (!keyIsDown(c, reinterpret_cast<xcb_key_release_event_t *>(event)->detail)) {
-                    counter.release();
-                    held = 0;
-                }
-            } else if (type == XCB_GE_GENERIC && xinput &&
-                       reinterpret_cast<xcb_ge_generic_event_t *>(event)->extension == xinput &&
-                       reinterpret_cast<xcb_ge_generic_event_t *>(event)->event_type ==
-                           XCB_INPUT_RAW_KEY_RELEASE &&
-                       keycodes.contains(xcb_keycode_t(
-                           reinterpret_cast<xcb_input_raw_key_release_event_t *>(event)->detail))) {
+    connection.setHandler([&](xcb_generic_event_t *event) {
+        const quint8 type = event->response_type & 0x7f;
+        if (type == XCB_MAPPING_NOTIFY) {
+            // Another keyboard layout or modifier map: "c" and the lock
+            // keys may sit elsewhere now. Grab afresh.
+            for (xcb_keycode_t keycode : keycodes)
+                xcb_ungrab_key(c, keycode, root, XCB_MOD_MASK_ANY);
+            keycodes = keycodesFor(c, kKeysymC);
+            grabCopyKeys(c, root, keycodes);
+            counter.release();
+            held = 0;
+            xcb_flush(c);
+        } else if (type == XCB_KEY_PRESS) {
+            const auto *press = reinterpret_cast<xcb_key_press_event_t *>(event);
+            // Answer at once: the keyboard waits for this reply.
+            const bool swallow = counter.press();
+            if (!nextTick)
+                nextTick = nowMs() + kTickMs;
+            xcb_allow_events(c, swallow ? XCB_ALLOW_ASYNC_KEYBOARD : XCB_ALLOW_REPLAY_KEYBOARD, press->time);
+            // A swallowed press leaves the keyboard grabbed until the key is
+            // released; let go at once so the next press is decided afresh.
+            if (swallow)
+                xcb_ungrab_keyboard(c, press->time);
+            xcb_flush(c);
+            held = press->detail;
+        } else if (type == XCB_KEY_RELEASE) {
+            // Auto-repeat sends releases while the key is still down: only
+            // a key that is really up counts.
+            if (!keyIsDown(c, reinterpret_cast<xcb_key_release_event_t *>(event)->detail)) {
                 counter.release();
                 held = 0;
             }
-            free(event);
+        } else if (type == XCB_GE_GENERIC && xinput &&
+                   reinterpret_cast<xcb_ge_generic_event_t *>(event)->extension == xinput &&
+                   reinterpret_cast<xcb_ge_generic_event_t *>(event)->event_type ==
+                       XCB_INPUT_RAW_KEY_RELEASE &&
+                   keycodes.contains(
+                       xcb_keycode_t(reinterpret_cast<xcb_input_raw_key_release_event_t *>(event)->detail))) {
+            counter.release();
+            held = 0;
         }
-        if (xcb_connection_has_error(c))
+    });
+    while (true) {
+        connection.drain();
+        if (connection.hasError())
             return 1;
         // Without XInput 2 the release of a press passed on never comes here:
         // watch the key instead.
@@ -167,14 +165,17 @@ int runCopyKeyHelper()
         int timeout = nextTick ? int(qMax<qint64>(1, nextTick - nowMs())) : -1;
         if (!xinput && held)
             timeout = timeout < 0 ? kReleasePollMs : qMin(timeout, kReleasePollMs);
-        poll(fds, 2, timeout);
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+        // A press read along with the key state above waits in XCB's queue,
+        // with the keyboard frozen until it is answered: the wait does not
+        // sleep then.
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        connection.waitForEvent(timeout, &input);
+        if (input.revents & (POLLIN | POLLHUP | POLLERR)) {
             char buffer[64];
             if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
                 break; // the program ended
         }
     }
-    xcb_disconnect(c);
     return 0;
 }
 

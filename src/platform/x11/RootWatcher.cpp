@@ -1,13 +1,10 @@
 #include "RootWatcher.h"
 
 #include "XcbAtoms.h"
+#include "XcbConnection.h"
 #include "XcbReply.h"
 
 #include <QList>
-
-#include <QSocketNotifier>
-
-#include <xcb/xcb.h>
 
 namespace rovan {
 
@@ -28,50 +25,50 @@ QList<xcb_atom_t> supportedProperties(xcb_connection_t *connection, xcb_window_t
 } // namespace
 
 RootWatcher::RootWatcher(std::function<void()> onActiveChanged, std::function<void()> onListChanged)
-    : m_onActiveChanged(std::move(onActiveChanged)), m_onListChanged(std::move(onListChanged))
+    : m_onActiveChanged(std::move(onActiveChanged)),
+      m_onListChanged(std::move(onListChanged)),
+      m_connection(std::make_unique<XcbConnection>())
 {}
 
-RootWatcher::~RootWatcher()
-{
-    delete m_notifier;
-    if (m_connection)
-        xcb_disconnect(m_connection);
-}
+RootWatcher::~RootWatcher() = default;
 
 bool RootWatcher::open()
 {
-    m_connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(m_connection))
+    if (!m_connection->open())
         return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    xcb_connection_t *c = m_connection->get();
+    const xcb_window_t root = m_connection->root();
     XcbAtoms atoms;
-    atoms.setConnection(m_connection);
+    atoms.setConnection(c);
     m_activeAtom = atoms.atom("_NET_ACTIVE_WINDOW");
     m_listAtom = atoms.atom("_NET_CLIENT_LIST");
-    const QList<xcb_atom_t> supported = supportedProperties(m_connection, root, atoms.atom("_NET_SUPPORTED"));
+    const QList<xcb_atom_t> supported = supportedProperties(c, root, atoms.atom("_NET_SUPPORTED"));
     if (!supported.contains(m_activeAtom) || !supported.contains(m_listAtom))
         return false;
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(m_connection);
-    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
-    connect(m_notifier, &QSocketNotifier::activated, this, &RootWatcher::drainEvents);
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    m_connection->setHandler(
+        [this](xcb_generic_event_t *event) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+                propertyChanged(reinterpret_cast<xcb_property_notify_event_t *>(event)->atom);
+        },
+        [this] { burstDone(); });
+    m_connection->watch();
     return true;
 }
 
-void RootWatcher::drainEvents()
+void RootWatcher::propertyChanged(quint32 atom)
 {
-    bool active = false;
-    bool list = false;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
-            active = active || notify->atom == m_activeAtom;
-            list = list || notify->atom == m_listAtom;
-        }
-        free(event);
-    }
+    m_activeChanged = m_activeChanged || atom == m_activeAtom;
+    m_listChanged = m_listChanged || atom == m_listAtom;
+}
+
+void RootWatcher::burstDone()
+{
     // One call for a burst of changes.
+    const bool active = std::exchange(m_activeChanged, false);
+    const bool list = std::exchange(m_listChanged, false);
     if (active)
         m_onActiveChanged();
     if (list)

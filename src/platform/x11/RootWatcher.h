@@ -3,11 +3,11 @@
 #include <QObject>
 
 #include <functional>
-
-class QSocketNotifier;
-struct xcb_connection_t;
+#include <memory>
 
 namespace rovan {
+
+class XcbConnection;
 
 // Follows the window manager's active window and client list through
 // property changes on the root window, on an X connection of its own whose
@@ -23,14 +23,17 @@ public:
     bool open();
 
 private:
-    void drainEvents();
+    void propertyChanged(quint32 atom);
+    void burstDone();
 
     std::function<void()> m_onActiveChanged;
     std::function<void()> m_onListChanged;
-    xcb_connection_t *m_connection = nullptr;
-    QSocketNotifier *m_notifier = nullptr;
+    std::unique_ptr<XcbConnection> m_connection;
     quint32 m_activeAtom = 0;
     quint32 m_listAtom = 0;
+    // What changed in the burst of events being handled.
+    bool m_activeChanged = false;
+    bool m_listChanged = false;
 };
 
 } // namespace rovan

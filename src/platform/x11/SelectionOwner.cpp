@@ -4,8 +4,6 @@
 #include "XcbReply.h"
 #include "platform/ClipMimeData.h"
 
-#include <QSocketNotifier>
-
 namespace rovan {
 
 namespace {
@@ -14,6 +12,9 @@ namespace {
 constexpr int kTransferIdleMs = 10000;
 // Larger data goes out in pieces of at most this size.
 constexpr qsizetype kMaxPieceBytes = 256 * 1024;
+// The server answers a change on our own window at once; this bounds the
+// wait for it all the same.
+constexpr int kServerTimeMs = 5000;
 
 quint8 eventType(const xcb_generic_event_t *event)
 {
@@ -34,25 +35,21 @@ bool isUtf8TextTarget(const QByteArray &name)
 SelectionOwner::SelectionOwner(quint32 readerWindow) : m_readerWindow(readerWindow)
 {}
 
-SelectionOwner::~SelectionOwner()
-{
-    delete m_notifier;
-    if (m_connection)
-        xcb_disconnect(m_connection);
-}
+SelectionOwner::~SelectionOwner() = default;
 
 bool SelectionOwner::open()
 {
-    m_connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(m_connection))
+    if (!m_connection.open())
         return false;
-    m_atoms.setConnection(m_connection);
-    m_window = createInputWindow(m_connection, XCB_EVENT_MASK_PROPERTY_CHANGE);
-    const qsizetype maximum = qsizetype(xcb_get_maximum_request_length(m_connection)) * 4;
+    xcb_connection_t *c = m_connection.get();
+    m_atoms.setConnection(c);
+    m_window = createInputWindow(c, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    const qsizetype maximum = qsizetype(xcb_get_maximum_request_length(c)) * 4;
     m_pieceSize = qMin(kMaxPieceBytes, maximum - 1024);
-    xcb_flush(m_connection);
-    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SelectionOwner::drainEvents);
+    xcb_flush(c);
+    m_connection.setHandler([this](xcb_generic_event_t *event) { handleEvent(event); },
+                            [this] { dropIdleTransfers(); });
+    m_connection.watch();
     return true;
 }
 
@@ -61,26 +58,20 @@ xcb_timestamp_t SelectionOwner::serverTime()
     // The time of a property change on our own window: a real timestamp to
     // take the selections with.
     const xcb_atom_t property = atom("ROVAN_OWNER_TIME");
-    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, property, XCB_ATOM_STRING, 8, 0, "");
-    xcb_flush(m_connection);
-    QList<xcb_generic_event_t *> others;
-    xcb_timestamp_t time = XCB_CURRENT_TIME;
-    while (xcb_generic_event_t *event = xcb_wait_for_event(m_connection)) {
-        const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
-        if (eventType(event) == XCB_PROPERTY_NOTIFY && notify->window == m_window &&
-            notify->atom == property) {
-            time = notify->time;
-            free(event);
-            break;
-        }
-        others.append(event);
-    }
-    // Events that came meanwhile are handled as usual, in order.
-    for (xcb_generic_event_t *event : others) {
-        handleEvent(event);
-        free(event);
-    }
-    return time;
+    xcb_change_property(m_connection.get(), XCB_PROP_MODE_APPEND, m_window, property, XCB_ATOM_STRING, 8, 0,
+                        "");
+    // Events that come meanwhile are handled as usual, in order. The user
+    // interface waits for this: a server that never answers costs it a
+    // bounded time, and the selections are then taken at the current time.
+    const XcbEvent notify = m_connection.waitFor(
+        [&](xcb_generic_event_t *event) {
+            const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+            return eventType(event) == XCB_PROPERTY_NOTIFY && notify->window == m_window &&
+                   notify->atom == property;
+        },
+        QDeadlineTimer(kServerTimeMs));
+    return notify ? reinterpret_cast<const xcb_property_notify_event_t *>(notify.get())->time
+                  : xcb_timestamp_t(XCB_CURRENT_TIME);
 }
 
 void SelectionOwner::swapServed(Served &other)
@@ -102,13 +93,13 @@ void SelectionOwner::serve(const QList<ClipboardFormat> &formats, bool alsoPrima
     if (alsoPrimary)
         selections.append(XCB_ATOM_PRIMARY);
     for (xcb_atom_t selection : selections) {
-        xcb_set_selection_owner(m_connection, m_window, selection, m_ownedSince);
+        xcb_set_selection_owner(m_connection.get(), m_window, selection, m_ownedSince);
         XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-            m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
+            m_connection.get(), xcb_get_selection_owner(m_connection.get(), selection), nullptr));
         if (owner && owner->owner == m_window)
             m_owned.append(selection);
     }
-    xcb_flush(m_connection);
+    xcb_flush(m_connection.get());
 }
 
 QList<xcb_atom_t> SelectionOwner::offeredTargets()
@@ -149,13 +140,13 @@ bool SelectionOwner::store(xcb_window_t requestor, xcb_atom_t property, xcb_atom
 {
     if (target == atom("TARGETS")) {
         const QList<xcb_atom_t> targets = offeredTargets();
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
+        xcb_change_property(m_connection.get(), XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
                             quint32(targets.size()), targets.constData());
         return true;
     }
     if (target == atom("TIMESTAMP")) {
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_INTEGER, 32, 1,
-                            &m_ownedSince);
+        xcb_change_property(m_connection.get(), XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_INTEGER,
+                            32, 1, &m_ownedSince);
         return true;
     }
     if (!offeredTargets().contains(target))
@@ -164,16 +155,17 @@ bool SelectionOwner::store(xcb_window_t requestor, xcb_atom_t property, xcb_atom
     const QByteArray name = atomName(target);
     const xcb_atom_t type = isUtf8TextTarget(name) ? atom("UTF8_STRING") : target;
     if (data.size() <= m_pieceSize) {
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
+        xcb_change_property(m_connection.get(), XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
                             quint32(data.size()), data.constData());
         return true;
     }
     // Too large for one request: announced with INCR, then sent piece by
     // piece as the requestor deletes each one.
     const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(m_connection, requestor, XCB_CW_EVENT_MASK, &events);
+    xcb_change_window_attributes(m_connection.get(), requestor, XCB_CW_EVENT_MASK, &events);
     const quint32 size = quint32(qMin<qsizetype>(data.size(), UINT32_MAX));
-    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, requestor, property, atom("INCR"), 32, 1, &size);
+    xcb_change_property(m_connection.get(), XCB_PROP_MODE_REPLACE, requestor, property, atom("INCR"), 32, 1,
+                        &size);
     m_transfers.append({requestor, property, type, data, 0, QDeadlineTimer(kTransferIdleMs)});
     return true;
 }
@@ -205,7 +197,7 @@ void SelectionOwner::answer(const xcb_selection_request_event_t &request)
     notify.selection = request.selection;
     notify.target = request.target;
     notify.property = stored ? property : XCB_NONE;
-    xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+    xcb_send_event(m_connection.get(), 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char *>(&notify));
 }
 
@@ -218,28 +210,23 @@ void SelectionOwner::continueTransfer(const xcb_property_notify_event_t &notify)
         if (transfer.requestor != notify.window || transfer.property != notify.atom)
             continue;
         const QByteArray piece = transfer.data.mid(transfer.sent, m_pieceSize);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
+        xcb_change_property(m_connection.get(), XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
                             transfer.type, 8, quint32(piece.size()), piece.constData());
         transfer.sent += piece.size();
         transfer.deadline.setRemainingTime(kTransferIdleMs);
         // The empty piece ends the transfer.
         if (piece.isEmpty()) {
             const quint32 none = XCB_EVENT_MASK_NO_EVENT;
-            xcb_change_window_attributes(m_connection, transfer.requestor, XCB_CW_EVENT_MASK, &none);
+            xcb_change_window_attributes(m_connection.get(), transfer.requestor, XCB_CW_EVENT_MASK, &none);
             m_transfers.removeAt(i);
         }
         return;
     }
 }
 
-void SelectionOwner::drainEvents()
+void SelectionOwner::dropIdleTransfers()
 {
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        handleEvent(event);
-        free(event);
-    }
     m_transfers.removeIf([](const Transfer &transfer) { return transfer.deadline.hasExpired(); });
-    xcb_flush(m_connection);
 }
 
 void SelectionOwner::handleEvent(xcb_generic_event_t *event)

@@ -10,13 +10,8 @@
 
 #include <memory>
 
-// XCB (unlike Xlib) defines no macros that clash with Qt; this header is
-// included only by the X11 implementation.
-#include <xcb/xcb.h>
-
 #include "XcbAtoms.h"
-
-class QSocketNotifier;
+#include "XcbConnection.h"
 
 namespace rovan {
 
@@ -54,7 +49,7 @@ private:
         QDeadlineTimer deadline;
     };
 
-    void drainEvents();
+    void dropIdleTransfers();
     void handleEvent(xcb_generic_event_t *event);
     void answer(const xcb_selection_request_event_t &request);
     bool store(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target);
@@ -66,9 +61,8 @@ private:
     xcb_timestamp_t serverTime();
 
     quint32 m_readerWindow;
-    xcb_connection_t *m_connection = nullptr;
+    XcbConnection m_connection;
     xcb_window_t m_window = 0;
-    QSocketNotifier *m_notifier = nullptr;
     // What is served, with the data already encoded and the server time
     // it was taken over at.
     struct Served {

@@ -4,12 +4,6 @@
 #include "XcbReply.h"
 #include "platform/ClipboardMapping.h"
 
-#include <QSocketNotifier>
-
-#include <memory>
-
-#include <poll.h>
-#include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
 namespace rovan {
@@ -33,41 +27,37 @@ quint8 eventType(xcb_generic_event_t *event)
 SelectionReader::SelectionReader(FormatRegistry &registry) : m_registry(registry)
 {}
 
-SelectionReader::~SelectionReader()
-{
-    delete m_notifier;
-    if (m_connection)
-        xcb_disconnect(m_connection);
-}
+SelectionReader::~SelectionReader() = default;
 
 bool SelectionReader::open()
 {
-    m_connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(m_connection))
+    if (!m_connection.open())
         return false;
-    m_atoms.setConnection(m_connection);
-    m_window = createInputWindow(m_connection, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    xcb_connection_t *c = m_connection.get();
+    m_atoms.setConnection(c);
+    m_window = createInputWindow(c, XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_clipboard = atom("CLIPBOARD");
     m_property = atom("ROVAN_SELECTION");
     m_incr = atom("INCR");
 
-    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
     if (xfixes && xfixes->present) {
         m_xfixesEvent = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
-        free(xcb_xfixes_query_version_reply(m_connection, xcb_xfixes_query_version(m_connection, 5, 0),
-                                            nullptr));
-        xcb_xfixes_select_selection_input(m_connection, m_window, m_clipboard,
+        free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+        xcb_xfixes_select_selection_input(c, m_window, m_clipboard,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     }
-    XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+    // A change between the selection of its events and this answer comes as
+    // an event queued with the answer: the connection hands it on.
+    XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_clipboard), nullptr));
     setKey(owner ? owner->owner : 0, 0);
-    xcb_flush(m_connection);
+    xcb_flush(c);
 
-    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SelectionReader::drainEvents);
+    m_connection.setHandler([this](xcb_generic_event_t *event) { handleEvent(event); });
+    m_connection.watch();
     return true;
 }
 
@@ -94,50 +84,29 @@ void SelectionReader::handleEvent(xcb_generic_event_t *event)
     }
 }
 
-void SelectionReader::drainEvents()
+bool SelectionReader::waitFor(const XcbConnection::EventMatch &match, const QDeadlineTimer &deadline)
 {
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        handleEvent(event);
-        free(event);
-    }
-}
-
-bool SelectionReader::waitFor(const EventMatch &match, const QDeadlineTimer &deadline)
-{
-    xcb_flush(m_connection);
-    while (true) {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-            const bool matched = match(event);
-            if (!matched)
-                handleEvent(event);
-            free(event);
-            if (matched)
-                return true;
-        }
-        if (xcb_connection_has_error(m_connection) || deadline.hasExpired() || m_stopping)
-            return false;
-        pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-        poll(&fd, 1, int(qMin<qint64>(deadline.remainingTime(), 100)));
-    }
+    return bool(m_connection.waitFor(match, deadline, [this] { return m_stopping.load(); }));
 }
 
 XcbReply<xcb_get_property_reply_t> SelectionReader::takeProperty()
 {
     // Read and delete in one request; deleting asks an INCR owner for more.
-    return XcbReply<xcb_get_property_reply_t>(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-        nullptr));
+    return XcbReply<xcb_get_property_reply_t>(
+        xcb_get_property_reply(m_connection.get(),
+                               xcb_get_property(m_connection.get(), 1, m_window, m_property,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                               nullptr));
 }
 
 std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, quint32 time,
                                                  QDeadlineTimer &overall)
 {
     const quint32 targetAtom = atom(target);
-    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_delete_property(m_connection.get(), m_window, m_property);
     // Asked at the time of the change being read: once another owner has
     // taken the clipboard the server refuses, so two contents never mix.
-    xcb_convert_selection(m_connection, m_window, m_clipboard, targetAtom, m_property, time);
+    xcb_convert_selection(m_connection.get(), m_window, m_clipboard, targetAtom, m_property, time);
     bool refused = false;
     const QDeadlineTimer requestDeadline(qMin<qint64>(kRequestMs, overall.remainingTime()));
     const bool answered = waitFor(
@@ -225,7 +194,7 @@ std::optional<QByteArray> SelectionReader::readIncremental(QDeadlineTimer &overa
 
 ClipboardContent SelectionReader::readContent()
 {
-    drainEvents();
+    m_connection.drain();
     ClipboardContent content;
     content.key = currentKey();
     if (content.key.owner == 0)
@@ -240,7 +209,7 @@ ClipboardContent SelectionReader::readContent()
     m_cutOff = false;
     // Whatever came, it belongs to another content when the owner changed meanwhile.
     auto finish = [&](ClipboardContent &result) -> ClipboardContent & {
-        drainEvents();
+        m_connection.drain();
         result.superseded = !(currentKey() == result.key);
         result.cutOff = m_cutOff;
         return result;

@@ -11,17 +11,11 @@
 
 #include <atomic>
 
-#include <functional>
 #include <optional>
 
-// XCB (unlike Xlib) defines no macros that clash with Qt; this header is
-// included only by the X11 implementation.
-#include <xcb/xcb.h>
-
 #include "XcbAtoms.h"
+#include "XcbConnection.h"
 #include "XcbReply.h"
-
-class QSocketNotifier;
 
 namespace rovan {
 
@@ -53,12 +47,9 @@ signals:
     void changed();
 
 private:
-    using EventMatch = std::function<bool(xcb_generic_event_t *)>;
-
-    void drainEvents();
     void handleEvent(xcb_generic_event_t *event);
     // Waits for an event that the match accepts; other events are handled.
-    bool waitFor(const EventMatch &match, const QDeadlineTimer &deadline);
+    bool waitFor(const XcbConnection::EventMatch &match, const QDeadlineTimer &deadline);
     std::optional<QByteArray> fetch(const QByteArray &target, quint32 time, QDeadlineTimer &overall);
     std::optional<QByteArray> readIncremental(QDeadlineTimer &overall, qint64 announced);
     XcbReply<xcb_get_property_reply_t> takeProperty();
@@ -67,13 +58,12 @@ private:
     void setKey(quint64 owner, quint64 timestamp);
 
     FormatRegistry &m_registry;
-    xcb_connection_t *m_connection = nullptr;
+    XcbConnection m_connection;
     quint32 m_window = 0;
     quint32 m_clipboard = 0;
     quint32 m_property = 0;
     quint32 m_incr = 0;
     quint8 m_xfixesEvent = 0;
-    QSocketNotifier *m_notifier = nullptr;
     XcbAtoms m_atoms;
     std::atomic<bool> m_stopping = false;
     qint64 m_budget = 0;   // what the read under way may still take
