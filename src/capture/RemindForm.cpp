@@ -1,6 +1,7 @@
 #include "RemindForm.h"
 
 #include "capture/DateStamp.h"
+#include "mainwindow/NamedControl.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@ RemindForm::RemindForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
                           Qt::MSWindowsFixedSizeDialogHint)
 {
-    setObjectName(QStringLiteral("RemindForm"));
+    setUpControl(this, {.objectName = "RemindForm", .spoken = "Clipboard column full"});
     // Topmost but never active: what the user is typing stays in their
     // application (the buttons take clicks).
     setAttribute(Qt::WA_ShowWithoutActivating);

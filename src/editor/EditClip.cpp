@@ -3,6 +3,7 @@
 #include "capture/StoreFailure.h"
 #include "mainwindow/ColourOptions.h"
 #include "mainwindow/ModalRun.h"
+#include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
 #include "settings/SettingsRecord.h"
 #include "viewer/FitPicture.h"
@@ -41,13 +42,6 @@ constexpr double kLargeFontRatio = 9.6 / 8.25;
 
 std::function<void(EditClip &)> s_nextDriver;
 
-void place(QWidget *control, int left, int top, int width, int height, const QString &controlName)
-{
-    control->setGeometry(twipsRect(left, top, width, height));
-    control->setObjectName(controlName);
-    control->setAccessibleName(controlName);
-}
-
 void fill(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -65,9 +59,9 @@ QFont largeFont(const QFont &normal)
     return font;
 }
 
-QPushButton *addButton(QWidget *parent, const QString &caption)
+QPushButton *addButton(QWidget *parent, const ControlSpec &spec)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = addControl<QPushButton>(parent, spec);
     button->setAutoDefault(false); // Enter saves only from the name box
     return button;
 }
@@ -83,8 +77,7 @@ EditClip::EditClip(ClipEditorSession &session, SettingsFile &settings, ImageLibr
       m_dataFolder(dataFolder)
 {
     setObjectName(QStringLiteral("EditClip"));
-    setAccessibleName(QStringLiteral("EditClip"));
-    setWindowTitle(QStringLiteral(" Clip Edit"));
+    setWindowTitle(QStringLiteral(" Clip Edit")); // also the name a screen reader speaks
     setFixedSize(px(kWidthTwips), px(kHeightTwips));
     buildControls();
     load(images);
@@ -93,68 +86,77 @@ EditClip::EditClip(ClipEditorSession &session, SettingsFile &settings, ImageLibr
 
 void EditClip::buildControls()
 {
+    const QRect textArea = twipsRect(kTextArea.x(), kTextArea.y(), kTextArea.width(), kTextArea.height());
     for (int i = 0; i < 2; ++i) {
-        m_text[i] = new QPlainTextEdit(this);
+        m_text[i] = addControl<QPlainTextEdit>(
+            this,
+            {.objectName = QStringLiteral("Text1(%1)").arg(i), .geometry = textArea, .spoken = "Clip text"});
         m_text[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        place(m_text[i], kTextArea.x(), kTextArea.y(), kTextArea.width(), kTextArea.height(),
-              QStringLiteral("Text1(%1)").arg(i));
     }
     m_text[1]->setFont(largeFont(m_text[0]->font()));
     m_text[1]->hide();
 
-    m_picture = new QWidget(this);
+    m_picture = addControl(this, {.objectName = "Picture1", .geometry = textArea, .spoken = "Picture box"});
     fill(m_picture, Qt::white);
-    place(m_picture, kTextArea.x(), kTextArea.y(), kTextArea.width(), kTextArea.height(),
-          QStringLiteral("Picture1"));
-    m_image = new QLabel(m_picture);
+    m_image = addControl<QLabel>(m_picture, {.objectName = "Image1", .spoken = "Clip picture"});
     m_image->setScaledContents(true);
-    m_image->setObjectName(QStringLiteral("Image1"));
-    m_image->setAccessibleName(QStringLiteral("Image1"));
     m_picture->hide();
 
-    m_largeFont = new QCheckBox(QStringLiteral("Use Large Font"), this);
-    place(m_largeFont, kPanelLeft, 30, kPanelWidth, 270, QStringLiteral("BoldCheck"));
+    m_largeFont = addControl<QCheckBox>(this, {.objectName = "BoldCheck",
+                                               .geometry = twipsRect(kPanelLeft, 30, kPanelWidth, 270),
+                                               .caption = "Use Large Font"});
     connect(m_largeFont, &QCheckBox::clicked, this, &EditClip::toggleLargeFont);
 
-    place(new QLabel(QStringLiteral("Clip Name"), this), kPanelLeft, 315, kPanelWidth, 225,
-          QStringLiteral("NameLabel"));
-    m_name = new QLineEdit(this);
+    addControl<QLabel>(this, {.objectName = "NameLabel",
+                              .geometry = twipsRect(kPanelLeft, 315, kPanelWidth, 225),
+                              .caption = "Clip Name"});
+    m_name = addControl<QLineEdit>(this, {.objectName = "ClipName",
+                                          .geometry = twipsRect(kPanelLeft, 540, kPanelWidth, 300),
+                                          .spoken = "Clip name"});
     m_name->setMaxLength(kClipNameCharacters);
-    place(m_name, kPanelLeft, 540, kPanelWidth, 300, QStringLiteral("ClipName"));
     m_name->installEventFilter(this);
     connect(m_name, &QLineEdit::returnPressed, this, [this] {
         if (m_nameHasFocus)
             save();
     });
 
-    place(new QLabel(QStringLiteral("Clip Highlight Color"), this), kPanelLeft, 885, kPanelWidth, 225,
-          QStringLiteral("ColorLabel"));
+    addControl<QLabel>(this, {.objectName = "ColorLabel",
+                              .geometry = twipsRect(kPanelLeft, 885, kPanelWidth, 225),
+                              .caption = "Clip Highlight Color"});
     m_colours = addColourOptions(this, {kPanelLeft + 150, 1125});
 
-    QPushButton *saveButton = addButton(this, QStringLiteral("Save"));
-    place(saveButton, kPanelLeft, 2385, 1230, 315, QStringLiteral("SaveBtn"));
+    QPushButton *saveButton = addButton(
+        this,
+        {.objectName = "SaveBtn", .geometry = twipsRect(kPanelLeft, 2385, 1230, 315), .caption = "Save"});
     connect(saveButton, &QPushButton::clicked, this, &EditClip::save);
-    QPushButton *cancel = addButton(this, QStringLiteral("Cancel"));
-    place(cancel, kPanelLeft + kPanelWidth - 1230, 2385, 1230, 315, QStringLiteral("CancelBtn"));
+    QPushButton *cancel =
+        addButton(this, {.objectName = "CancelBtn",
+                         .geometry = twipsRect(kPanelLeft + kPanelWidth - 1230, 2385, 1230, 315),
+                         .caption = "Cancel"});
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *help = new QWidget(this);
+    auto *help = addControl(this, {.objectName = "HelpFrame",
+                                   .geometry = twipsRect(kPanelLeft, 2730, kPanelWidth, 3216),
+                                   .spoken = "Help"});
     fill(help, QColor(kHelpBackground));
-    place(help, kPanelLeft, 2730, kPanelWidth, 3216, QStringLiteral("HelpFrame"));
-    auto *helpTitle = new QLabel(help);
+    auto *helpTitle = addControl<QLabel>(help, {.objectName = "HelpLabel(0)",
+                                                .geometry = twipsRect(60, 60, kPanelWidth - 120, 255),
+                                                .spoken = "Help title"});
     QFont bold = helpTitle->font();
     bold.setBold(true);
     bold.setPointSizeF(kHelpTitlePoints);
     helpTitle->setFont(bold);
-    place(helpTitle, 60, 60, kPanelWidth - 120, 255, QStringLiteral("HelpLabel(0)"));
-    auto *helpText = new QLabel(help);
+    auto *helpText = addControl<QLabel>(help, {.objectName = "HelpLabel(1)",
+                                               .geometry = twipsRect(60, 330, kPanelWidth - 120, 2826),
+                                               .spoken = "Help text"});
     helpText->setWordWrap(true);
     helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(helpText, 60, 330, kPanelWidth - 120, 2826, QStringLiteral("HelpLabel(1)"));
 
-    m_holdFocus = new QWidget(this);
+    // Out of sight; it passes the focus on to the name or the text at once.
+    m_holdFocus = addControl(this, {.objectName = "Holdfocus",
+                                    .geometry = twipsRect(kPanelLeft, kHiddenTopTwips, 300, 300),
+                                    .spoken = "Clip editor"});
     m_holdFocus->setFocusPolicy(Qt::StrongFocus);
-    place(m_holdFocus, kPanelLeft, kHiddenTopTwips, 300, 300, QStringLiteral("Holdfocus"));
     m_holdFocus->installEventFilter(this);
     // A colour chosen, the name is ready for typing again.
     connect(m_colours, &QButtonGroup::buttonClicked, m_holdFocus, qOverload<>(&QWidget::setFocus));

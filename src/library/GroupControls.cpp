@@ -1,5 +1,6 @@
 #include "GroupControls.h"
 
+#include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
 
 #include <QButtonGroup>
@@ -21,14 +22,13 @@ constexpr int kControlColumnTop = 1350;
 enum Video { StepForward, StepBack, RunForward, RunBack, Stop };
 constexpr Video kRecorderOrder[] = {RunBack, StepBack, Stop, StepForward, RunForward};
 const char *const kVideoCaptions[] = {">", "<", ">>", "<<", "Stop"};
+// The captions are arrows: the reader speaks what they do.
+const char *const kVideoNames[] = {"Next group", "Previous group", "Run forward", "Run back", "Stop"};
 
 template <typename Button>
-Button *makeButton(QWidget *parent, const QString &caption, const char *name, const QRect &rect)
+Button *makeButton(QWidget *parent, const ControlSpec &spec)
 {
-    auto *button = new Button(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(caption.trimmed());
-    button->setGeometry(rect);
+    auto *button = addControl<Button>(parent, spec);
     // The buttons never take the keyboard: keys stay with the main window.
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -43,9 +43,11 @@ GroupControls::GroupControls(GroupNavigator &navigator, int speed, QWidget *pare
     const int videoWidth = kWidth / 5;
     for (int place = 0; place < 5; ++place) {
         const Video video = kRecorderOrder[place];
-        auto *button =
-            makeButton<QPushButton>(this, QLatin1String(kVideoCaptions[video]), "Video",
-                                    twipsRect(videoWidth * place, kRecorderTop, videoWidth, kButtonHeight));
+        auto *button = makeButton<QPushButton>(
+            this, {.objectName = "Video",
+                   .geometry = twipsRect(videoWidth * place, kRecorderTop, videoWidth, kButtonHeight),
+                   .caption = kVideoCaptions[video],
+                   .spoken = kVideoNames[video]});
         // A run's button stays pressed while the run lasts.
         button->setCheckable(video == RunForward || video == RunBack);
         m_video[video] = button;
@@ -69,23 +71,31 @@ GroupControls::GroupControls(GroupNavigator &navigator, int speed, QWidget *pare
     const char *speeds[] = {"Slow", "Medium", "Fast"};
     auto *speedGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        m_speed[i] =
-            makeButton<QRadioButton>(this, QLatin1String(speeds[i]), "SpeedOption",
-                                     twipsRect(kWidth / 3 * i, kSpeedTop, kWidth / 3, kOptionHeight));
+        m_speed[i] = makeButton<QRadioButton>(
+            this, {.objectName = "SpeedOption",
+                   .geometry = twipsRect(kWidth / 3 * i, kSpeedTop, kWidth / 3, kOptionHeight),
+                   .caption = speeds[i]});
         speedGroup->addButton(m_speed[i], i);
     }
     m_speed[qBound(0, speed, 2)]->setChecked(true);
     connect(speedGroup, &QButtonGroup::idClicked, this, [this](int id) { m_navigator.setSpeed(id); });
 
     const int half = kWidth / 2;
-    m_emptyButton = makeButton<QPushButton>(this, QStringLiteral("Next Empty Group"), "EmptyBtn",
-                                            twipsRect(0, kActionsTop, half, kButtonHeight));
-    m_nameGroupButton = makeButton<QPushButton>(this, QStringLiteral("Name Group"), "NameGroupBtn",
-                                                twipsRect(half, kActionsTop, half, kButtonHeight));
-    m_nameLibButton = makeButton<QPushButton>(this, QStringLiteral("Name Library"), "NameLibBtn",
-                                              twipsRect(0, kActionsTop + 360, half, kButtonHeight));
-    m_delLibButton = makeButton<QPushButton>(this, QStringLiteral("Delete Library"), "DelLibBtn",
-                                             twipsRect(half, kActionsTop + 360, half, kButtonHeight));
+    m_emptyButton = makeButton<QPushButton>(this, {.objectName = "EmptyBtn",
+                                                   .geometry = twipsRect(0, kActionsTop, half, kButtonHeight),
+                                                   .caption = "Next Empty Group"});
+    m_nameGroupButton =
+        makeButton<QPushButton>(this, {.objectName = "NameGroupBtn",
+                                       .geometry = twipsRect(half, kActionsTop, half, kButtonHeight),
+                                       .caption = "Name Group"});
+    m_nameLibButton =
+        makeButton<QPushButton>(this, {.objectName = "NameLibBtn",
+                                       .geometry = twipsRect(0, kActionsTop + 360, half, kButtonHeight),
+                                       .caption = "Name Library"});
+    m_delLibButton =
+        makeButton<QPushButton>(this, {.objectName = "DelLibBtn",
+                                       .geometry = twipsRect(half, kActionsTop + 360, half, kButtonHeight),
+                                       .caption = "Delete Library"});
     connect(m_emptyButton, &QPushButton::clicked, &m_navigator, &GroupNavigator::nextEmptyGroup);
     connect(m_nameGroupButton, &QPushButton::clicked, this, &GroupControls::nameGroupRequested);
     connect(m_nameLibButton, &QPushButton::clicked, this, &GroupControls::nameLibraryRequested);
@@ -97,9 +107,10 @@ GroupControls::GroupControls(GroupNavigator &navigator, int speed, QWidget *pare
     const char *columns[] = {" Right Column", "Centre Column"};
     auto *columnGroup = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        m_controlColumn[i] =
-            makeButton<QRadioButton>(this, QLatin1String(columns[i]), "ControlColumnOption",
-                                     twipsRect(half * i, kControlColumnTop, half, kOptionHeight));
+        m_controlColumn[i] = makeButton<QRadioButton>(
+            this, {.objectName = "ControlColumnOption",
+                   .geometry = twipsRect(half * i, kControlColumnTop, half, kOptionHeight),
+                   .caption = columns[i]});
         columnGroup->addButton(m_controlColumn[i], i);
     }
     m_controlColumn[0]->setChecked(true);

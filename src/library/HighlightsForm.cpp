@@ -2,6 +2,7 @@
 
 #include "capture/DateStamp.h"
 #include "mainwindow/ColourOptions.h"
+#include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
 #include "store/DescriptionFile.h"
 
@@ -17,12 +18,6 @@ namespace rovan {
 
 static constexpr int kMaxNameLength = 30;
 
-static void name(QWidget *widget, const QString &controlName)
-{
-    widget->setObjectName(controlName);
-    widget->setAccessibleName(controlName);
-}
-
 QSize HighlightsForm::formSize()
 {
     return {px(2520), px(2880)};
@@ -36,44 +31,42 @@ QSize HighlightsForm::frameSizeLike(const QWidget *window)
 HighlightsForm::HighlightsForm(const QString &name, const HighlightRecord &record, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_name(name), m_record(record)
 {
-    rovan::name(this, QStringLiteral("HighlightsForm"));
+    setUpControl(this, {.objectName = "HighlightsForm", .spoken = "Name and highlight"});
     setWindowTitle(QLatin1String(kProgramTitle));
     setFixedSize(formSize());
 
-    m_focusHolder = new QWidget(this);
-    m_focusHolder->setGeometry(0, 0, 1, 1);
+    // Holds the focus once a box or colour is clicked: Enter is OK from there.
+    m_focusHolder = addControl(
+        this, {.objectName = "FocusHolder", .geometry = QRect(0, 0, 1, 1), .spoken = "Name and highlight"});
     m_focusHolder->setFocusPolicy(Qt::StrongFocus);
-    rovan::name(m_focusHolder, QStringLiteral("FocusHolder"));
 
-    m_text = new QLineEdit(name.left(kMaxNameLength), this);
+    m_text = addControl<QLineEdit>(
+        this, {.objectName = "Text1", .geometry = twipsRect(120, 120, 2280, 312), .spoken = "Name"});
+    m_text->setText(name.left(kMaxNameLength));
     m_text->setMaxLength(kMaxNameLength);
-    m_text->setGeometry(twipsRect(120, 120, 2280, 312));
     m_text->installEventFilter(this);
-    rovan::name(m_text, QStringLiteral("Text1"));
 
-    m_bold = new QCheckBox(QStringLiteral(" Bold"), this);
-    m_bold->setGeometry(twipsRect(120, 540, 1080, 288));
+    m_bold = addControl<QCheckBox>(
+        this, {.objectName = "BoldCheck", .geometry = twipsRect(120, 540, 1080, 288), .caption = " Bold"});
     m_bold->setChecked(record.bold != 0);
-    rovan::name(m_bold, QStringLiteral("BoldCheck"));
-    m_italic = new QCheckBox(QStringLiteral("Italic"), this);
-    m_italic->setGeometry(twipsRect(1320, 540, 1080, 288));
+    m_italic = addControl<QCheckBox>(
+        this,
+        {.objectName = "ItalicCheck", .geometry = twipsRect(1320, 540, 1080, 288), .caption = "Italic"});
     m_italic->setChecked(record.italic != 0);
-    rovan::name(m_italic, QStringLiteral("ItalicCheck"));
     for (QCheckBox *check : {m_bold, m_italic})
         connect(check, &QCheckBox::clicked, m_focusHolder, qOverload<>(&QWidget::setFocus));
 
-    auto *caption = new QLabel(QStringLiteral("Background Color"), this);
-    caption->setGeometry(twipsRect(120, 900, 2280, 252));
-    rovan::name(caption, QStringLiteral("BackgroundLabel"));
+    addControl<QLabel>(this, {.objectName = "BackgroundLabel",
+                              .geometry = twipsRect(120, 900, 2280, 252),
+                              .caption = "Background Color"});
 
     m_colours = addColourOptions(this, {120, 1200});
     checkColourOption(m_colours, record.backColour);
     connect(m_colours, &QButtonGroup::buttonClicked, m_focusHolder, qOverload<>(&QWidget::setFocus));
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = addControl<QPushButton>(
+        this, {.objectName = "OKBtn", .geometry = twipsRect(780, 2520, 960, 312), .caption = "OK"});
     ok->setAutoDefault(false);
-    ok->setGeometry(twipsRect(780, 2520, 960, 312));
-    rovan::name(ok, QStringLiteral("OKBtn"));
     connect(ok, &QPushButton::clicked, this, &HighlightsForm::takeEdit);
     m_text->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "capture/DateStamp.h"
 #include "library/HighlightsForm.h"
 #include "library/PointerMark.h"
+#include "mainwindow/NamedControl.h"
 #include "mainwindow/StoredColour.h"
 #include "mainwindow/Twips.h"
 
@@ -29,16 +30,9 @@ static constexpr quint32 kHelpBackColour = 0x00C0FFFF;
 static const char *const kEntryProperty = "chooserEntry";
 static const char *const kNumberProperty = "chooserNumber";
 
-static void name(QWidget *widget, const QString &controlName)
+static QLabel *entryLabel(QWidget *parent, const ControlSpec &spec)
 {
-    widget->setObjectName(controlName);
-    widget->setAccessibleName(controlName);
-}
-
-static QLabel *entryLabel(QWidget *parent, const QRect &geometry)
-{
-    auto *label = new QLabel(parent);
-    label->setGeometry(geometry);
+    auto *label = addControl<QLabel>(parent, spec);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setAutoFillBackground(true);
     label->setMouseTracking(true);
@@ -48,47 +42,52 @@ static QLabel *entryLabel(QWidget *parent, const QRect &geometry)
 LibForm::LibForm(ChooserActions &actions, ChooserState &state, QWidget *parent)
     : QDialog(parent), m_actions(actions), m_state(state)
 {
-    name(this, QStringLiteral("LibForm"));
+    setObjectName(QStringLiteral("LibForm")); // the title is the name a screen reader speaks
     setWindowTitle(QLatin1String(kProgramTitle) + chooserTitleSuffix(actions.mode()));
     setFixedSize(px(11900), px(8100));
 
-    m_focusHolder = new QWidget(this);
-    m_focusHolder->setGeometry(0, 0, 1, 1);
+    // Typed numbers and Enter choose an entry while this holds the focus.
+    m_focusHolder = addControl(
+        this, {.objectName = "FocusHolder", .geometry = QRect(0, 0, 1, 1), .spoken = "Entry number"});
     m_focusHolder->setFocusPolicy(Qt::StrongFocus);
-    name(m_focusHolder, QStringLiteral("FocusHolder"));
 
+    const QString entryKind =
+        isLibraryMode(actions.mode()) ? QStringLiteral("Library") : QStringLiteral("Group");
     for (int n = 0; n < kCatalogueEntries; ++n) {
         const int column = n / kRows;
         const int top = kFirstRowTop + kRowPitch * (n % kRows);
-        m_hotkeys[n] =
-            entryLabel(this, twipsRect(kNumberLefts[column], top, kNumberWidths[column], kLabelHeight));
-        m_hotkeys[n]->setText(QString::number(n + 1));
+        m_hotkeys[n] = entryLabel(
+            this, {.objectName = QStringLiteral("hotkey(%1)").arg(n),
+                   .geometry = twipsRect(kNumberLefts[column], top, kNumberWidths[column], kLabelHeight),
+                   .caption = QString::number(n + 1),
+                   .spoken = QStringLiteral("Number %1").arg(n + 1)});
         m_hotkeys[n]->setAlignment(Qt::AlignCenter);
         m_hotkeys[n]->setProperty(kNumberProperty, true);
-        name(m_hotkeys[n], QStringLiteral("hotkey(%1)").arg(n));
-        m_items[n] = entryLabel(this, twipsRect(kNameLefts[column], top, kNameWidth, kLabelHeight));
+        // The name shown is the entry's description: the reader says which entry it is.
+        m_items[n] =
+            entryLabel(this, {.objectName = QStringLiteral("Item(%1)").arg(n),
+                              .geometry = twipsRect(kNameLefts[column], top, kNameWidth, kLabelHeight),
+                              .spoken = QStringLiteral("%1 %2").arg(entryKind).arg(n + 1)});
         m_items[n]->setProperty(kNumberProperty, false);
-        name(m_items[n], QStringLiteral("Item(%1)").arg(n));
         for (QLabel *label : {m_hotkeys[n], m_items[n]}) {
             label->setProperty(kEntryProperty, n);
             label->installEventFilter(this);
         }
     }
 
-    m_helpLabel = new QLabel(this);
-    m_helpLabel->setGeometry(twipsRect(72, 7656, 8724, 300));
+    m_helpLabel = addControl<QLabel>(
+        this, {.objectName = "Helplabel", .geometry = twipsRect(72, 7656, 8724, 300), .spoken = "Help"});
     m_helpLabel->setAutoFillBackground(true);
     QPalette help = m_helpLabel->palette();
     help.setColor(QPalette::Window, storedColour(kHelpBackColour, help));
     help.setColor(QPalette::WindowText, Qt::black);
     m_helpLabel->setPalette(help);
-    name(m_helpLabel, QStringLiteral("Helplabel"));
 
-    m_cancel = new QPushButton(QStringLiteral("Close"), this);
-    m_cancel->setGeometry(twipsRect(9348, 7620, kNameWidth, 372));
+    m_cancel = addControl<QPushButton>(
+        this,
+        {.objectName = "CancelBtn", .geometry = twipsRect(9348, 7620, kNameWidth, 372), .caption = "Close"});
     m_cancel->setAutoDefault(false);
     m_cancel->setFocusPolicy(Qt::NoFocus);
-    name(m_cancel, QStringLiteral("CancelBtn"));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_pointer = new PointerMark(this);
@@ -121,7 +120,7 @@ void LibForm::paintEntry(int n)
     const CatalogueEntry &entry = m_state.entry(n);
     const bool hovered = m_state.hoveredEntry() == n;
     QLabel *label = m_items[n];
-    label->setText(entry.name);
+    showDescribedText(label, entry.name);
     QFont font = label->font();
     font.setBold(entry.highlight.bold != 0);
     font.setItalic(entry.highlight.italic != 0);
@@ -165,7 +164,7 @@ void LibForm::hover(Hit hit, Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::ShiftModifier)
         return;
     if (const auto key = m_state.takeHelpKey(hit.entry, hit.onNumber))
-        m_helpLabel->setText(helpLine(m_actions.mode(), *key));
+        showDescribedText(m_helpLabel, helpLine(m_actions.mode(), *key));
 }
 
 void LibForm::mouseMoved(Hit hit, QMouseEvent *event)

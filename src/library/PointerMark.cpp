@@ -1,5 +1,6 @@
 #include "PointerMark.h"
 
+#include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
 
 #include <QPainter>
@@ -9,8 +10,7 @@ namespace rovan {
 
 PointerMark::PointerMark(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Pointer"));
-    setAccessibleName(QStringLiteral("Pointer"));
+    setUpControl(this, {.objectName = "Pointer", .spoken = "Entry pointer"});
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(px(384), px(384));
 }

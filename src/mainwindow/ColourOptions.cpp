@@ -1,5 +1,6 @@
 #include "ColourOptions.h"
 
+#include "mainwindow/NamedControl.h"
 #include "mainwindow/StoredColour.h"
 #include "mainwindow/Twips.h"
 #include "store/DescriptionFile.h"
@@ -19,6 +20,11 @@ constexpr int kPitchX = 456;
 constexpr int kPitchY = 420;
 constexpr int kWidth = 408;
 constexpr int kHeight = 372;
+// What each highlight colour is called, by colour index.
+constexpr std::array<const char *, kHighlightColours.size()> kColourNames = {
+    "White",  "Pale pink",    "Pale orange", "Pale green", "Light grey",
+    "Pink",   "Light yellow", "Light green", "Grey",       "Red",
+    "Yellow", "Green",        "Pale cyan",   "Light blue", "Blue"};
 } // namespace
 
 QButtonGroup *addColourOptions(QWidget *parent, QPoint topLeftTwips)
@@ -27,18 +33,17 @@ QButtonGroup *addColourOptions(QWidget *parent, QPoint topLeftTwips)
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kPerRow; ++column) {
             const int index = kLayout[row][column];
-            auto *button = new QPushButton(parent);
+            auto *button = addControl<QPushButton>(
+                parent, {.objectName = QStringLiteral("ColorOption(%1)").arg(index),
+                         .geometry = twipsRect(topLeftTwips.x() + column * kPitchX,
+                                               topLeftTwips.y() + row * kPitchY, kWidth, kHeight),
+                         .spoken = QLatin1String(kColourNames[index])});
             button->setCheckable(true);
             button->setAutoDefault(false);
-            button->setGeometry(twipsRect(topLeftTwips.x() + column * kPitchX,
-                                          topLeftTwips.y() + row * kPitchY, kWidth, kHeight));
             QPalette palette = button->palette();
             palette.setColor(QPalette::Button, storedColour(kHighlightColours[index], palette));
             button->setPalette(palette);
             button->setAutoFillBackground(true);
-            const QString name = QStringLiteral("ColorOption(%1)").arg(index);
-            button->setObjectName(name);
-            button->setAccessibleName(name);
             group->addButton(button, index);
         }
     }

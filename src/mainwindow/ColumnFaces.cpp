@@ -1,5 +1,6 @@
 #include "ColumnFaces.h"
 
+#include "NamedControl.h"
 #include "Twips.h"
 
 #include <QFrame>
@@ -38,12 +39,14 @@ QPixmap facePicture(int size, const QColor &colour)
     return picture;
 }
 
-QLabel *face(QFrame *frame, const char *name, const QPixmap &picture, int left, const char *tip)
+// A face speaks the state it shows; its tool tip, what a click does, is its description.
+QLabel *face(QFrame *frame, const char *name, const char *spoken, const QPixmap &picture, int left,
+             const char *tip)
 {
-    auto *label = new QLabel(frame);
-    label->setObjectName(QLatin1String(name));
+    auto *label = addControl<QLabel>(
+        frame,
+        {.objectName = name, .geometry = twipsRect(left, kFaceTop, kFaceSize, kFaceSize), .spoken = spoken});
     label->setPixmap(picture);
-    label->setGeometry(twipsRect(left, kFaceTop, kFaceSize, kFaceSize));
     label->setToolTip(QLatin1String(tip));
     label->hide();
     return label;
@@ -57,8 +60,10 @@ ColumnFaces::ColumnFaces(QFrame *clipboardFrame, QFrame *palette4Frame) : QObjec
     const QPixmap yellow = facePicture(px(kFaceSize), QColor(255, 220, 0));
     QFrame *frames[] = {clipboardFrame, palette4Frame};
     for (int i = 0; i < 2; ++i) {
-        m_redFrowns[i] = face(frames[i], "RedFrown", red, kRedFaceLeft, kCaptureOffTip);
-        m_frowns[i] = face(frames[i], "Frown", yellow, kIndirectFaceLeft, kIndirectTips[i]);
+        m_redFrowns[i] =
+            face(frames[i], "RedFrown", "Clip capture is off", red, kRedFaceLeft, kCaptureOffTip);
+        m_frowns[i] =
+            face(frames[i], "Frown", "Indirect paste mode", yellow, kIndirectFaceLeft, kIndirectTips[i]);
         m_redFrowns[i]->installEventFilter(this);
         m_frowns[i]->installEventFilter(this);
     }

@@ -1,6 +1,7 @@
 #include "ControlPanel.h"
 
 #include "ColumnModel.h"
+#include "NamedControl.h"
 #include "StoredColour.h"
 #include "Twips.h"
 
@@ -27,11 +28,9 @@ void paintButton(QPushButton *button, quint32 colour, const QColor &face)
     button->setPalette(palette);
 }
 
-QPushButton *panelButton(QWidget *parent, const QString &caption, const char *name, QRect place)
+QPushButton *panelButton(QWidget *parent, const ControlSpec &spec)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
+    auto *button = addControl<QPushButton>(parent, spec);
     button->setAutoFillBackground(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -40,10 +39,11 @@ QPushButton *panelButton(QWidget *parent, const QString &caption, const char *na
 
 ControlPanel::ControlPanel(QWidget *parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("ControlsFrame"));
+    setUpControl(this, {.objectName = "ControlsFrame",
+                        .geometry = twipsRect(kLeft, kTop, kWidth, kHeight),
+                        .spoken = "Control panel"});
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    setGeometry(twipsRect(kLeft, kTop, kWidth, kHeight));
 
     addMenuButton(Find, "Find", 60, 60, 1704, 730);
     addMenuButton(Help, "Help", 1900, 60, 1656, 336);
@@ -59,14 +59,18 @@ ControlPanel::ControlPanel(QWidget *parent) : QFrame(parent)
         paintButton(m_menu[i], kProgramGrey, palette().color(QPalette::Button));
 
     // The capture switch lies below the menu, the form-fill switch beside it.
-    m_captureButton =
-        panelButton(this, QLatin1String(kCaptureOnCaption), "CaptureBtn", twipsRect(60, kSwitchTop, 2700, 336));
+    m_captureButton = panelButton(this, {.objectName = "CaptureBtn",
+                                         .geometry = twipsRect(60, kSwitchTop, 2700, 336),
+                                         .caption = kCaptureOnCaption});
     connect(m_captureButton, &QPushButton::released, this, &ControlPanel::captureToggleRequested);
     const char *captions[] = {"P", "F"};
+    const char *spoken[] = {"Paste", "Form fill"};
     for (int i = 0; i < 2; ++i) {
-        QPushButton *button = panelButton(this, QLatin1String(captions[i]), "PorFOption",
-                                          twipsRect(2820 + 390 * i, kSwitchTop + 18, 360, 300));
-        button->setAccessibleName(QLatin1String(i == 0 ? "Paste" : "Form fill"));
+        QPushButton *button =
+            panelButton(this, {.objectName = "PorFOption",
+                               .geometry = twipsRect(2820 + 390 * i, kSwitchTop + 18, 360, 300),
+                               .caption = captions[i],
+                               .spoken = spoken[i]});
         QFont font = button->font();
         font.setPointSize(6);
         button->setFont(font);
@@ -78,9 +82,10 @@ ControlPanel::ControlPanel(QWidget *parent) : QFrame(parent)
 
 void ControlPanel::addMenuButton(int index, const char *caption, int left, int top, int width, int height)
 {
-    QPushButton *button = panelButton(this, QLatin1String(caption), "MainMenu", twipsRect(left, top, width, height));
+    QPushButton *button = panelButton(
+        this,
+        {.objectName = "MainMenu", .geometry = twipsRect(left, top, width, height), .caption = caption});
     button->setProperty("index", index);
-    button->setAccessibleName(QLatin1String(caption));
     // Only the left button presses a menu button: a right release on it does nothing.
     connect(button, &QPushButton::clicked, this, [this, index] { emit menuPressed(index); });
     m_menu[index] = button;
@@ -103,7 +108,9 @@ void ControlPanel::setProgramNames(const std::array<QString, 4> &names)
 {
     for (int i = 0; i < 4; ++i) {
         m_menu[Prog1 + i]->setText(names[i]);
-        m_menu[Prog1 + i]->setAccessibleName(names[i]);
+        // A named program is spoken by its caption; one without a name needs a spoken name.
+        m_menu[Prog1 + i]->setAccessibleName(
+            names[i].isEmpty() ? QStringLiteral("Favourite program %1").arg(i + 1) : QString());
     }
 }
 
@@ -118,7 +125,6 @@ void ControlPanel::showTwoGroups(bool on)
 {
     QPushButton *button = m_menu[TwoGroups];
     button->setText(QLatin1String(on ? kPaletteAndGroupCaption : kTwoGroupsCaption));
-    button->setAccessibleName(button->text());
     m_menu[SwitchPalette]->setEnabled(!on);
 }
 

@@ -1,5 +1,6 @@
 #include "DropPanels.h"
 
+#include "NamedControl.h"
 #include "StoredColour.h"
 #include "Twips.h"
 
@@ -15,12 +16,9 @@ constexpr quint32 kChoosingColour = 0x00FFFFC0;
 constexpr quint32 kLastColour = 0x00C0FFFF;
 constexpr int kPanelWidth = 3648;
 
-QFrame *panel(QWidget *parent, const char *name, const QRect &rect, quint32 colour)
+QFrame *panel(QWidget *parent, const ControlSpec &spec, quint32 colour)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setAccessibleName(QLatin1String(name));
-    frame->setGeometry(rect);
+    auto *frame = addControl<QFrame>(parent, spec);
     frame->setAutoFillBackground(true);
     QPalette palette = frame->palette();
     palette.setColor(QPalette::Window, storedColour(colour, palette));
@@ -33,10 +31,10 @@ QFrame *panel(QWidget *parent, const char *name, const QRect &rect, quint32 colo
 QLabel *centredLabel(QWidget *parent, const char *name, const QString &text, int top, int height,
                      bool big = false)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    auto *label = addControl<QLabel>(
+        parent,
+        {.objectName = name, .geometry = QRect(0, px(top), parent->width(), px(height)), .caption = text});
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(0, px(top), parent->width(), px(height));
     if (big) {
         QFont font = label->font();
         font.setPointSize(12);
@@ -50,7 +48,12 @@ QLabel *centredLabel(QWidget *parent, const char *name, const QString &text, int
 QFrame *bulkArea(QWidget *parent, const char *name, int top, quint32 colour, const char *kind,
                  int width = kPanelWidth)
 {
-    QFrame *area = panel(parent, name, twipsRect(0, top, width, 1842), colour);
+    QFrame *area =
+        panel(parent,
+              {.objectName = name,
+               .geometry = twipsRect(0, top, width, 1842),
+               .spoken = QStringLiteral("Bulk paste, %1").arg(QString::fromLatin1(kind).toLower())},
+              colour);
     centredLabel(area, "Bulk1Label", QStringLiteral("Drop here to"), 300, 300);
     centredLabel(area, "Bulk1Label", QStringLiteral("Bulk Paste"), 660, 420, true);
     centredLabel(area, "Bulk2Label", QLatin1String(kind), 1200, 300);
@@ -62,31 +65,52 @@ QFrame *bulkArea(QWidget *parent, const char *name, int top, quint32 colour, con
 
 DropPanels::DropPanels(QWidget *window) : QObject(window)
 {
-    m_trash = panel(window, "Trash", twipsRect(8256, 5400, kPanelWidth, 2688), kRed);
+    // The panels are named for the reader by what a drop there does.
+    m_trash = panel(
+        window,
+        {.objectName = "Trash", .geometry = twipsRect(8256, 5400, kPanelWidth, 2688), .spoken = "Delete"},
+        kRed);
     centredLabel(m_trash, "DropHere4", QStringLiteral("Drop here to"), 180, 300);
     centredLabel(m_trash, "TrashLabel", QStringLiteral("Delete"), 540, 420, true);
 
-    m_editIn = panel(window, "DropFrame", twipsRect(8220, 1650, kPanelWidth, 3744), 0x8000000F);
+    m_editIn = panel(window,
+                     {.objectName = "DropFrame",
+                      .geometry = twipsRect(8220, 1650, kPanelWidth, 3744),
+                      .spoken = "Edit in"},
+                     0x8000000F);
     centredLabel(m_editIn, "EditInLabel", QStringLiteral("Edit in"), 120, 300, true);
     // Two rows of two, in the order of the favourite-program buttons.
     for (int i = 0; i < 4; ++i) {
-        auto *target = new QPushButton(QStringLiteral("Prog %1").arg(i + 1), m_editIn);
-        target->setObjectName(QStringLiteral("Drop"));
+        auto *target = addControl<QPushButton>(
+            m_editIn, {.objectName = "Drop",
+                       .geometry = twipsRect(120 + 1776 * (i % 2), 540 + 1512 * (i / 2), 1632, 1392),
+                       .caption = QStringLiteral("Prog %1").arg(i + 1),
+                       .spoken = QStringLiteral("Edit in Prog %1").arg(i + 1)});
         target->setProperty("editIn", i);
         target->setFocusPolicy(Qt::NoFocus);
-        target->setGeometry(twipsRect(120 + 1776 * (i % 2), 540 + 1512 * (i / 2), 1632, 1392));
         m_editInTargets[i] = target;
     }
 
-    m_bulk = panel(window, "BulkMainFrame", twipsRect(8256, 1650, kPanelWidth, 3684), 0x00FFFFFF);
+    m_bulk = panel(window,
+                   {.objectName = "BulkMainFrame",
+                    .geometry = twipsRect(8256, 1650, kPanelWidth, 3684),
+                    .spoken = "Bulk paste"},
+                   0x00FFFFFF);
     m_bulkChoosing = bulkArea(m_bulk, "Bulkdropwith", 0, kChoosingColour, "Choosing Spacing");
     m_bulkLast = bulkArea(m_bulk, "Bulkdropwithout", 1842, kLastColour, "Using Last Spacing");
 
-    m_trash2[0] = panel(window, "Trash2", twipsRect(72, 6470, 2568, 1500), kRed);
-    m_bulk2 = panel(window, "BulkMainFrame2", twipsRect(75, 2700, 2530, 5280), 0x00FFFFFF);
+    m_trash2[0] = panel(
+        window, {.objectName = "Trash2", .geometry = twipsRect(72, 6470, 2568, 1500), .spoken = "Delete"},
+        kRed);
+    m_bulk2 = panel(
+        window,
+        {.objectName = "BulkMainFrame2", .geometry = twipsRect(75, 2700, 2530, 5280), .spoken = "Bulk paste"},
+        0x00FFFFFF);
     m_bulkChoosing2 = bulkArea(m_bulk2, "Bulkdropwith", 0, kChoosingColour, "Choosing Spacing", 2530);
     m_bulkLast2 = bulkArea(m_bulk2, "Bulkdropwithout", 1872, kLastColour, "Using Last Spacing", 2530);
-    m_trash2[1] = panel(m_bulk2, "Trash2", twipsRect(0, 3720, 2530, 1560), kRed);
+    m_trash2[1] =
+        panel(m_bulk2,
+              {.objectName = "Trash2", .geometry = twipsRect(0, 3720, 2530, 1560), .spoken = "Delete"}, kRed);
     m_trash2[1]->show();
     for (QFrame *trash : m_trash2) {
         centredLabel(trash, "Trash2Label", QStringLiteral("Drop here to"), 180, 300);
@@ -98,7 +122,9 @@ void DropPanels::setProgramNames(const std::array<QString, 4> &names)
 {
     for (int i = 0; i < 4; ++i) {
         m_editInTargets[i]->setText(names[i]);
-        m_editInTargets[i]->setAccessibleName(QStringLiteral("Edit in ") + names[i]);
+        m_editInTargets[i]->setAccessibleName(
+            QStringLiteral("Edit in ") +
+            (names[i].isEmpty() ? QStringLiteral("favourite program %1").arg(i + 1) : names[i]));
     }
 }
 

@@ -5,8 +5,10 @@
 #include "ControlPanel.h"
 #include "DropPanels.h"
 #include "LabelLook.h"
+#include "NamedControl.h"
 #include "StoredColour.h"
 #include "Twips.h"
+#include "capture/DateStamp.h"
 #include "search/FinderFrame.h"
 
 #include <QFrame>
@@ -39,6 +41,18 @@ constexpr int kGroupPanelTop = 5460;
 constexpr int kGroupPanelWidth = 3540;
 constexpr int kGroupPanelHeight = 2640;
 
+// What a screen reader calls a column's frame, and its header while that shows no caption.
+QString columnName(int kind)
+{
+    switch (ColumnKind(kind)) {
+    case ColumnKind::Clipboard: return QStringLiteral("Clipboard column");
+    case ColumnKind::Palette4: return QStringLiteral("Palette 4 column");
+    case ColumnKind::Centre: return QStringLiteral("Centre column");
+    case ColumnKind::Group: return QStringLiteral("Group column");
+    }
+    return {};
+}
+
 } // namespace
 
 EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
@@ -48,6 +62,9 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
       m_pastingKeys(model, m_slots)
 {
     setObjectName(QStringLiteral("Edit"));
+    // The program gives the window its dated caption; until then the title
+    // it speaks is the program's name.
+    setWindowTitle(QLatin1String(kProgramTitle));
     setFixedSize(px(kWidthTwips), px(kHeightTwips));
     QFont small = font();
     small.setPointSize(8);
@@ -60,9 +77,8 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
     buildColumn(ColumnKind::Centre, "PaletteFrame", "Allpals", "PalFrame", kPaletteLeft, 0, kShortHeader);
     buildColumn(ColumnKind::Group, "LibraryFrame", "AllLibs", "LibFrame", kLibraryLeft, 0, kShortHeader);
     buildGroupPanel();
-    m_holdFocus = new QWidget(this);
-    m_holdFocus->setObjectName(QStringLiteral("Holdfocus"));
-    m_holdFocus->setGeometry(0, 0, 0, 0);
+    m_holdFocus = addControl(
+        this, {.objectName = "Holdfocus", .geometry = QRect(0, 0, 0, 0), .spoken = "Clip columns"});
     m_holdFocus->setFocusPolicy(Qt::StrongFocus);
     m_controls = new ControlPanel(this);
     m_finder = new FinderFrame(this);
@@ -98,15 +114,16 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
 void EditWindow::buildColumn(ColumnKind kind, const char *frameName, const char *headerName,
                              const char *slotName, int left, int top, int headerHeight)
 {
-    auto *frame = new QFrame(this);
-    frame->setObjectName(QLatin1String(frameName));
+    auto *frame = addControl<QFrame>(this, {.objectName = frameName,
+                                            .geometry = twipsRect(left, top, kFrameWidth, kFrameHeight),
+                                            .spoken = columnName(int(kind))});
     frame->setAutoFillBackground(true);
-    frame->setGeometry(twipsRect(left, top, kFrameWidth, kFrameHeight));
     frame->setProperty("frameKind", int(kind));
     m_frames[index(kind)] = frame;
 
     QLabel *header =
-        borderedLabel(frame, headerName, twipsRect(kInnerLeft, kHeaderTop, kInnerWidth, headerHeight));
+        borderedLabel(frame, {.objectName = headerName,
+                              .geometry = twipsRect(kInnerLeft, kHeaderTop, kInnerWidth, headerHeight)});
     header->setAlignment(Qt::AlignCenter);
     header->setCursor(Qt::PointingHandCursor);
     header->setProperty("headerKind", int(kind));
@@ -116,7 +133,8 @@ void EditWindow::buildColumn(ColumnKind kind, const char *frameName, const char 
 
     for (int s = 0; s < kSlotsPerColumn; ++s) {
         QLabel *label = borderedLabel(
-            frame, slotName, twipsRect(kInnerLeft, kSlotTop + kSlotPitch * s, kInnerWidth, kSlotHeight));
+            frame, {.objectName = slotName,
+                    .geometry = twipsRect(kInnerLeft, kSlotTop + kSlotPitch * s, kInnerWidth, kSlotHeight)});
         label->setProperty("slot", s);
         label->setProperty("columnKind", int(kind));
         label->setIndent(2);
@@ -125,21 +143,27 @@ void EditWindow::buildColumn(ColumnKind kind, const char *frameName, const char 
         m_slots[index(kind)][s] = label;
     }
     showFrame(int(kind));
-    showHeader(int(kind));
+    showHeader(int(kind)); // also names the header and the slots for the reader
 }
 
 void EditWindow::buildGroupPanel()
 {
-    m_groupPanel = new QFrame(this);
-    m_groupPanel->setObjectName(QStringLiteral("Picture2"));
+    m_groupPanel = addControl<QFrame>(
+        this, {.objectName = "Picture2",
+               .geometry = twipsRect(kPanelLeft, kGroupPanelTop, kGroupPanelWidth, kGroupPanelHeight),
+               .spoken = "Group panel"});
     m_groupPanel->setFrameShape(QFrame::StyledPanel);
-    m_groupPanel->setGeometry(twipsRect(kPanelLeft, kGroupPanelTop, kGroupPanelWidth, kGroupPanelHeight));
     const int labelWidth = kGroupPanelWidth - 2 * 60;
-    m_showLibName = borderedLabel(m_groupPanel, "ShowLibName", twipsRect(60, 60, labelWidth, 300));
-    m_showGroupName = borderedLabel(m_groupPanel, "ShowGroupName", twipsRect(60, 390, labelWidth, 300));
-    m_showFolder = new QLabel(m_groupPanel);
-    m_showFolder->setObjectName(QStringLiteral("ShowFolder"));
-    m_showFolder->setGeometry(twipsRect(60, 720, labelWidth, 240));
+    // Named for what they show; the names themselves are their descriptions.
+    m_showLibName = borderedLabel(
+        m_groupPanel,
+        {.objectName = "ShowLibName", .geometry = twipsRect(60, 60, labelWidth, 300), .spoken = "Library"});
+    m_showGroupName = borderedLabel(
+        m_groupPanel,
+        {.objectName = "ShowGroupName", .geometry = twipsRect(60, 390, labelWidth, 300), .spoken = "Group"});
+    m_showFolder = addControl<QLabel>(m_groupPanel, {.objectName = "ShowFolder",
+                                                     .geometry = twipsRect(60, 720, labelWidth, 240),
+                                                     .spoken = "Library folder"});
     for (QLabel *label : {m_showGroupName, m_showLibName}) {
         label->setAlignment(Qt::AlignCenter);
         label->setCursor(Qt::PointingHandCursor);
@@ -281,7 +305,7 @@ void EditWindow::showSlot(int kind, int slot)
 {
     const SlotView &view = m_model.slot(ColumnKind(kind), slot);
     QLabel *label = m_slots[kind - 1][slot];
-    label->setText(view.caption);
+    showDescribedText(label, view.caption);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, storedColour(view.backColour, palette));
     // The slot under the pointer is painted in the selection's colours.
@@ -296,6 +320,13 @@ void EditWindow::showHeader(int kind)
     QLabel *label = m_headers[kind - 1];
     label->setText(view.caption);
     paintLabel(label, view.backColour, view.bold, view.italic);
+    // The reader names the column by its header, and each slot by the column and its number.
+    const QString title = view.caption.trimmed().isEmpty() ? columnName(kind) : view.caption.trimmed();
+    if (label->accessibleName() == title)
+        return;
+    label->setAccessibleName(title);
+    for (int s = 0; s < kSlotsPerColumn; ++s)
+        m_slots[kind - 1][s]->setAccessibleName(QStringLiteral("%1 slot %2").arg(title).arg(s + 1));
 }
 
 void EditWindow::showFrame(int kind)
@@ -310,13 +341,13 @@ void EditWindow::showNameDisplays()
 {
     const NameLabel &group = m_model.shownGroupName();
     const NameLabel &library = m_model.shownLibraryName();
-    m_showGroupName->setText(group.caption);
+    showDescribedText(m_showGroupName, group.caption);
     paintLabel(m_showGroupName, group.highlight.backColour, group.highlight.bold != 0,
                group.highlight.italic != 0);
-    m_showLibName->setText(library.caption);
+    showDescribedText(m_showLibName, library.caption);
     paintLabel(m_showLibName, library.highlight.backColour, library.highlight.bold != 0,
                library.highlight.italic != 0);
-    m_showFolder->setText(m_model.shownFolder());
+    showDescribedText(m_showFolder, m_model.shownFolder());
 }
 
 } // namespace rovan

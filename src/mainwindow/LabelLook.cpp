@@ -1,5 +1,6 @@
 #include "LabelLook.h"
 
+#include "NamedControl.h"
 #include "StoredColour.h"
 #include "store/DescriptionFile.h"
 
@@ -19,14 +20,12 @@ void paintLabel(QLabel *label, quint32 back, bool bold, bool italic)
     label->setFont(font);
 }
 
-QLabel *borderedLabel(QWidget *parent, const char *name, const QRect &rect)
+QLabel *borderedLabel(QWidget *parent, const ControlSpec &spec)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
+    auto *label = addControl<QLabel>(parent, spec);
     label->setFrameShape(QFrame::Box);
     label->setLineWidth(1);
     label->setAutoFillBackground(true);
-    label->setGeometry(rect);
     paintLabel(label, kWhite);
     return label;
 }

@@ -1,5 +1,6 @@
 #include "OnTopExplanation.h"
 
+#include "NamedControl.h"
 #include "StoredColour.h"
 #include "Twips.h"
 
@@ -17,10 +18,9 @@ constexpr quint32 kBackColour = 0x00C0C0FF;
 
 QLabel *wrappedLabel(QWidget *parent, const QString &text, QRect place)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = addControl<QLabel>(parent, {.geometry = place, .caption = text});
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(place);
     return label;
 }
 } // namespace
@@ -46,13 +46,12 @@ OnTopExplanation::OnTopExplanation(int top, QWidget *parent)
                  twipsRect(60, 450, kWidth - 120, 900));
     wrappedLabel(this, QStringLiteral("To go back to the main display, click on the column header again."),
                  twipsRect(60, 1380, kWidth - 120, 600));
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("OK"));
-    close->setGeometry(twipsRect(120, 2100, 1300, 400));
+    auto *close = addControl<QPushButton>(
+        this, {.objectName = "OK", .geometry = twipsRect(120, 2100, 1300, 400), .caption = "Close"});
     close->setDefault(true);
-    auto *never = new QPushButton(QStringLiteral("Don't show this again"), this);
-    never->setObjectName(QStringLiteral("OK"));
-    never->setGeometry(twipsRect(1500, 2100, 1480, 400));
+    auto *never = addControl<QPushButton>(this, {.objectName = "OK",
+                                                 .geometry = twipsRect(1500, 2100, 1480, 400),
+                                                 .caption = "Don't show this again"});
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(never, &QPushButton::clicked, this, [this] {
         m_dontShowAgain = true;

@@ -1,5 +1,6 @@
 #include "OverwriteForm.h"
 
+#include "NamedControl.h"
 #include "Question.h"
 #include "StoredColour.h"
 #include "Twips.h"
@@ -14,7 +15,7 @@ namespace rovan {
 
 OverwriteForm::OverwriteForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("OverwriteForm"));
+    setUpControl(this, {.objectName = "OverwriteForm", .spoken = "Overwrite clip"});
     setWindowTitle(QStringLiteral("Clipboard"));
     setFixedSize(px(4800), px(1500));
     setAutoFillBackground(true);
@@ -22,19 +23,19 @@ OverwriteForm::OverwriteForm(QWidget *parent) : QDialog(parent)
     palette.setColor(QPalette::Window, storedColour(0x000000FF, palette));
     setPalette(palette);
 
-    auto *label = new QLabel(QLatin1String(kQuestion), this);
+    auto *label =
+        addControl<QLabel>(this, {.geometry = twipsRect(120, 180, 4560, 420), .caption = kQuestion});
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(twipsRect(120, 180, 4560, 420));
 
     const char *captions[] = {"No", "Yes"};
     for (int i = 0; i < 2; ++i) {
-        auto *button = new QPushButton(QLatin1String(captions[i]), this);
-        button->setObjectName(QStringLiteral("Command1"));
-        button->setAccessibleName(QLatin1String(captions[i]));
-        button->setGeometry(twipsRect(i == 1 ? 1200 : 2640, 840, 960, 420));
+        auto *button =
+            addControl<QPushButton>(this, {.objectName = "Command1",
+                                           .geometry = twipsRect(i == 1 ? 1200 : 2640, 840, 960, 420),
+                                           .caption = captions[i]});
         connect(button, &QPushButton::clicked, this, [this, i] { done(i); });
         if (i == 1)
             button->setDefault(true);

@@ -1,5 +1,6 @@
 #include "PastingKeyLabels.h"
 
+#include "NamedControl.h"
 #include "SlotActions.h"
 #include "StoredColour.h"
 #include "Twips.h"
@@ -21,10 +22,12 @@ PastingKeyLabels::PastingKeyLabels(ColumnModel &model, const SlotGrid &slotLabel
 
 QLabel *PastingKeyLabels::makeLabel(QWidget *parent, int slot, const QLabel *model) const
 {
-    auto *label = new QLabel(pastingKeyText(slot), parent);
+    const QString key = pastingKeyText(slot);
+    auto *label = addControl<QLabel>(parent, {.objectName = "PastingKey",
+                                              .caption = key,
+                                              .spoken = QStringLiteral("Pasting key ") + key.trimmed()});
     // Nothing can be dropped on a pasting key, only on the slot beside it.
     label->setProperty("pastingKey", slot);
-    label->setObjectName(QStringLiteral("PastingKey"));
     label->setFrameShape(QFrame::Box);
     label->setAutoFillBackground(true);
     QFont font = label->font();

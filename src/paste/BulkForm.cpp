@@ -2,6 +2,7 @@
 
 #include "capture/DateStamp.h"
 #include "mainwindow/ModalRun.h"
+#include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
 #include "paste/KeyCaptureBox.h"
 
@@ -38,56 +39,70 @@ BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_settings(settings)
 {
-    setObjectName(QStringLiteral("BulkForm"));
-    setAccessibleName(QStringLiteral("BulkForm"));
+    setUpControl(this, {.objectName = "BulkForm", .spoken = "Bulk paste spacing"});
     setWindowTitle(QLatin1String(kProgramTitle));
     setFixedSize(px(kWidthTwips), px(kHeightTwips));
     if (onTop)
         setWindowFlag(Qt::WindowStaysOnTopHint); // before the first show: nothing to recreate
 
-    auto *label1 = new QLabel(QStringLiteral("The current clip spacing keystrokes are:-"), this);
-    place(label1, twipsRect(120, 120, 5040, 255), QStringLiteral("Label1"), QStringLiteral("label1"));
+    auto *label1 = addControl<QLabel>(this, {.objectName = "Label1",
+                                             .geometry = twipsRect(120, 120, 5040, 255),
+                                             .caption = "The current clip spacing keystrokes are:-"});
+    followHelp(label1, "label1");
 
-    m_display = new QLabel(settings.display, this);
+    m_display = addControl<QLabel>(this, {.objectName = "Display",
+                                          .geometry = twipsRect(120, 420, 5040, 600),
+                                          .spoken = "Spacing keystrokes"});
+    showDescribedText(m_display, settings.display);
     m_display->setWordWrap(true);
     m_display->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fill(m_display, Qt::white);
-    place(m_display, twipsRect(120, 420, 5040, 600), QStringLiteral("Display"), QStringLiteral("display"));
+    followHelp(m_display, "display");
 
-    m_record = addButton(QStringLiteral("Record New Keystrokes"));
-    place(m_record, twipsRect(120, 1140, 2520, 375), QStringLiteral("RecordBtn"),
-          QStringLiteral("recordbtn"));
+    m_record = addButton({.objectName = "RecordBtn",
+                          .geometry = twipsRect(120, 1140, 2520, 375),
+                          .caption = "Record New Keystrokes"},
+                         "recordbtn");
     connect(m_record, &QPushButton::clicked, this, &BulkForm::startRecording);
 
-    m_strip = new QCheckBox(QStringLiteral("Paste with Text Stripping"), this);
+    m_strip = addControl<QCheckBox>(this, {.objectName = "StripOption",
+                                           .geometry = twipsRect(2760, 1140, 2400, 375),
+                                           .caption = "Paste with Text Stripping"});
     m_strip->setChecked(settings.strip == 1);
-    place(m_strip, twipsRect(2760, 1140, 2400, 375), QStringLiteral("StripOption"), QStringLiteral("strip"));
+    followHelp(m_strip, "strip");
 
-    QPushButton *paste = addButton(QStringLiteral("Paste"));
-    place(paste, twipsRect(120, 1620, 2520, 375), QStringLiteral("PasteBtn"), QStringLiteral("pastebtn"));
+    QPushButton *paste =
+        addButton({.objectName = "PasteBtn", .geometry = twipsRect(120, 1620, 2520, 375), .caption = "Paste"},
+                  "pastebtn");
     connect(paste, &QPushButton::clicked, this, &QDialog::accept);
-    QPushButton *cancel = addButton(QStringLiteral("Cancel"));
-    place(cancel, twipsRect(2760, 1620, 2400, 375), QStringLiteral("CancelBtn"), QStringLiteral("cancelbtn"));
+    QPushButton *cancel = addButton(
+        {.objectName = "CancelBtn", .geometry = twipsRect(2760, 1620, 2400, 375), .caption = "Cancel"},
+        "cancelbtn");
     connect(cancel, &QPushButton::clicked, this, &BulkForm::reject);
 
-    auto *picture1 = new QWidget(this);
+    auto *picture1 = addControl(
+        this, {.objectName = "Picture1", .geometry = twipsRect(60, 2160, 5172, 1632), .spoken = "Help"});
     fill(picture1, QColor(kHelpBackground));
-    place(picture1, twipsRect(60, 2160, 5172, 1632), QStringLiteral("Picture1"), QStringLiteral("picture1"));
-    m_helpTitle = new QLabel(picture1);
+    followHelp(picture1, "picture1");
+    m_helpTitle = addControl<QLabel>(
+        picture1,
+        {.objectName = "HelpLabel(0)", .geometry = twipsRect(60, 60, 5052, 255), .spoken = "Help title"});
     QFont bold = m_helpTitle->font();
     bold.setBold(true);
     bold.setPointSizeF(7.8);
     m_helpTitle->setFont(bold);
-    place(m_helpTitle, twipsRect(60, 60, 5052, 255), QStringLiteral("HelpLabel(0)"),
-          QStringLiteral("helplabel"));
-    m_helpText = new QLabel(picture1);
+    followHelp(m_helpTitle, "helplabel");
+    m_helpText = addControl<QLabel>(
+        picture1,
+        {.objectName = "HelpLabel(1)", .geometry = twipsRect(60, 330, 5052, 1260), .spoken = "Help text"});
     m_helpText->setWordWrap(true);
     m_helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(m_helpText, twipsRect(60, 330, 5052, 1260), QStringLiteral("HelpLabel(1)"),
-          QStringLiteral("helplabel"));
+    followHelp(m_helpText, "helplabel");
 
-    m_keyBox = new KeyCaptureBox(this);
-    place(m_keyBox, twipsRect(120, kHiddenTopTwips, 1200, 300), QStringLiteral("Text1"));
+    // Out of sight below the window: the box that takes the keys while they
+    // are recorded, and the focus holder.
+    m_keyBox = addControl<KeyCaptureBox>(
+        this, {.objectName = "Text1", .geometry = twipsRect(120, kHiddenTopTwips, 1200, 300)});
     connect(m_keyBox, &KeyCaptureBox::keyDown, this,
             [this](int key, const QString &text, Qt::KeyboardModifiers modifiers) {
                 if (m_recording)
@@ -95,9 +110,10 @@ BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
             });
     connect(m_keyBox, &KeyCaptureBox::keyUp, this, &BulkForm::keyUp);
 
-    m_holdFocus = new QWidget(this);
+    m_holdFocus = addControl(this, {.objectName = "Holdfocus",
+                                    .geometry = twipsRect(1440, kHiddenTopTwips, 300, 300),
+                                    .spoken = "Bulk paste spacing"});
     m_holdFocus->setFocusPolicy(Qt::StrongFocus);
-    place(m_holdFocus, twipsRect(1440, kHiddenTopTwips, 300, 300), QStringLiteral("Holdfocus"));
     connect(m_strip, &QCheckBox::clicked, this, [this](bool checked) {
         m_holdFocus->setFocus();
         m_settings.strip = checked ? 1 : 0;
@@ -105,24 +121,19 @@ BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
     m_holdFocus->setFocus();
 }
 
-void BulkForm::place(QWidget *control, const QRect &geometry, const QString &controlName,
-                     const QString &helpKey)
+void BulkForm::followHelp(QWidget *control, const QString &helpKey)
 {
-    control->setGeometry(geometry);
-    control->setObjectName(controlName);
-    control->setAccessibleName(controlName);
-    if (helpKey.isEmpty())
-        return;
     // The quick help follows the mouse over the control.
     control->setProperty("helpKey", helpKey);
     control->setMouseTracking(true);
     control->installEventFilter(this);
 }
 
-QPushButton *BulkForm::addButton(const QString &caption)
+QPushButton *BulkForm::addButton(const ControlSpec &spec, const QString &helpKey)
 {
-    auto *button = new QPushButton(caption, this);
+    auto *button = addControl<QPushButton>(this, spec);
     button->setAutoDefault(false); // Enter is a key to record, never a button press
+    followHelp(button, helpKey);
     return button;
 }
 
@@ -130,8 +141,8 @@ void BulkForm::showHelp(const QString &key)
 {
     if (!m_help.show(key))
         return;
-    m_helpTitle->setText(m_help.title());
-    m_helpText->setText(m_help.text());
+    showDescribedText(m_helpTitle, m_help.title());
+    showDescribedText(m_helpText, m_help.text());
 }
 
 bool BulkForm::eventFilter(QObject *watched, QEvent *event)
@@ -156,7 +167,7 @@ void BulkForm::startRecording()
     m_recorder.clear();
     m_settings.keys.clear();
     m_settings.display.clear();
-    m_display->clear();
+    showDescribedText(m_display, QString());
     m_recording = true;
     m_keyBox->setFocus();
 }
@@ -167,7 +178,7 @@ void BulkForm::keyUp(int key, Qt::KeyboardModifiers modifiers)
         return;
     m_settings.keys = m_recorder.keys();
     m_settings.display = m_recorder.display();
-    m_display->setText(m_settings.display);
+    showDescribedText(m_display, m_settings.display);
 }
 
 void BulkForm::reject()

@@ -15,6 +15,7 @@ class QPushButton;
 namespace rovan {
 
 class KeyCaptureBox;
+struct ControlSpec;
 
 // The window of a bulk paste that chooses its spacing: it shows the spacing
 // keys, records new ones and sets text stripping. It works on the settings
@@ -48,11 +49,9 @@ private:
     void startRecording();
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
     void showHelp(const QString &key);
-    // Places a control and names it; with a help key the quick help shows
-    // that key's text while the mouse is over it.
-    void place(QWidget *control, const QRect &geometry, const QString &controlName,
-               const QString &helpKey = {});
-    QPushButton *addButton(const QString &caption);
+    // The quick help shows the text of helpKey while the mouse is over control.
+    void followHelp(QWidget *control, const QString &helpKey);
+    QPushButton *addButton(const ControlSpec &spec, const QString &helpKey);
 
     BulkSettings &m_settings;
     SpacingRecorder m_recorder;

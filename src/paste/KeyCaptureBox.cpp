@@ -6,6 +6,7 @@ namespace rovan {
 
 KeyCaptureBox::KeyCaptureBox(QWidget *parent) : QWidget(parent)
 {
+    setAccessibleName(QStringLiteral("Keystroke recorder"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }

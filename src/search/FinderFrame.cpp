@@ -1,5 +1,6 @@
 #include "FinderFrame.h"
 
+#include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
 
 #include <QEvent>
@@ -11,36 +12,30 @@ namespace rovan {
 
 namespace {
 constexpr int kParkedOffset = 12000;
-
-QLabel *label(QWidget *parent, const char *text, QRect place)
-{
-    auto *result = new QLabel(QLatin1String(text), parent);
-    result->setGeometry(place);
-    return result;
-}
 } // namespace
 
 FinderFrame::FinderFrame(QWidget *parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("FinderFrame"));
+    setUpControl(this, {.objectName = "FinderFrame",
+                        .geometry = twipsRect(kLeft, kTop + kParkedOffset, kWidth, kHeight),
+                        .spoken = "Search"});
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    setAccessibleName(QStringLiteral("Search"));
-    setGeometry(twipsRect(kLeft, kTop + kParkedOffset, kWidth, kHeight));
-    label(this, "Find what:", twipsRect(90, 90, 2000, 260));
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("FinderText"));
-    m_text->setAccessibleName(QStringLiteral("Find what"));
-    m_text->setGeometry(twipsRect(90, 380, kWidth - 180, 330));
+    addControl<QLabel>(this, {.geometry = twipsRect(90, 90, 2000, 260), .caption = "Find what:"});
+    m_text = addControl<QLineEdit>(this, {.objectName = "FinderText",
+                                          .geometry = twipsRect(90, 380, kWidth - 180, 330),
+                                          .spoken = "Find what"});
     m_text->installEventFilter(this);
-    label(this, "To find and find next:", twipsRect(90, 800, 2300, 260));
-    QLabel *enter = label(this, "Press ENTER", twipsRect(90, 1080, 2000, 300));
+    addControl<QLabel>(this,
+                       {.geometry = twipsRect(90, 800, 2300, 260), .caption = "To find and find next:"});
+    auto *enter =
+        addControl<QLabel>(this, {.geometry = twipsRect(90, 1080, 2000, 300), .caption = "Press ENTER"});
     QFont bold = enter->font();
     bold.setBold(true);
     enter->setFont(bold);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("CancelFindBtn"));
-    m_cancel->setGeometry(twipsRect(kWidth - 1200, 1050, 1080, 360));
+    m_cancel = addControl<QPushButton>(this, {.objectName = "CancelFindBtn",
+                                              .geometry = twipsRect(kWidth - 1200, 1050, 1080, 360),
+                                              .caption = "Cancel"});
     m_cancel->setFocusPolicy(Qt::NoFocus);
     connect(m_cancel, &QPushButton::released, this, &FinderFrame::cancelRequested);
     connect(m_text, &QLineEdit::textChanged, this, &FinderFrame::restartRequested);

@@ -1,6 +1,7 @@
 #include "ActionButtons.h"
 
 #include "ActionButtonPlacement.h"
+#include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
 #include "platform/ScreenInfo.h"
 
@@ -36,10 +37,10 @@ QRect toTwips(const QRect &pixels)
 ActionButtons::ActionButtons(QWidget *window) : QObject(window), m_window(window)
 {
     for (size_t i = 0; i < kButtons.size(); ++i) {
-        auto *button = new QPushButton(QLatin1String(kButtons[i].caption), window);
-        button->setObjectName(QLatin1String(kButtons[i].name));
-        button->setAccessibleName(QLatin1String(kButtons[i].name));
-        button->resize(px(kActionButtonWidthTwips), px(kActionButtonHeightTwips));
+        auto *button = addControl<QPushButton>(
+            window, {.objectName = kButtons[i].name,
+                     .geometry = QRect(0, 0, px(kActionButtonWidthTwips), px(kActionButtonHeightTwips)),
+                     .caption = kButtons[i].caption});
         button->hide();
         const ViewerAction action = kButtons[i].action;
         connect(button, &QPushButton::released, this, [this, action] { emit released(action); });

@@ -3,6 +3,7 @@
 #include "FitPicture.h"
 #include "PreviewReader.h"
 #include "mainwindow/LabelLook.h"
+#include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
 #include "platform/ScreenInfo.h"
 #include "store/DescriptionFile.h"
@@ -15,39 +16,28 @@
 
 namespace rovan {
 
-namespace {
-
-void nameControl(QWidget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setAccessibleName(QLatin1String(name));
-}
-
-} // namespace
-
 ClipViewer::ClipViewer(QWidget *window) : QWidget(window)
 {
-    nameControl(this, "ClipViewer");
-    setGeometry(twipsRect(kLeftTwips, kTopTwips, kWidthTwips, kHeightTwips));
+    setUpControl(this, {.objectName = "ClipViewer",
+                        .geometry = twipsRect(kLeftTwips, kTopTwips, kWidthTwips, kHeightTwips),
+                        .spoken = "Clip viewer"});
     const QRect whole(QPoint(0, 0), size());
 
-    m_label = borderedLabel(this, "Label1", whole);
-    nameControl(m_label, "Label1");
+    // The previewed text is the label's description: its name says what it is.
+    m_label = borderedLabel(this, {.objectName = "Label1", .geometry = whole, .spoken = "Clip preview"});
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A clip's text is shown as it is, never read as markup.
     m_label->setTextFormat(Qt::PlainText);
 
-    m_pictureBox = new QFrame(this);
-    nameControl(m_pictureBox, "Picture1");
+    m_pictureBox =
+        addControl<QFrame>(this, {.objectName = "Picture1", .geometry = whole, .spoken = "Picture box"});
     m_pictureBox->setFrameShape(QFrame::Box);
     m_pictureBox->setLineWidth(1);
     m_pictureBox->setAutoFillBackground(true);
-    m_pictureBox->setGeometry(whole);
     m_pictureBox->hide();
 
-    m_image = new QLabel(m_pictureBox);
-    nameControl(m_image, "Image1");
+    m_image = addControl<QLabel>(m_pictureBox, {.objectName = "Image1", .spoken = "Clip picture"});
     m_image->setScaledContents(true);
 
     for (QWidget *control : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_pictureBox),
@@ -112,7 +102,7 @@ bool ClipViewer::showPicture(const QByteArray &jpeg)
         return false;
     }
     if (!m_label->text().isEmpty())
-        m_label->clear();
+        showDescribedText(m_label, QString());
     m_image->setPixmap(QPixmap::fromImage(picture));
     m_image->setGeometry(fitted.translated(m_pictureBox->contentsRect().topLeft()));
     m_pictureBox->show();
@@ -122,7 +112,7 @@ bool ClipViewer::showPicture(const QByteArray &jpeg)
 void ClipViewer::showText(const QString &text)
 {
     m_pictureBox->hide();
-    m_label->setText(text);
+    showDescribedText(m_label, text);
 }
 
 void ClipViewer::clear()

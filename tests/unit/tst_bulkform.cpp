@@ -5,6 +5,7 @@
 #include "store/ClipDataFile.h"
 #include "store/StoreFile.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -79,9 +80,20 @@ private slots:
         QCOMPARE(labelText(form, "Label1"), QStringLiteral("The current clip spacing keystrokes are:-"));
         QCOMPARE(labelText(form, "Display"), QStringLiteral("ENTER ENTER"));
         QVERIFY(static_cast<QCheckBox *>(control(form, "StripOption"))->isChecked());
-        for (const char *name : {"RecordBtn", "PasteBtn", "CancelBtn", "StripOption", "Picture1",
-                                 "HelpLabel(0)", "HelpLabel(1)", "Text1", "Holdfocus"})
-            QCOMPARE(control(form, name)->accessibleName(), QLatin1String(name));
+        // Found by their object names; a screen reader hears their captions or what they are.
+        const std::pair<const char *, const char *> spoken[] = {{"RecordBtn", "Record New Keystrokes"},
+                                                                {"PasteBtn", "Paste"},
+                                                                {"CancelBtn", "Cancel"},
+                                                                {"StripOption", "Paste with Text Stripping"},
+                                                                {"Display", "Spacing keystrokes"},
+                                                                {"Picture1", "Help"},
+                                                                {"HelpLabel(0)", "Help title"},
+                                                                {"HelpLabel(1)", "Help text"},
+                                                                {"Text1", "Keystroke recorder"},
+                                                                {"Holdfocus", "Bulk paste spacing"}};
+        for (const auto &[name, heard] : spoken)
+            QCOMPARE(QAccessible::queryAccessibleInterface(control(form, name))->text(QAccessible::Name),
+                     QLatin1String(heard));
     }
 
     // Tab and Enter are keys to record: neither moves the focus to the

@@ -4,6 +4,7 @@
 #include "viewer/ActionButtons.h"
 #include "viewer/ClipViewer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QFrame>
@@ -96,10 +97,12 @@ private slots:
         QCOMPARE(m_viewer->label()->palette().color(QPalette::WindowText), QColor(Qt::black));
         QCOMPARE(m_viewer->label()->frameShape(), QFrame::Box);
         QVERIFY(m_viewer->pictureBox()->isHidden());
-        for (const char *name : {"Label1", "Picture1", "Image1"}) {
+        const std::pair<const char *, const char *> spoken[] = {
+            {"Label1", "Clip preview"}, {"Picture1", "Picture box"}, {"Image1", "Clip picture"}};
+        for (const auto &[name, heard] : spoken) {
             auto *control = m_viewer->findChild<QWidget *>(QLatin1String(name));
             QVERIFY2(control, name);
-            QCOMPARE(control->accessibleName(), QLatin1String(name));
+            QCOMPARE(control->accessibleName(), QLatin1String(heard));
         }
     }
 
@@ -237,7 +240,9 @@ private slots:
             QPushButton *button = buttons.button(designs[i].first);
             QCOMPARE(button->parentWidget(), m_window.get());
             QCOMPARE(button->objectName(), names[i]);
-            QCOMPARE(button->accessibleName(), names[i]);
+            // The reader hears the caption, never the object name.
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+                     designs[i].second);
             QCOMPARE(button->text(), designs[i].second);
             QCOMPARE(button->size(), QSize(41, 16)); // 612 x 240 twips
             QVERIFY(button->isHidden());

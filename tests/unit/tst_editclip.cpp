@@ -102,9 +102,13 @@ private slots:
                          .color(QPalette::Button),
                      QColor(int(kHighlightColours[i] & 0xFF), int(kHighlightColours[i] >> 8 & 0xFF),
                             int(kHighlightColours[i] >> 16 & 0xFF)));
-        for (const char *name : {"Text1(0)", "Text1(1)", "Picture1", "Image1", "HelpFrame", "HelpLabel(0)",
-                                 "HelpLabel(1)", "Holdfocus"})
-            QCOMPARE(control(editor, name)->accessibleName(), QLatin1String(name));
+        // Found by their object names; a screen reader hears what they are.
+        const std::pair<const char *, const char *> spoken[] = {
+            {"Text1(0)", "Clip text"},     {"Text1(1)", "Clip text"},    {"Picture1", "Picture box"},
+            {"Image1", "Clip picture"},    {"HelpFrame", "Help"},        {"HelpLabel(0)", "Help title"},
+            {"HelpLabel(1)", "Help text"}, {"Holdfocus", "Clip editor"}, {"ClipName", "Clip name"}};
+        for (const auto &[name, heard] : spoken)
+            QCOMPARE(control(editor, name)->accessibleName(), QLatin1String(heard));
         // The large text box's font is larger than the normal one.
         QVERIFY(control(editor, "Text1(1)")->font().pointSizeF() >
                 control(editor, "Text1(0)")->font().pointSizeF());
