@@ -5,6 +5,7 @@
 #include "store/ClipDataFile.h"
 #include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
+#include "store/StoreFolders.h"
 
 #include <QDir>
 #include <QTest>

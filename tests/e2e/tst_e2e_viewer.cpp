@@ -6,6 +6,7 @@
 #include "store/ClipDataFile.h"
 #include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
+#include "store/StoreFolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -47,7 +47,7 @@ using WindowMaker = std::function<Built(const QString &folder)>;
 struct MainRig {
     StartedStore store;
     EditWindow edit{store.model};
-    GroupNavigator navigator{store.context, store.libraries, store.model, *store.loader};
+    GroupNavigator navigator{store.context, store.libraries, store.model, *store.columns};
     explicit MainRig(const QString &folder) : store(folder)
     {
         new GroupControls(navigator, 1, edit.groupPanel());
@@ -87,7 +87,7 @@ struct ChooserRig {
     {
         if (!data.setUp(folder))
             qFatal("the chooser's data folder could not be laid out");
-        actions = std::make_unique<ChooserActions>(mode, data.context, data.libraries, data.model);
+        actions = std::make_unique<ChooserActions>(mode, data.context, data.columns);
         state = std::make_unique<ChooserState>(actions->currentEntry(), actions->loadEntries());
         form = std::make_unique<LibForm>(*actions, *state);
     }
