@@ -160,7 +160,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
                      [&](ColumnKind kind, int slot, MouseButton button, Qt::KeyboardModifiers modifiers) {
                          slotReleases.release(kind, slot, button, modifiers & Qt::AltModifier);
                      });
-    wireClipEditor(slotReleases, &edit, context, libraries, model, poller, *platform->images);
+    wireClipEditor(slotReleases, &edit, context, columns, poller, *platform->images);
     QObject::connect(&edit, &EditWindow::altReleased, &engine, &PasteEngine::altReleased);
     QObject::connect(&edit, &EditWindow::formFillChosen, &edit, [&](bool formFill) {
         engine.setFormFill(formFill);

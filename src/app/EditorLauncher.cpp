@@ -3,6 +3,7 @@
 #include "StateReport.h"
 #include "capture/CapturePoller.h"
 #include "editor/EditClip.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/SlotReleaseHandler.h"
 
 namespace rovan {
@@ -18,25 +19,28 @@ void report(const char *what, const PreviewedSlot &slot)
 
 } // namespace
 
-void wireClipEditor(SlotReleaseHandler &releases, QWidget *mainWindow, AppContext &context,
-                    LibraryState &libraries, ColumnModel &model, CapturePoller &poller, ImageLibrary &images)
+void wireClipEditor(SlotReleaseHandler &releases, QWidget *mainWindow, AppContext &context, ColumnState &columns,
+                    CapturePoller &poller, ImageLibrary &images)
 {
-    releases.openEditor = [=, &context, &libraries, &model, &poller, &images](ColumnKind, int) {
+    releases.openEditor = [=, &context, &columns, &poller, &images](ColumnKind, int) {
+        ColumnModel &model = columns.model();
         // The release has made the slot the previewed one; the editor works on that.
         const PreviewedSlot previewed = model.previewed;
         const auto kind = ColumnKind(previewed.kind);
         if (!ColumnModel::isValidSlot(kind, previewed.slot))
             return;
         ClipEditorSession session(kind, previewed.slot,
-                                  slotClipFiles(kind, previewed.slot, context.folders, libraries,
+                                  slotClipFiles(kind, previewed.slot, context.folders, columns.libraries(),
                                                 context.settings.record().currentPalette));
         // No clip moves while the editor is open: it saves to the slot it opened.
         const CaptureHold hold(poller);
         report("editor open", previewed);
         const std::optional<SlotView> saved =
             EditClip::edit(mainWindow, session, context.settings, images, context.folders.dataFolder);
-        if (saved)
+        if (saved) {
+            context.changes.report(columns.location(session.kind()));
             showEditedSlot(model, session.kind(), session.slot(), *saved);
+        }
         report(saved ? "editor saved" : "editor closed", previewed);
     };
 }

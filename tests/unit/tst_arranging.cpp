@@ -27,6 +27,26 @@ private slots:
         QVERIFY(f().setUp(m_dir.path()));
     }
 
+    // The right column's group moves onto the empty group the centre
+    // column shows: the centre column then shows the moved clips, never
+    // empty slots a drop would silently overwrite.
+    void aGroupMovedOntoTheOtherColumnsGroupShowsThere()
+    {
+        f().columns.showGroup(GroupColumn::Centre, 7);
+        f().columns.showGroup(GroupColumn::Right, 1);
+        QVERIFY(f().model.slot(ColumnKind::Centre, 0).caption.isEmpty());
+
+        ChooserActions actions(ChooserMode::RightGroup, f().context, f().columns);
+        ChooserState state(actions.currentEntry(), actions.loadEntries());
+        QVERIFY(actions.arrange(state, 1, 7));
+
+        for (const ColumnKind kind : {ColumnKind::Group, ColumnKind::Centre}) {
+            QCOMPARE(f().model.slot(kind, 0).caption, clipName(1, 0));
+            QCOMPARE(f().model.slot(kind, 3).caption, clipName(1, 3));
+        }
+        QCOMPARE(f().libraries.right.group, 7);
+    }
+
     void clipFilesOfAGroupAreOnlyItsClips()
     {
         QCOMPARE(groupClipFiles(f().lib(0), 1),

@@ -263,6 +263,32 @@ private slots:
         QVERIFY(!QFile::exists(rig.clip(1, "img")));
     }
 
+    // Copies made while capture is held wait; none is lost, and they are
+    // stored in the order they came once the last hold ends.
+    void copiesDuringAHoldAreStoredInOrderAfterIt()
+    {
+        Rig rig;
+        rig.copyAndTick("before");
+        {
+            auto outer = std::make_unique<CaptureHold>(*rig.poller);
+            {
+                const CaptureHold inner(*rig.poller);
+                rig.copyAndTick("first while held");
+            }
+            rig.copyAndTick("second while held");
+            QCoreApplication::processEvents();
+            QCOMPARE(rig.model.lastUsedSlot, 0);
+            QVERIFY(!QFile::exists(rig.clip(1, "img")));
+            QVERIFY(rig.poller->captureHeld());
+        }
+        QVERIFY(!rig.poller->captureHeld());
+        QVERIFY(QTest::qWaitFor([&] { return rig.model.lastUsedSlot == 2; }, 2000));
+        QCOMPARE(rig.captionOf(1), QStringLiteral("first while held"));
+        QCOMPARE(rig.captionOf(2), QStringLiteral("second while held"));
+        rig.poller->tick(); // the last one is on the clipboard still: never stored twice
+        QCOMPARE(rig.model.lastUsedSlot, 2);
+    }
+
     void pausesNest()
     {
         Rig rig;

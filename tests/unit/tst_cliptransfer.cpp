@@ -1,6 +1,7 @@
 #include "ClipFixture.h"
 #include "StartedStore.h"
 #include "library/GroupLoading.h"
+#include "capture/ColumnRoom.h"
 #include "mainwindow/ClipTransfer.h"
 #include "store/TransferJournal.h"
 
@@ -326,6 +327,67 @@ private slots:
         QCOMPARE(store.transfer.dropClip(store.drag(DragKind::ClipboardClip, 0, true), ColumnKind::Group, 6),
                  Result::Done);
         QCOMPARE(store.caption(ColumnKind::Centre, 6), QStringLiteral("shared"));
+    }
+
+    // Between the pick and the drop a copy scrolls the full clipboard column
+    // up: the drop acts on the clip that was picked, where it is now.
+    void aClipMovedSincePickingIsActedOnWhereItIsNow_data()
+    {
+        QTest::addColumn<bool>("toDelete");
+        QTest::newRow("onto a palette slot") << false;
+        QTest::newRow("onto the delete target") << true;
+    }
+    void aClipMovedSincePickingIsActedOnWhereItIsNow()
+    {
+        QFETCH(bool, toDelete);
+        QTemporaryDir dir;
+        Store store(dir.path());
+        for (int s = 0; s < kSlotsPerColumn; ++s)
+            store.put(ColumnKind::Clipboard, s, "c" + QByteArray::number(s));
+        store.reload();
+        const DragSource picked = store.drag(DragKind::ClipboardClip, 5, false);
+
+        const QString clips = store.started.context.folders.clipsFolder;
+        scrollClipboardUp(clips, store.model());
+        store.put(ColumnKind::Clipboard, kSlotsPerColumn - 1, "copied meanwhile");
+        store.started.context.changes.report(ClipLocation::clipboard(clips));
+        QCOMPARE(store.caption(ColumnKind::Clipboard, 5), QStringLiteral("c6"));
+
+        const Result result = toDelete ? store.transfer.deleteDragged(picked)
+                                       : store.transfer.dropClip(picked, ColumnKind::Centre, 0);
+        QCOMPARE(result, Result::Done);
+        const QStringList left = store.captions(ColumnKind::Clipboard);
+        QVERIFY2(!left.contains("c5") && left.contains("c6"), qPrintable(left.join(',')));
+        QCOMPARE(left.size(), kSlotsPerColumn - 1);
+        if (!toDelete)
+            QCOMPARE(store.caption(ColumnKind::Centre, 0), QStringLiteral("c5"));
+    }
+
+    // The picked clip was deleted (or its column shows another group) before
+    // the drop: nothing is done, and no other clip is touched.
+    void aClipGoneSincePickingIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        Store store(dir.path());
+        for (int s = 0; s < 3; ++s) {
+            store.put(ColumnKind::Clipboard, s, "c" + QByteArray::number(s));
+            store.put(ColumnKind::Group, s, "g" + QByteArray::number(s));
+        }
+        store.reload();
+        const DragSource clipboardPick = store.drag(DragKind::ClipboardClip, 1, false);
+        const DragSource groupPick = store.drag(DragKind::GroupClip, 1, false);
+        const QString clips = store.started.context.folders.clipsFolder;
+        deleteClipboardPair(clips, 1);
+        compactClipboardColumn(clips, store.model());
+        store.started.columns->showGroup(GroupColumn::Right, 4);
+
+        QCOMPARE(store.transfer.dropClip(clipboardPick, ColumnKind::Centre, 0), Result::Gone);
+        QCOMPARE(store.transfer.deleteDragged(clipboardPick), Result::Gone);
+        QCOMPARE(store.transfer.dropClip(groupPick, ColumnKind::Centre, 0), Result::Gone);
+        QCOMPARE(store.captions(ColumnKind::Clipboard), (QStringList{"c0", "c2"}));
+        QVERIFY(store.captions(ColumnKind::Centre).isEmpty());
+        store.started.columns->showGroup(GroupColumn::Right, 0);
+        QCOMPARE(store.captions(ColumnKind::Group), (QStringList{"g0", "g1", "g2"}));
     }
 
     void deletingClipsAndColumns()

@@ -9,6 +9,7 @@
 #include "store/DescriptionFile.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +24,7 @@ class TestEditorLauncher : public QObject
     struct Rig : PasteRig {
         LibraryState libraries;
         ColumnModel model;
+        ColumnState columns{context, libraries, model};
         FakeHost host;
         QtImageLibrary images;
         QWidget main;
@@ -37,11 +39,11 @@ class TestEditorLauncher : public QObject
             writer.appendRecord(kFormatText, {}, QByteArray("first\0", 6));
             writer.finish(1);
             writeTextDescription(clips + ClipFiles::clipboardDescription(0), QStringLiteral("first"));
-            ColumnState(context, libraries, model).loadAllColumns();
+            columns.loadAllColumns();
             poller = std::make_unique<CapturePoller>(context, model, *fake.platform, host);
             poller->start();
             releases = std::make_unique<SlotReleaseHandler>(context, libraries, model, *engine);
-            wireClipEditor(*releases, &main, context, libraries, model, *poller, images);
+            wireClipEditor(*releases, &main, context, columns, *poller, images);
         }
     };
 
@@ -85,6 +87,26 @@ private slots:
         QVERIFY(!rig.poller->captureHeld());
         QTRY_COMPARE(rig.model.lastUsedSlot, 1); // what was copied meanwhile is kept
         QCOMPARE(rig.model.slot(column, 0), save ? SlotView({"Edited", kWhite}) : before);
+    }
+
+    // Both group columns show one group: a clip written in the editor into
+    // an empty slot of one shows in the other too, so a drop there asks
+    // before it overwrites.
+    void aSavedClipShowsInEveryColumnOfItsGroup()
+    {
+        Rig rig;
+        rig.columns.setTwoGroups(true);
+        rig.columns.showLibrary(GroupColumn::Centre, rig.libraries.right.library, rig.libraries.right.group);
+        QCOMPARE(rig.columns.location(ColumnKind::Centre), rig.columns.location(ColumnKind::Group));
+        EditClip::driveNextShow([&](EditClip &editor) {
+            editor.findChild<QPlainTextEdit *>("Text1(0)")->setPlainText("written here");
+            editor.findChild<QLineEdit *>("ClipName")->setText("Fresh");
+            QTest::mouseClick(editor.findChild<QPushButton *>("SaveBtn"), Qt::LeftButton);
+        });
+        rig.releases->release(ColumnKind::Group, 4, MouseButton::Right, false);
+
+        QCOMPARE(rig.model.slot(ColumnKind::Group, 4).caption, QStringLiteral("Fresh"));
+        QCOMPARE(rig.model.slot(ColumnKind::Centre, 4).caption, QStringLiteral("Fresh"));
     }
 };
 
