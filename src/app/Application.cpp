@@ -97,6 +97,78 @@ static std::array<QString, 4> programNames(const SettingsRecord &settings)
             settings.progName4.trimmed()};
 }
 
+// Puts the main window where it was, with the look the settings ask for,
+// and shows it.
+static void showMainWindow(EditWindow &edit, const SettingsRecord &settings, const Platform &platform)
+{
+    edit.setBoldNames(settings.boldNames == 1);
+    edit.controlPanel().setProgramNames(programNames(settings));
+    edit.dropPanels().setProgramNames(programNames(settings));
+    edit.controlPanel().setColoured(settings.colouredColumns == 1);
+    if (platform.screen->twipsPerPixel() == kTwipsPerPixel) {
+        edit.applySmallFontLayout();
+        edit.controlPanel().applySmallFontLayout();
+    }
+    edit.move(px(settings.windowLeft), px(settings.windowTop));
+    if (settings.startMinimized == 1)
+        edit.setWindowState(Qt::WindowMinimized);
+    edit.show();
+}
+
+// Whatever is on the clipboard at start was there before us: never captured.
+static void markClipboardSeen(Clipboard &clipboard)
+{
+    clipboard.registerFormat(QLatin1String(kMarkerFormatName));
+    clipboard.registerFormat(QLatin1String(kHtmlFormatName));
+    clipboard.addMarker();
+}
+
+static void wireCapture(EditWindow &edit, CapturePoller &poller)
+{
+    QObject::connect(&edit, &EditWindow::captureToggleRequested, &poller, &CapturePoller::toggleCapture);
+    // The capture and form-fill switches pass the focus on to the focus holder.
+    QObject::connect(&edit, &EditWindow::captureToggleRequested, &edit, &EditWindow::holdFocus);
+    QObject::connect(&edit, &EditWindow::formFillChosen, &edit, &EditWindow::holdFocus);
+}
+
+// A click on a slot pastes; Alt, form fill and the direct-paste switch.
+static void wirePasting(EditWindow &edit, AppContext &context, PasteEngine &engine, SlotReleaseHandler &releases)
+{
+    QObject::connect(&edit, &EditWindow::slotReleased, &edit,
+                     [&](ColumnKind kind, int slot, MouseButton button, Qt::KeyboardModifiers modifiers) {
+                         releases.release(kind, slot, button, modifiers & Qt::AltModifier);
+                     });
+    QObject::connect(&edit, &EditWindow::altReleased, &engine, &PasteEngine::altReleased);
+    QObject::connect(&edit, &EditWindow::formFillChosen, &edit, [&](bool formFill) {
+        engine.setFormFill(formFill);
+        edit.showFormFill(formFill);
+    });
+    QObject::connect(&edit, &EditWindow::directPasteRequested, &edit, [&] {
+        context.settings.record().pasteMode = 0;
+        context.settings.save();
+        edit.showIndirectFaces(false);
+    });
+    edit.showIndirectFaces(context.settings.record().pasteMode == 1);
+}
+
+// What a drop asks of other parts: a bulk paste of the column, or the clip
+// pasted into a favourite program started for it.
+static void wireDrops(DragController &drags, ViewerController &viewer, EditWindow &edit, AppContext &context,
+                      const LibraryState &libraries, PasteEngine &engine, PasteHost &pasteHost, Platform &platform,
+                      CapturePoller &poller)
+{
+    QObject::connect(&drags, &DragController::editInRequested, &viewer, &ViewerController::editIn);
+    QObject::connect(&drags, &DragController::bulkPasteRequested, &edit,
+                     [&](const DragSource &drag, bool chooseSpacing) {
+                         const CaptureHold hold(poller);
+                         const auto outcome = runBulkPaste(&edit, *sourceColumnOf(drag.kind), chooseSpacing,
+                                                           context, libraries, engine, pasteHost, platform);
+                         if (StateReport::enabled())
+                             StateReport::line(outcome ? "bulk pasted " + QByteArray::number(int(*outcome))
+                                                       : QByteArray("bulk cancelled"));
+                     });
+}
+
 int runApplication(int argc, char **argv, const StartupHooks &hooks)
 {
     QApplication app(argc, argv);
@@ -104,10 +176,10 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     const std::unique_ptr<Platform> platform = createPlatform();
     rememberOwnWindows();
 
+    // The store, and the one owner of what the columns show.
     AppContext context;
     prepareStore(context, *platform->system, platform->screen->screenSizeTwips());
     const SettingsRecord &settings = context.settings.record();
-
     ColumnModel model;
     LibraryState libraries;
     ColumnState columns(context, libraries, model);
@@ -120,59 +192,28 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     edit.setWindowTitle(caption);
     if (!context.values.storeWritable)
         reportNoWritableFolder(context.folders.programFolder);
-
-    // Whatever is on the clipboard at start was there before us: never captured.
-    platform->clipboard->registerFormat(QLatin1String(kMarkerFormatName));
-    platform->clipboard->registerFormat(QLatin1String(kHtmlFormatName));
-    platform->clipboard->addMarker();
-
+    markClipboardSeen(*platform->clipboard);
     loadBulkKeys(context);
-    edit.setBoldNames(settings.boldNames == 1);
-    edit.controlPanel().setProgramNames(programNames(settings));
-    edit.dropPanels().setProgramNames(programNames(settings));
-    edit.controlPanel().setColoured(settings.colouredColumns == 1);
-    if (platform->screen->twipsPerPixel() == kTwipsPerPixel) {
-        edit.applySmallFontLayout();
-        edit.controlPanel().applySmallFontLayout();
-    }
-    edit.move(px(settings.windowLeft), px(settings.windowTop));
-    if (settings.startMinimized == 1)
-        edit.setWindowState(Qt::WindowMinimized);
-    edit.show();
-
+    showMainWindow(edit, settings, *platform);
     columns.loadAllColumns();
     model.pastingKeys = {1, 1};
     edit.pastingKeys().place();
     columns.refreshNameDisplays();
 
+    // Capture: the main loop.
     MainCaptureHost host(edit, settings);
     CapturePoller poller(context, model, *platform, host);
     poller.setCaption(caption);
-    QObject::connect(&edit, &EditWindow::captureToggleRequested, &poller, &CapturePoller::toggleCapture);
-    // The capture and form-fill switches pass the focus on to the focus holder.
-    QObject::connect(&edit, &EditWindow::captureToggleRequested, &edit, &EditWindow::holdFocus);
-    QObject::connect(&edit, &EditWindow::formFillChosen, &edit, &EditWindow::holdFocus);
+    wireCapture(edit, poller);
 
+    // Pasting and the clip editor.
     MainPasteHost pasteHost(edit, poller);
     PasteEngine engine(context, *platform, pasteHost);
     SlotReleaseHandler slotReleases(context, libraries, model, engine);
-    QObject::connect(&edit, &EditWindow::slotReleased, &edit,
-                     [&](ColumnKind kind, int slot, MouseButton button, Qt::KeyboardModifiers modifiers) {
-                         slotReleases.release(kind, slot, button, modifiers & Qt::AltModifier);
-                     });
+    wirePasting(edit, context, engine, slotReleases);
     wireClipEditor(slotReleases, &edit, context, columns, poller, *platform->images);
-    QObject::connect(&edit, &EditWindow::altReleased, &engine, &PasteEngine::altReleased);
-    QObject::connect(&edit, &EditWindow::formFillChosen, &edit, [&](bool formFill) {
-        engine.setFormFill(formFill);
-        edit.showFormFill(formFill);
-    });
-    QObject::connect(&edit, &EditWindow::directPasteRequested, &edit, [&] {
-        context.settings.record().pasteMode = 0;
-        context.settings.save();
-        edit.showIndirectFaces(false);
-    });
-    edit.showIndirectFaces(settings.pasteMode == 1);
 
+    // Groups, libraries and search.
     GroupNavigator navigator(context, libraries, model, columns);
     auto *groupControls = new GroupControls(navigator, settings.browseSpeed, edit.groupPanel());
     groupControls->show();
@@ -180,6 +221,8 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     libraryActions.connectTo(*groupControls);
     wireGroupBrowsing(edit, navigator);
     SearchController search(context, columns, edit, poller, *platform);
+
+    // The control panel, window modes and the activation key.
     MainControls controls({context, libraries, model, columns, edit, *platform, poller, navigator, *groupControls,
                            libraryActions, slotReleases, search});
     const auto onTop = [&controls] { return controls.modes().isOnTop(); };
@@ -194,48 +237,21 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
             StateReport::line("activation key taken");
         host.showNotice(message);
     };
+
+    // Drag and drop, and the viewer with its actions.
     DragController drags(context, columns, edit, *platform, poller, navigator);
     drags.onTopMode = onTop;
     ViewerController viewer(context, columns, edit, *platform, slotReleases, poller, engine);
     controls.startFavouriteProgram = [&viewer](int index) { viewer.startFavouriteProgram(index); };
-    QObject::connect(&drags, &DragController::editInRequested, &viewer, &ViewerController::editIn);
-    QObject::connect(&drags, &DragController::bulkPasteRequested, &edit,
-                     [&](const DragSource &drag, bool chooseSpacing) {
-                         const CaptureHold hold(poller);
-                         const auto outcome = runBulkPaste(&edit, *sourceColumnOf(drag.kind), chooseSpacing,
-                                                           context, libraries, engine, pasteHost, *platform);
-                         if (StateReport::enabled())
-                             StateReport::line(outcome ? "bulk pasted " + QByteArray::number(int(*outcome))
-                                                       : QByteArray("bulk cancelled"));
-                     });
+    wireDrops(drags, viewer, edit, context, libraries, engine, pasteHost, *platform, poller);
+
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
     std::unique_ptr<StateReport> report;
     if (StateReport::enabled()) {
         report = std::make_unique<StateReport>(poller, engine);
         report->watchGroups(model, libraries);
-        platform->keys->onFilterChanged = [](bool on) {
-            StateReport::line(on ? "copy-key filter on" : "copy-key filter off");
-        };
-        QObject::connect(&controls.modes(), &WindowModeController::onTopChanged, &edit, [&controls](bool on) {
-            StateReport::line(on ? "on top " + QByteArray::number(int(controls.modes().state().floated))
-                                 : QByteArray("on top off"));
-        });
-        QObject::connect(&search, &SearchController::hitShown, &edit, [](int library, int group, int slot) {
-            StateReport::line("search hit " + QByteArray::number(library) + ' ' + QByteArray::number(group) + ' ' +
-                              QByteArray::number(slot));
-        });
-        QObject::connect(&search, &SearchController::searchComplete, &edit,
-                         [] { StateReport::line("search complete"); });
-        QObject::connect(&viewer, &ViewerController::previewShown, &edit,
-                         [](int kind, int slot, const QString &button) {
-                             StateReport::line("preview " + QByteArray::number(kind) + ' ' +
-                                               QByteArray::number(slot) + ' ' + button.toUtf8());
-                         });
-        QObject::connect(&viewer, &ViewerController::launched, &edit, [](ViewerAction action, bool started) {
-            StateReport::line("launched " + QByteArray::number(int(action)) + (started ? " started" : " failed"));
-        });
-        QObject::connect(&activation, &ActivationController::attempted, &edit,
-                         [](int outcome) { StateReport::line("activation " + QByteArray::number(outcome)); });
+        report->watchKeys(*platform, activation);
+        report->watchWindows(controls.modes(), search, viewer);
     }
     // What the user does not see waits until the window is on screen: the
     // copy-key filter, the launch-wait calibration and the main loop (which

@@ -1,6 +1,11 @@
 #include "StateReport.h"
 
+#include "ActivationController.h"
+#include "SearchController.h"
+#include "ViewerController.h"
 #include "capture/CapturePoller.h"
+#include "mainwindow/WindowModeController.h"
+#include "platform/Platform.h"
 #include "library/LibraryState.h"
 #include "mainwindow/ColumnModel.h"
 #include "paste/PasteEngine.h"
@@ -47,6 +52,31 @@ void StateReport::watchGroups(ColumnModel &model, const LibraryState &libraries)
     connect(&model, &ColumnModel::nameDisplaysChanged, this, [&libraries] {
         const GroupColumnState &shown = libraries.controlColumn();
         line("group " + QByteArray::number(shown.library) + ' ' + QByteArray::number(shown.group));
+    });
+}
+
+void StateReport::watchKeys(Platform &platform, ActivationController &activation)
+{
+    platform.keys->onFilterChanged = [](bool on) { line(on ? "copy-key filter on" : "copy-key filter off"); };
+    connect(&activation, &ActivationController::attempted, this,
+            [](int outcome) { line("activation " + QByteArray::number(outcome)); });
+}
+
+void StateReport::watchWindows(WindowModeController &modes, SearchController &search, ViewerController &viewer)
+{
+    connect(&modes, &WindowModeController::onTopChanged, this, [&modes](bool on) {
+        line(on ? "on top " + QByteArray::number(int(modes.state().floated)) : QByteArray("on top off"));
+    });
+    connect(&search, &SearchController::hitShown, this, [](int library, int group, int slot) {
+        line("search hit " + QByteArray::number(library) + ' ' + QByteArray::number(group) + ' ' +
+             QByteArray::number(slot));
+    });
+    connect(&search, &SearchController::searchComplete, this, [] { line("search complete"); });
+    connect(&viewer, &ViewerController::previewShown, this, [](int kind, int slot, const QString &button) {
+        line("preview " + QByteArray::number(kind) + ' ' + QByteArray::number(slot) + ' ' + button.toUtf8());
+    });
+    connect(&viewer, &ViewerController::launched, this, [](ViewerAction action, bool started) {
+        line("launched " + QByteArray::number(int(action)) + (started ? " started" : " failed"));
     });
 }
 

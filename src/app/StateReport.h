@@ -4,10 +4,15 @@
 
 namespace rovan {
 
+class ActivationController;
 class CapturePoller;
 class ColumnModel;
 class PasteEngine;
+class SearchController;
+class ViewerController;
+class WindowModeController;
 struct LibraryState;
+struct Platform;
 
 // Publishes what the main loop decides, one line at a time on standard
 // output, when ROVAN_STATE_REPORT is set in the environment. End-to-end
@@ -21,6 +26,10 @@ public:
 
     // "group <library> <group>" each time the name boxes show a group.
     void watchGroups(ColumnModel &model, const LibraryState &libraries);
+    // The copy-key filter, the activation key and its attempts.
+    void watchKeys(Platform &platform, ActivationController &activation);
+    // On Top Mode, search hits, previews and launches.
+    void watchWindows(WindowModeController &modes, SearchController &search, ViewerController &viewer);
 
     static void line(const QByteArray &text);
 };
