@@ -76,6 +76,7 @@ static void reportNoWritableFolder(const QString &folder)
             .arg(folder);
     std::fprintf(stderr, "rovan-clipboard: %s\n", qPrintable(text));
     auto *box = new QMessageBox(QMessageBox::Warning, QLatin1String(kProgramTitle), text);
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }

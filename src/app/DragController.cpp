@@ -166,6 +166,7 @@ void DragController::reportFailure()
                              .arg(m_transfer.failedFolder);
     auto *box =
         new QMessageBox(QMessageBox::Warning, QStringLiteral("Clipboard"), text, QMessageBox::Ok, &m_edit);
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }

@@ -87,6 +87,7 @@ void MainCaptureHost::showNotice(const QString &message)
     // typing in another application when a copy fails.
     auto *box = new QMessageBox(QMessageBox::Warning, QLatin1String(kProgramTitle), message, QMessageBox::Ok,
                                 &m_edit);
+    box->setTextFormat(Qt::PlainText);
     box->setObjectName(QStringLiteral("StoreFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);

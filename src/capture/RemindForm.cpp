@@ -22,6 +22,7 @@ RemindForm::RemindForm(QWidget *parent)
     setWindowTitle(QLatin1String(kProgramTitle));
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("The multi-cliboard is now full."), this);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     auto *buttons = new QHBoxLayout;

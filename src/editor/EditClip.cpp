@@ -231,6 +231,7 @@ void EditClip::save()
                                 QStringLiteral("The clip could not be saved in %1: %2.")
                                     .arg(QDir::toNativeSeparators(folder), storeFailureReason(folder)),
                                 QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
     box->setObjectName(QStringLiteral("SaveFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

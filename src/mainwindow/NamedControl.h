@@ -35,6 +35,9 @@ Control *setUpControl(Control *control, const ControlSpec &spec)
         control->setAccessibleName(spec.spoken);
     if (spec.geometry)
         control->setGeometry(*spec.geometry);
+    // A label shows clip text, file and user names: text, never markup.
+    if constexpr (std::is_base_of_v<QLabel, Control>)
+        control->setTextFormat(Qt::PlainText);
     if constexpr (std::is_base_of_v<QAbstractButton, Control> || std::is_base_of_v<QLabel, Control>) {
         if (!spec.caption.isEmpty())
             control->setText(spec.caption);

@@ -17,6 +17,7 @@ bool askYesNo(QWidget *parent, AttentionSound &sound, const QString &title, cons
     if (const std::optional<bool> answer = takeNextAnswer(text))
         return *answer;
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText); // the text may quote a name the user gave
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -250,6 +250,24 @@ private slots:
         QVERIFY(checked > 3);
     }
 
+    // Clip text, file and user names are shown as text: a clip named
+    // <img src="/dev/zero"> must not make a label load a picture.
+    void everyLabelShowsPlainText_data() { everyControlHasAHumanName_data(); }
+    void everyLabelShowsPlainText()
+    {
+        QFETCH(WindowMaker, make);
+        const Built built = make(freshFolder());
+        QVERIFY(built.window);
+        QStringList markup;
+        const QList<QLabel *> labels = built.window->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (label->textFormat() != Qt::PlainText && !label->objectName().startsWith(QLatin1String("qt_")))
+                markup << label->objectName();
+        }
+        QVERIFY2(markup.isEmpty(), qPrintable(markup.join(QLatin1Char(' '))));
+        QVERIFY(!labels.isEmpty());
+    }
+
     // The check itself: internal names are caught, words pass.
     void nameFaults_data()
     {
