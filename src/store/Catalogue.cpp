@@ -150,7 +150,8 @@ static QString lastGroupPath(const QString &libraryFolder, GroupColumn column)
 int readLastGroup(const QString &libraryFolder, GroupColumn column)
 {
     const QString path = lastGroupPath(libraryFolder, column);
-    if (const auto stored = readOneNumber(path))
+    // A number outside the groups (a damaged or hand-made file) shows group 0.
+    if (const auto stored = readOneNumber(path); stored && *stored >= 0 && *stored < kGroupsPerLibrary)
         return *stored;
     writeOneNumber(path, 0);
     return 0;

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(readWholeFile(folders.dataFolder + "LastLib2.dat"), int16Bytes(0));
     }
 
-    void lastGroupConvertedAndNotRangeChecked()
+    void lastGroupConverted()
     {
         QTemporaryDir dir;
         const QString lib = dir.path() + "/";
@@ -156,8 +156,29 @@ private slots:
         QCOMPARE(readWholeFile(lib + "LastGroup.dat"), int16Bytes(12));
         QCOMPARE(readLastGroup(lib, GroupColumn::Centre), 0);
         QCOMPARE(readWholeFile(lib + "LastGroup2.dat"), int16Bytes(0));
-        writeLastGroup(lib, GroupColumn::Centre, 123);
-        QCOMPARE(readLastGroup(lib, GroupColumn::Centre), 123);
+    }
+
+    // A stored group outside 0..99 (a damaged or hand-made file) crashed
+    // the group chooser and the ">" button: it reads as group 0, written back.
+    void lastGroupOutsideTheGroupsIsZero_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("read");
+        QTest::newRow("last group") << 99 << 99;
+        QTest::newRow("one past") << 100 << 0;
+        QTest::newRow("150") << 150 << 0;
+        QTest::newRow("-2") << -2 << 0;
+        QTest::newRow("most negative") << -32768 << 0;
+    }
+    void lastGroupOutsideTheGroupsIsZero()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, read);
+        QTemporaryDir dir;
+        const QString lib = dir.path() + "/";
+        writeLastGroup(lib, GroupColumn::Centre, stored);
+        QCOMPARE(readLastGroup(lib, GroupColumn::Centre), read);
+        QCOMPARE(readWholeFile(lib + "LastGroup2.dat"), int16Bytes(qint16(read)));
     }
 
     void oldCatalogueConverted_data()
