@@ -1,5 +1,7 @@
 #include "ContentDetection.h"
 
+#include "viewer/MailAddress.h"
+
 #include "PathText.h"
 #include "store/DescriptionFile.h"
 
@@ -28,9 +30,11 @@ bool isWebAddress(const QString &lower)
            lower.startsWith(QLatin1String("www."));
 }
 
+// Only a plain address gets the Email button: a text with quotes, commas,
+// escapes or header fields would reach the mail program as more than one.
 bool isEmailAddress(const QString &text)
 {
-    return text.contains(QLatin1Char('@')) && !trimSpaces(text).contains(QLatin1Char(' '));
+    return plainMailAddress(text).has_value();
 }
 
 // "C:\..." : the drive letter repeated further on makes a list of paths; a

@@ -5,12 +5,12 @@
 #include "settings/SettingsRecord.h"
 #include "store/StoreFile.h"
 #include "store/StoreText.h"
+#include "viewer/MailAddress.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace rovan {
 
@@ -33,27 +33,6 @@ std::optional<QString> webArgument(const QString &address)
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty())
         return std::nullopt;
-    return url.toString(QUrl::FullyEncoded);
-}
-
-// A mail address as the mail program is given it: encoded as a web address
-// is, and without "attach" fields: a clip must not be able to make the
-// program attach a file of the user's to a new message.
-std::optional<QString> mailArgument(const QString &address)
-{
-    QUrl url(address, QUrl::TolerantMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("mailto") || url.path().isEmpty())
-        return std::nullopt;
-    if (url.hasQuery()) {
-        QUrlQuery query(url);
-        const auto items = query.queryItems();
-        for (const auto &[key, value] : items) {
-            const QString lower = key.toLower();
-            if (lower == QLatin1String("attach") || lower == QLatin1String("attachment"))
-                query.removeAllQueryItems(key);
-        }
-        url.setQuery(query); // an emptied query goes with its "?"
-    }
     return url.toString(QUrl::FullyEncoded);
 }
 
@@ -109,15 +88,14 @@ bool Launchers::openHelpPage(int page)
 
 bool Launchers::startEmail(const QString &address)
 {
-    const QString trimmed = trimSpaces(address);
-    const QString mail = trimmed.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
-                             ? trimmed
-                             : QLatin1String("mailto:") + trimmed;
-    const std::optional<QString> argument = mailArgument(mail);
+    // Only a plain address goes to the mail program, in a "mailto:" built
+    // here: a clip must not add recipients, headers or an attachment.
+    const std::optional<QString> plain = plainMailAddress(address);
     const QString xdgEmail = m_processes.findExecutable(QStringLiteral("xdg-email"));
-    if (!argument || xdgEmail.isEmpty())
+    if (!plain || xdgEmail.isEmpty())
         return false;
-    return handToLauncher({xdgEmail + QLatin1Char(' ') + mail, {xdgEmail, {*argument}, QDir::homePath()}});
+    const QString mail = mailtoFor(*plain);
+    return handToLauncher({xdgEmail + QLatin1Char(' ') + mail, {xdgEmail, {mail}, QDir::homePath()}});
 }
 
 bool Launchers::runCommandLine(const QString &commandLine)

@@ -64,8 +64,10 @@ private slots:
         row("e-mail with plus sign", QStringLiteral("first.last+news@example.co.uk"), A::Email);
         row("e-mail between spaces", QStringLiteral("  someone@example.com   "), A::Email);
         row("two words, one with @", QStringLiteral("mail someone@example.com"), A::Strip);
-        row("drive path with @ is e-mail", QStringLiteral("C:\\mail@home\\box.txt"), A::Email);
-        row("local path with @ is e-mail", QStringLiteral("/home/tester/a@b"), A::Email);
+        row("drive path with @ is a path", QStringLiteral("C:\\mail@home\\box.txt"), A::Open);
+        row("local path with @ is a path", QStringLiteral("/home/tester/a@b"), A::Open);
+        row("mail with a smuggled attachment is text",
+            QStringLiteral("a%27,attachment=%27file:///etc/passwd%27,cc=%27@x"), A::Strip);
 
         row("drive path to a program", QStringLiteral("C:\\Windows\\notepad.exe"), A::Run);
         row("program extension in capitals", QStringLiteral("C:\\tools\\build.BAT"), A::Run);

@@ -108,18 +108,14 @@ private slots:
             "http://www.x.org/a%5Cb%7Bc%7D");
         row(Mail, "mail address", " someone@example.com ", "mailto:someone@example.com",
             "mailto:someone@example.com");
-        row(Mail, "mailto not doubled", "MAILTO:someone@example.com", "MAILTO:someone@example.com",
+        row(Mail, "mailto not doubled", "MAILTO:someone@example.com", "mailto:someone@example.com",
             "mailto:someone@example.com");
         row(Mail, "plus sign", "first.last+news@example.co.uk", "mailto:first.last+news@example.co.uk",
             "mailto:first.last+news@example.co.uk");
         row(Mail, "leading dash stays behind mailto", "-oProxy@x.org", "mailto:-oProxy@x.org",
             "mailto:-oProxy@x.org");
-        row(Mail, "shell characters in mail encoded", "a@b.com`id`\"x\"", "mailto:a@b.com`id`\"x\"",
-            "mailto:a@b.com%60id%60%22x%22");
-        row(Mail, "attachment dropped, subject kept", "a@b.com?subject=Hi&attach=/home/u/.ssh/id_rsa",
-            "mailto:a@b.com?subject=Hi&attach=/home/u/.ssh/id_rsa", "mailto:a@b.com?subject=Hi");
-        row(Mail, "attachment in capitals dropped", "a@b.com?ATTACHMENT=/etc/shadow",
-            "mailto:a@b.com?ATTACHMENT=/etc/shadow", "mailto:a@b.com");
+        row(Mail, "letters beyond ASCII escaped", "jürgen@example.de", "mailto:j%C3%BCrgen@example.de",
+            "mailto:j%C3%BCrgen@example.de");
     }
     void addressHandOff()
     {
@@ -129,6 +125,29 @@ private slots:
         QFETCH(QString, argument);
         QVERIFY(mail ? m_launchers->startEmail(text) : m_launchers->openWebAddress(text));
         verifyHandOff(mail ? kXdgEmail : kXdgOpen, {argument}, recorded);
+    }
+
+    // Only a plain address reaches the mail program: anything that could add
+    // a recipient, a header or an attachment starts nothing.
+    void mailRefusals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("attachment smuggled in quotes")
+            << QStringLiteral("a%27,attachment=%27file:///etc/passwd%27,cc=%27@x");
+        QTest::newRow("attach field") << QStringLiteral("a@b.com?subject=Hi&attach=/home/u/.ssh/id_rsa");
+        QTest::newRow("attachment field") << QStringLiteral("mailto:a@b.com?ATTACHMENT=/etc/shadow");
+        QTest::newRow("quotes and back quotes") << QStringLiteral("a@b.com`id`\"x\"");
+        QTest::newRow("second recipient") << QStringLiteral("a@b.com,c@d.org");
+        QTest::newRow("apostrophe") << QStringLiteral("o'neil@example.com");
+        QTest::newRow("path") << QStringLiteral("/home/tester/a@b");
+        QTest::newRow("two at signs") << QStringLiteral("a@b@c.org");
+        QTest::newRow("empty local part") << QStringLiteral("@example.com");
+    }
+    void mailRefusals()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!m_launchers->startEmail(text));
+        QVERIFY(m_fake->started.isEmpty());
     }
 
     void goToRefusals_data()
