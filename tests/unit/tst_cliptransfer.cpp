@@ -61,6 +61,15 @@ struct Store {
     {
         return readWholeFile(transfer.slotFiles(column, slot).data);
     }
+    // c0..c2 in the clipboard column, g0..g2 in the group column, shown.
+    void putThreeEach()
+    {
+        for (int s = 0; s < 3; ++s) {
+            put(ColumnKind::Clipboard, s, "c" + QByteArray::number(s));
+            put(ColumnKind::Group, s, "g" + QByteArray::number(s));
+        }
+        reload();
+    }
     // A drag picked up now from the slot (or the whole column, slot -1).
     DragSource drag(DragKind kind, int slot, bool copy)
     {
@@ -369,11 +378,7 @@ private slots:
     {
         QTemporaryDir dir;
         Store store(dir.path());
-        for (int s = 0; s < 3; ++s) {
-            store.put(ColumnKind::Clipboard, s, "c" + QByteArray::number(s));
-            store.put(ColumnKind::Group, s, "g" + QByteArray::number(s));
-        }
-        store.reload();
+        store.putThreeEach();
         const DragSource clipboardPick = store.drag(DragKind::ClipboardClip, 1, false);
         const DragSource groupPick = store.drag(DragKind::GroupClip, 1, false);
         const QString clips = store.started.context.folders.clipsFolder;
@@ -394,11 +399,7 @@ private slots:
     {
         QTemporaryDir dir;
         Store store(dir.path());
-        for (int s = 0; s < 3; ++s) {
-            store.put(ColumnKind::Clipboard, s, "c" + QByteArray::number(s));
-            store.put(ColumnKind::Group, s, "g" + QByteArray::number(s));
-        }
-        store.reload();
+        store.putThreeEach();
         store.transfer.deleteDragged(store.drag(DragKind::ClipboardClip, 0, false));
         QCOMPARE(store.captions(ColumnKind::Clipboard), (QStringList{"c1", "c2"}));
         store.transfer.deleteDragged(store.drag(DragKind::GroupClip, 1, false));
