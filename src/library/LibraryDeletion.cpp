@@ -6,20 +6,47 @@
 #include "store/StoreFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace rovan {
 
 namespace {
 
-// Removes the files of a folder (links themselves, never what they point
-// to), then the folder. What cannot be removed stays; the rest goes on.
+// Whether a name is one the store writes in a library folder: clip pairs,
+// the group catalogue and its older highlights, the remembered groups, the
+// group-move journal, and staged copies of any of these.
+bool isLibraryStoreFile(const QString &name)
+{
+    static const QRegularExpression own(QStringLiteral(
+        R"(^((Group|Thumb)\d+\.\d+|GroupNames\.(dat|hlt)|LastGroup2?\.dat|Arrange\.dat)(\.new|\.edit)?$)"));
+    return own.match(name).hasMatch();
+}
+
+// Removes the store's files of a library folder, then the folder. Every
+// description goes before any clip data: a kill in between leaves whole
+// pairs or data alone, which shows nothing, never a name that pastes
+// nothing. A linked library folder is unlinked, never entered, and the
+// user's own files in a real one stay (and with them the folder).
 void removeLibraryFolder(const QString &folder)
 {
-    const QDir dir(folder);
-    const auto files = dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo &file : files)
-        QFile::remove(file.filePath());
-    QDir().rmdir(folder);
+    QString path = folder;
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (QFileInfo(path).isSymLink()) {
+        QFile::remove(path);
+        return;
+    }
+    const QDir dir(path);
+    const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList descriptions, others;
+    for (const QString &name : names) {
+        if (!isLibraryStoreFile(name))
+            continue;
+        (name.startsWith(QLatin1String("Thumb")) ? descriptions : others).append(name);
+    }
+    for (const QString &name : descriptions + others)
+        QFile::remove(dir.filePath(name)); // a link itself, never what it points to
+    QDir().rmdir(path);
 }
 
 } // namespace

@@ -113,7 +113,7 @@ private slots:
             showLibrary(store, GroupColumn::Right, 5);
             const QString folder = store.libraries.right.libraryFolder;
             QVERIFY(replaceFileContent(folder + "Group3.0", "data"));
-            QVERIFY(QFile::link(kept, folder + "link.txt"));
+            QVERIFY(QFile::link(kept, folder + "Thumb3.1"));
 
             deleteLibrary(store.context, *store.columns, GroupColumn::Right);
 
@@ -129,6 +129,49 @@ private slots:
         }
         StartedStore restarted(dir.path());
         QCOMPARE(restarted.libraries.right.library, 2);
+    }
+
+    // Only the store's own files go: a library folder that is a link loses
+    // the link, never the files of the folder it points to, and files of the
+    // user's own in a real library folder stay, and with them the folder.
+    void deletingALibraryTakesOnlyTheStoresFiles_data()
+    {
+        QTest::addColumn<bool>("linkedFolder");
+        QTest::newRow("linked library folder") << true;
+        QTest::newRow("the user's file in the folder") << false;
+    }
+    void deletingALibraryTakesOnlyTheStoresFiles()
+    {
+        QFETCH(bool, linkedFolder);
+        QTemporaryDir dir;
+        QTemporaryDir outside; // a decoy standing for the user's own folder
+        QVERIFY(replaceFileContent(outside.filePath("Group0.0"), "the user's"));
+        QVERIFY(replaceFileContent(outside.filePath("Thumb0.0"), "the user's"));
+        StartedStore store(dir.path());
+        const QString folder = store.context.folders.libraryFolder(6);
+        QString path = folder;
+        path.chop(1);
+        if (linkedFolder) {
+            QVERIFY(QFile::link(outside.path(), path));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(replaceFileContent(folder + "Group1.2", "clip"));
+            QVERIFY(replaceFileContent(folder + "Thumb1.2", "name"));
+            QVERIFY(replaceFileContent(folder + "notes.txt", "mine"));
+        }
+        showLibrary(store, GroupColumn::Right, 6);
+
+        deleteLibrary(store.context, *store.columns, GroupColumn::Right);
+
+        QCOMPARE(readWholeFile(outside.filePath("Group0.0"), 20), QByteArray("the user's"));
+        QCOMPARE(readWholeFile(outside.filePath("Thumb0.0"), 20), QByteArray("the user's"));
+        if (linkedFolder) {
+            QVERIFY(!QFileInfo(path).isSymLink());
+        } else {
+            QCOMPARE(readWholeFile(folder + "notes.txt", 10), QByteArray("mine"));
+            QVERIFY(!QFileInfo::exists(folder + "Group1.2"));
+            QVERIFY(!QFileInfo::exists(folder + "Thumb1.2"));
+        }
     }
 
     void deletingTheLastNamedLibraryFallsBackToUntitledZero()
