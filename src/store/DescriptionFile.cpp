@@ -117,8 +117,12 @@ bool writeNameAndColour(const QString &path, const QString &name, quint32 colour
 
 bool writeEditedText(const QString &path, const QString &text, const QString &name, quint32 colour)
 {
-    return replaceFileContent(path, StoreText::encode(text.left(kPreviewCharacters)) +
-                                        nameAndColourTail(name, colour));
+    // An emptied text still needs a head: a description of only its tail
+    // reads as an empty slot, losing the name and colour just saved.
+    QByteArray head = StoreText::encode(text.left(kPreviewCharacters));
+    if (head.isEmpty())
+        head = kNoClipPlaceholder;
+    return replaceFileContent(path, head + nameAndColourTail(name, colour));
 }
 
 } // namespace rovan

@@ -75,7 +75,8 @@ QByteArray nameAndColourTail(const QString &name, quint32 colour);
 // Overwrites the last 50 bytes; a file of 50 bytes or less (which shows no
 // name) gets the "No Clip" placeholder in front of the tail.
 bool writeNameAndColour(const QString &path, const QString &name, quint32 colour);
-// Rewrites the whole file with a new text head (cut to 1000 characters).
+// Rewrites the whole file with a new text head (cut to 1000 characters); an
+// empty text gets the "No Clip" placeholder as its head.
 bool writeEditedText(const QString &path, const QString &text, const QString &name, quint32 colour);
 
 } // namespace rovan

@@ -199,6 +199,19 @@ private slots:
         QCOMPARE(QDir(m_dataFolder + "Clips").entryList(QDir::Files).size(), 2); // no staged file left
     }
 
+    // A text emptied in the editor keeps the name and colour saved with it:
+    // the description gets the placeholder head, and reads back named.
+    void emptiedTextKeepsItsNameAndColour()
+    {
+        const ClipPair files = capturedTextClip("emptied", QByteArray("Some text\0", 10));
+        ClipEditorSession session(ColumnKind::Clipboard, 3, files);
+        open(session);
+        const auto view = session.save({"Kept", 3, QString()}, m_dataFolder);
+        QVERIFY(view);
+        QCOMPARE(readWholeFile(files.description), "No Clip" + tailOf("Kept", 0x00C0FFC0));
+        QCOMPARE(readSlot(files.description), (SlotView{"Kept", 0x00C0FFC0}));
+    }
+
     void newClipWithText()
     {
         const ClipPair files = pair("1Pal7");
