@@ -211,6 +211,7 @@ void ColumnState::loadAllColumns()
     SettingsRecord &settings = m_context.settings.record();
     // A move of clips that a crash cut short is finished before any column is read.
     finishInterruptedFileSteps(folders.dataFolder);
+    removeStagedLeftovers(folders.dataFolder, folders.clipsFolder);
     const LastLibraries last = readLastLibraries(folders);
     settings.currentLibrary = qint16(last.current);
     settings.secondLibrary = qint16(last.second);

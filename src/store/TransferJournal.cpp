@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -100,6 +101,30 @@ void finishInterruptedFileSteps(const QString &dataFolder)
     }
     makeSteps(steps);
     QFile::remove(journal);
+}
+
+void removeStagedLeftovers(const QString &dataFolder, const QString &clipsFolder)
+{
+    static const QRegularExpression clipsStaged(
+        QStringLiteral(R"(^((Clip\d+|\dPal\d+)\.(img|tmb)\.(new|edit)|Capture\.(img|tmb))$)"));
+    static const QRegularExpression groupStaged(QStringLiteral(R"(^(Group|Thumb)\d+\.\d+\.(new|edit)$)"));
+    static const QRegularExpression libraryFolder(QStringLiteral(R"(^Lib\d+$)"));
+    const auto removeMatching = [](const QString &folder, const QRegularExpression &pattern) {
+        const QDir dir(folder);
+        const auto files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QFileInfo &file : files) {
+            if (pattern.match(file.fileName()).hasMatch())
+                QFile::remove(file.filePath());
+        }
+    };
+    removeMatching(clipsFolder, clipsStaged);
+    const auto libraries = QDir(dataFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &library : libraries) {
+        // A group move still to finish renames its own files: left for it.
+        if (libraryFolder.match(library.fileName()).hasMatch() &&
+            !QFileInfo::exists(library.filePath() + QLatin1String("/Arrange.dat")))
+            removeMatching(library.filePath(), groupStaged);
+    }
 }
 
 } // namespace rovan

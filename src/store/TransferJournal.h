@@ -26,4 +26,10 @@ bool runFileSteps(const QString &dataFolder, const QList<FileStep> &steps);
 // path outside the data folder are never made.
 void finishInterruptedFileSteps(const QString &dataFolder);
 
+// Removes copies staged for steps that never ran: "<clip file>.new" and
+// ".edit" in the clips folder and in library folders whose group move is
+// finished, and the capture's "Capture.img"/".tmb". Run after the journal is
+// finished, so nothing it names is still needed. Only regular files go.
+void removeStagedLeftovers(const QString &dataFolder, const QString &clipsFolder);
+
 } // namespace rovan

@@ -1,0 +1,65 @@
+#include "store/StoreFile.h"
+#include "store/TransferJournal.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rovan;
+
+// Copies staged by a transfer, an edit or a capture that a kill cut short
+// are removed at start-up once the journal is finished; the clips, other
+// files and what an unfinished group move still needs stay.
+class TestStagedLeftovers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void leftoversGoTheRestStays_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("transfer copy in the clips folder") << "Data/Clips/0Pal3.img.new" << true;
+        QTest::newRow("edited description") << "Data/Clips/Clip7.tmb.edit" << true;
+        QTest::newRow("staged capture") << "Data/Clips/Capture.img" << true;
+        QTest::newRow("staged capture thumbnail") << "Data/Clips/Capture.tmb" << true;
+        QTest::newRow("transfer copy in a library") << "Data/Lib4/Group12.3.new" << true;
+        QTest::newRow("a clip") << "Data/Clips/Clip7.tmb" << false;
+        QTest::newRow("a group clip") << "Data/Lib4/Thumb12.3" << false;
+        QTest::newRow("the user's file") << "Data/Clips/notes.new" << false;
+        QTest::newRow("a library with a group move to finish") << "Data/Lib5/Group1.0.new" << false;
+        QTest::newRow("not a library folder") << "Data/Other/Group1.0.new" << false;
+    }
+    void leftoversGoTheRestStays()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(QDir().mkpath(dir.filePath("Data/Clips")));
+        QVERIFY(QDir().mkpath(dir.filePath("Data/Lib5")));
+        QVERIFY(replaceFileContent(path, "staged"));
+        QVERIFY(replaceFileContent(dir.filePath("Data/Lib5/Arrange.dat"), "1\t2\n"));
+
+        removeStagedLeftovers(dir.filePath("Data/"), dir.filePath("Data/Clips/"));
+
+        QCOMPARE(!QFile::exists(path), removed);
+    }
+
+    // A link named like a staged copy is left alone: the store never acts through one.
+    void linksAreLeftAlone()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const QString decoy = outside.filePath("decoy");
+        QVERIFY(replaceFileContent(decoy, "mine"));
+        QVERIFY(QDir().mkpath(dir.filePath("Data/Clips")));
+        QVERIFY(QFile::link(decoy, dir.filePath("Data/Clips/Clip1.img.new")));
+        removeStagedLeftovers(dir.filePath("Data/"), dir.filePath("Data/Clips/"));
+        QVERIFY(QFileInfo(dir.filePath("Data/Clips/Clip1.img.new")).isSymLink());
+        QCOMPARE(readWholeFile(decoy, 10), QByteArray("mine"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStagedLeftovers)
+#include "tst_stagedleftovers.moc"
