@@ -436,6 +436,23 @@ private slots:
         QVERIFY(leftovers(dir.path()).isEmpty());
     }
 
+    // The journal cannot be written: the move does not happen, and neither
+    // the column nor the folder keeps a trace of it.
+    void aMoveWhoseJournalCannotBeWrittenLeavesNoTrace()
+    {
+        QTemporaryDir dir;
+        Store store(dir.path());
+        store.put(ColumnKind::Clipboard, 0, "c0");
+        store.reload();
+        QVERIFY(QDir().mkpath(store.started.context.folders.dataFolder + "Transfer.dat"));
+        const Result result =
+            store.transfer.dropClip(store.drag(DragKind::ClipboardClip, 0, false), ColumnKind::Centre, 0);
+        QCOMPARE(result, Result::Failed);
+        QVERIFY(store.captions(ColumnKind::Centre).isEmpty());
+        QCOMPARE(store.captions(ColumnKind::Clipboard), QStringList{"c0"});
+        QVERIFY2(leftovers(dir.path()).isEmpty(), qPrintable(leftovers(dir.path()).join(' ')));
+    }
+
     void anInterruptedNoteNeverReachesOutsideTheDataFolder()
     {
         QTemporaryDir dir;
