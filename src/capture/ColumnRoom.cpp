@@ -1,6 +1,9 @@
 #include "ColumnRoom.h"
 
+#include "store/StoreFile.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 namespace rovan {
 
@@ -8,7 +11,9 @@ namespace {
 
 void removeFile(const QString &path)
 {
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    // A link goes itself; its target's mode is never touched.
+    if (!QFileInfo(path).isSymLink())
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     QFile::remove(path);
 }
 
@@ -22,10 +27,12 @@ void moveClip(const QString &clipsFolder, int from, int to, ColumnModel &model)
     // Leftovers in the free slot would make the renames fail.
     removeFile(targetData);
     removeFile(targetDescription);
-    QFile::rename(clipsFolder + ClipFiles::clipboardData(from), targetData);
+    // Never QFile::rename: when a rename is refused it copies, through a
+    // link if one stands there, which could write outside the store.
+    renameStoreFile(clipsFolder + ClipFiles::clipboardData(from), targetData);
     const QString sourceDescription = clipsFolder + ClipFiles::clipboardDescription(from);
     if (QFile::exists(sourceDescription))
-        QFile::rename(sourceDescription, targetDescription);
+        renameStoreFile(sourceDescription, targetDescription);
 
     model.setSlot(ColumnKind::Clipboard, to, model.slot(ColumnKind::Clipboard, from));
     SlotView emptied = model.slot(ColumnKind::Clipboard, from);

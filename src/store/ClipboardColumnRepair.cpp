@@ -2,6 +2,7 @@
 
 #include "ClipDataFile.h"
 #include "DescriptionFile.h"
+#include "StoreFile.h"
 #include "StoreFolders.h"
 #include "StoreText.h"
 
@@ -67,7 +68,7 @@ void repairClipboardColumn(const QString &clipsFolder)
     if (dataOnly.size() == 1 && descriptionOnly.size() == 1) {
         const int to = dataOnly.first();
         const int from = descriptionOnly.first();
-        if (QFile::rename(column.descriptionPath(from), column.descriptionPath(to))) {
+        if (renameStoreFile(column.descriptionPath(from), column.descriptionPath(to))) {
             column.at(from).description = false;
             column.at(to).description = true;
         }
@@ -88,9 +89,9 @@ void repairClipboardColumn(const QString &clipsFolder)
         if (!column.at(s).data || !column.at(s).description)
             continue;
         if (s != next) {
-            if (!QFile::rename(column.dataPath(s), column.dataPath(next)))
+            if (!renameStoreFile(column.dataPath(s), column.dataPath(next)))
                 return;
-            if (!QFile::rename(column.descriptionPath(s), column.descriptionPath(next)))
+            if (!renameStoreFile(column.descriptionPath(s), column.descriptionPath(next)))
                 return;
             column.at(next) = {true, true};
             column.at(s) = {};

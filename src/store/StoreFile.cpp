@@ -40,7 +40,7 @@ void makeFolder(const QString &path)
 static void makeWritable(const QString &path)
 {
     QFileInfo info(path);
-    if (info.isFile() && !info.isWritable())
+    if (!info.isSymLink() && info.isFile() && !info.isWritable())
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
 }
 
@@ -50,7 +50,9 @@ static void makeWritable(const QString &path)
 static int openRegular(const QString &path, int flags)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int common = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    // A write never goes through a link: the link's target may be any file.
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+    const int common = O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (writes ? O_NOFOLLOW : 0);
     bool created = false;
     int fd = -1;
     if (flags & O_CREAT) {
@@ -93,6 +95,16 @@ bool openStoreFile(QFile &file)
     return openOnDescriptor(file, O_RDWR | O_CREAT, QIODevice::ReadWrite);
 }
 
+bool renameStoreFile(const QString &from, const QString &to)
+{
+    const QByteArray target = QFile::encodeName(to);
+    struct stat status {
+    };
+    if (::lstat(target.constData(), &status) == 0)
+        return false;
+    return ::rename(QFile::encodeName(from).constData(), target.constData()) == 0;
+}
+
 bool openStoreFileForReading(QFile &file)
 {
     return openOnDescriptor(file, O_RDONLY, QIODevice::ReadOnly);
@@ -120,9 +132,10 @@ bool commitSaveFile(QSaveFile &file)
 bool openSaveFile(QSaveFile &file)
 {
     // QSaveFile follows a link to its target: only a regular file is ever
-    // replaced, never a device, FIFO or socket under a store name.
+    // replaced, never a device, FIFO or socket under a store name, and never
+    // the target of a link (which counts as a damaged store file).
     const QFileInfo existing(file.fileName());
-    if ((existing.exists() || existing.isSymLink()) && !existing.isFile())
+    if (existing.isSymLink() || (existing.exists() && !existing.isFile()))
         return false;
     makeWritable(file.fileName());
     if (!file.open(QIODevice::WriteOnly))

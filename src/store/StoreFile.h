@@ -46,6 +46,10 @@ bool replaceMemoContent(const QString &path, const QByteArray &content);
 // Without sync the copy is written straight under the new name and left to
 // the system to write out: for staging copies that a rename puts in place
 // later, once the caller has synced many of them at once (syncFileSystem).
+// Renames a store file (or a link, itself) to a name not taken. Never copies:
+// a rename that is refused leaves both names as they were.
+bool renameStoreFile(const QString &from, const QString &to);
+
 bool copyStoreFile(const QString &from, const QString &to, bool sync = true);
 
 // Writes out everything the file system of a folder holds in memory: one

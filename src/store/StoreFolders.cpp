@@ -61,7 +61,7 @@ static void renameMatching(const QDir &dir, const QString &pattern, int dropChar
 {
     const QStringList names = dir.entryList({pattern}, QDir::Files);
     for (const QString &name : names)
-        QFile::rename(dir.filePath(name), dir.filePath(prefix + name.mid(dropChars)));
+        renameStoreFile(dir.filePath(name), dir.filePath(prefix + name.mid(dropChars)));
 }
 
 void convertOldClipNames(const QString &clipsFolder)

@@ -6,6 +6,7 @@
 #include "store/StoreFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +109,55 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(readWholeFile(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"store.file"});
+    }
+
+    // A link where a store file should be is left alone: no write goes
+    // through it, whether it leads to a file (the decoy stands for a system
+    // file) or nowhere, and the link itself stays.
+    void noWriteGoesThroughALink_data()
+    {
+        QTest::addColumn<StoreWrite>("write");
+        QTest::addColumn<bool>("dangling");
+        const QList<std::pair<const char *, StoreWrite>> writes = {
+            {"whole content", [](const QString &path) { return replaceFileContent(path, "new"); }},
+            {"settings record", [](const QString &path) { return SettingsFile(path).save(); }},
+            {"one number in place", [](const QString &path) { return writeOneNumber(path, 7); }},
+            {"description", [](const QString &path) { return writeTextDescription(path, "Hello"); }},
+            {"store file opened to write",
+             [](const QString &path) {
+                 QFile file(path);
+                 return openStoreFile(file) && file.write("new") == 3;
+             }},
+            {"rename onto it",
+             [](const QString &path) {
+                 const QString source = QFileInfo(path).path() + "/source";
+                 return replaceFileContent(source, "new") && renameStoreFile(source, path);
+             }},
+        };
+        for (const auto &[name, write] : writes) {
+            QTest::newRow(name) << write << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, dangling link").arg(name))) << write << true;
+        }
+    }
+    void noWriteGoesThroughALink()
+    {
+        QFETCH(StoreWrite, write);
+        QFETCH(bool, dangling);
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const QString decoy = outside.filePath("decoy");
+        if (!dangling)
+            QVERIFY(replaceFileContent(decoy, "decoy"));
+        const QString path = dir.filePath("store.file");
+        QVERIFY(QFile::link(decoy, path));
+
+        QVERIFY(!write(path));
+
+        QVERIFY(QFileInfo(path).isSymLink());
+        if (dangling)
+            QVERIFY(!QFileInfo::exists(decoy));
+        else
+            QCOMPARE(readWholeFile(decoy), QByteArray("decoy"));
     }
 
     void memoHoldsTheNewNumberWhateverWasThere_data()
