@@ -22,6 +22,11 @@ bool startsWithWebScheme(const QString &text)
            text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+// What stands in an address as it is: letters, digits and the marks that
+// separate or may appear in its parts.
+constexpr QByteArrayView kAddressCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789:/?#[]@!$&'()*+,;=-._~";
+
 // The address as the browser is given it: a well-formed http(s) address,
 // its spaces, quotes, back quotes, backslashes and control characters
 // percent-encoded, as a browser would send them. The helper scripts between
@@ -33,7 +38,22 @@ std::optional<QString> webArgument(const QString &address)
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty())
         return std::nullopt;
-    return url.toString(QUrl::FullyEncoded);
+    // The text as the user copied it (QUrl would lower-case the scheme and
+    // host): only what may not stand in an address is escaped, and escapes
+    // already there are kept.
+    const QByteArray bytes = address.toUtf8();
+    const auto isHex = [&bytes](qsizetype at) {
+        return at < bytes.size() && QByteArrayView("0123456789ABCDEFabcdef").contains(bytes.at(at));
+    };
+    QByteArray out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if ((c == '%' && isHex(i + 1) && isHex(i + 2)) || kAddressCharacters.contains(c))
+            out.append(c);
+        else
+            out.append('%').append(QByteArray(1, c).toHex().toUpper());
+    }
+    return QString::fromLatin1(out);
 }
 
 } // namespace

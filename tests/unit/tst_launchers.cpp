@@ -96,8 +96,9 @@ private slots:
         };
         row(Web, "www gets http", "www.example.com", "http://www.example.com", "http://www.example.com");
         row(Web, "spaces trimmed", "  www.example.com  ", "http://www.example.com", "http://www.example.com");
-        row(Web, "HTTPS kept", "HTTPS://Example.com/Path", "HTTPS://Example.com/Path",
-            "https://example.com/Path");
+        row(Web, "letter case kept", "HTTPS://Example.org/UPPER", "HTTPS://Example.org/UPPER",
+            "HTTPS://Example.org/UPPER");
+        row(Web, "escapes kept", "http://x.org/a%20b", "http://x.org/a%20b", "http://x.org/a%20b");
         row(Web, "query string", "http://x.org/find?q=a+b&lang=en#top", "http://x.org/find?q=a+b&lang=en#top",
             "http://x.org/find?q=a+b&lang=en#top");
         row(Web, "shell characters stay in one encoded argument",
