@@ -122,8 +122,11 @@ void DragController::drop(const DropTarget &target, const std::shared_ptr<Captur
     case DropTarget::Delete: reportOutcome(m_transfer.deleteDragged(m_drag)); break;
     case DropTarget::BulkChoosingSpacing:
     case DropTarget::BulkLastSpacing:
-        if (isWholeColumn(m_drag.kind))
+        if (isWholeColumn(m_drag.kind)) {
+            // The panels go first: they must not stand over the spacing window or the paste.
+            m_edit.dropPanels().hideAll();
             emit bulkPasteRequested(m_drag, target.type == DropTarget::BulkChoosingSpacing);
+        }
         break;
     case DropTarget::EditIn:
         // The program is started and the clip pasted into it once this drop is over.
