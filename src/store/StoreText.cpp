@@ -2,8 +2,6 @@
 
 #include <QStringDecoder>
 
-#include <algorithm>
-
 namespace rovan::StoreText {
 
 // windows-1252 differs from Latin-1 only in 0x80..0x9F; the five unassigned
@@ -24,11 +22,6 @@ static QString decodeCp1252(const QByteArray &bytes)
     return text;
 }
 
-static bool isAscii(const QByteArray &bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 QString decode(const QByteArray &bytes)
 {
     // Stateful decoding keeps an incomplete trailing sequence in the decoder's
@@ -36,10 +29,6 @@ QString decode(const QByteArray &bytes)
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        return decodeCp1252(bytes);
-    // A single high byte at the end of otherwise plain ASCII is a windows-1252
-    // letter ("caf\xE9"), not the first byte of a UTF-8 character cut off.
-    if (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) >= 0xC0 && isAscii(bytes.chopped(1)))
         return decodeCp1252(bytes);
     return text;
 }

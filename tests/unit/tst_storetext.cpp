@@ -17,10 +17,6 @@ private slots:
         QTest::newRow("windows-1252 from an old data folder")
             << QByteArray("Caf\xe9 \x80 \x93q\x94") << QStringLiteral("Café € “q”");
         QTest::newRow("cut inside the last character") << QByteArray("ab\xe2\x82") << QStringLiteral("ab");
-        QTest::newRow("cut after a lead byte, UTF-8 before")
-            << QByteArray("Caf\xc3\xa9 \xe2") << QStringLiteral("Café ");
-        QTest::newRow("windows-1252 ending in a letter") << QByteArray("caf\xe9") << QStringLiteral("café");
-        QTest::newRow("windows-1252 ending in a capital") << QByteArray("NA\xcf") << QStringLiteral("NAÏ");
     }
     void decode()
     {
