@@ -203,6 +203,11 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
 
     // Capture: the main loop.
     MainCaptureHost host(edit, settings);
+    if (!context.settings.problem().isEmpty()) {
+        if (StateReport::enabled())
+            StateReport::line("settings not saved");
+        host.showNotice(context.settings.problem());
+    }
     CapturePoller poller(context, model, *platform, host);
     poller.setCaption(caption);
     wireCapture(edit, poller);

@@ -6,9 +6,26 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace rovan {
 
 namespace {
+
+QString settingsUnreadableMessage(const QString &path)
+{
+    return QStringLiteral("The settings file %1 cannot be read. The program runs on its default settings "
+                          "and leaves the file as it is: changes to the settings are not saved until the "
+                          "file can be read again.")
+        .arg(path);
+}
+
+QString settingsLinkedMessage(const QString &path)
+{
+    return QStringLiteral("The settings file %1 is a symbolic link. Its settings are used, but changes to "
+                          "them are not saved, so that the file it points to is never overwritten.")
+        .arg(path);
+}
 
 struct Int16Field {
     int offset;
@@ -121,13 +138,32 @@ void SettingsRecord::applyRangeChecks()
 
 void SettingsFile::load(QSize screenTwips)
 {
-    QFile file(m_path);
-    if (openStoreFile(file) && file.size() > 0)
-        m_record = SettingsRecord::fromBytes(file.read(kSettingsSize));
-    else
-        m_record = SettingsRecord();
-    file.close();
-    save();
+    m_record = SettingsRecord();
+    m_problem.clear();
+    const QByteArray native = QFile::encodeName(m_path);
+    struct stat status {
+    };
+    if (::lstat(native.constData(), &status) != 0) {
+        // The first start: the defaults are written out.
+        save();
+    } else {
+        // Only the record is read: whatever follows it, however large, is
+        // never looked at.
+        QFile file(m_path);
+        if (openStoreFileForReading(file)) {
+            m_record = SettingsRecord::fromBytes(file.read(kSettingsSize));
+            // A linked settings file is read but never written: the link's
+            // target may be any file.
+            if (S_ISLNK(status.st_mode))
+                m_problem = settingsLinkedMessage(m_path);
+        } else {
+            // Unreadable (a permission or a folder under the name): running on
+            // the defaults, the file stays as it is so that nothing is lost.
+            m_problem = settingsUnreadableMessage(m_path);
+        }
+        file.close();
+        save();
+    }
 
     m_record.applyRangeChecks();
 
@@ -149,11 +185,13 @@ void SettingsFile::load(QSize screenTwips)
 
 bool SettingsFile::save()
 {
-    // Bytes beyond the record (none are written by this program) are kept.
-    const QByteArray existing = readWholeFile(m_path);
-    const QByteArray content = m_record.toBytes() + existing.mid(kSettingsSize);
+    if (!m_problem.isEmpty())
+        return false;
+    const QByteArray content = m_record.toBytes();
     // Unchanged and already private: nothing to write (start-up saves the
-    // record it has just read, and a sync costs time on a real disk).
+    // record it has just read, and a sync costs time on a real disk). One byte
+    // more than the record is read to see that nothing follows it.
+    const QByteArray existing = readWholeFile(m_path, kSettingsSize + 1);
     constexpr auto kOthers =
         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     if (content == existing && !(QFileInfo(m_path).permissions() & kOthers))

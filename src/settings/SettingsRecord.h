@@ -80,10 +80,14 @@ public:
 
     // Loads the record (writing the defaults on the first start), writes it
     // back once, applies the load checks, the data-folder rule and the
-    // window-position rule for a screen of the given size in twips.
+    // window-position rule for a screen of the given size in twips. A file
+    // that cannot be read, or is a link, is never written: see problem().
     void load(QSize screenTwips);
-    // Writes the whole record at offset 0.
+    // Writes the record as the whole file; false when the file is left alone.
     bool save();
+    // Why the settings are not saved this run, for the user; empty when they
+    // are.
+    QString problem() const { return m_problem; }
 
     SettingsRecord &record() { return m_record; }
     const SettingsRecord &record() const { return m_record; }
@@ -92,6 +96,7 @@ public:
 private:
     QString m_path;
     SettingsRecord m_record;
+    QString m_problem;
 };
 
 } // namespace rovan

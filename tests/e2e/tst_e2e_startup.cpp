@@ -3,6 +3,7 @@
 #include "capture/DateStamp.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -65,6 +66,19 @@ private slots:
 
         QVERIFY(waitUntil([&] { return activeWindow() == window && !isMinimized(window); }, 5000));
         QCOMPARE(findWindows(QLatin1String(kMainTitlePattern)).size(), 1);
+    }
+    // A settings file that cannot be read does not stop the program: it runs
+    // on the defaults, leaves the file alone and says so once.
+    void unreadableSettingsAreLeftAloneAndReported()
+    {
+        ProgramFolder folder;
+        QVERIFY(QDir().mkdir(folder.file(QStringLiteral("ClipZet.ini"))));
+        RunningProgram program(folder);
+        QVERIFY2(program.waitForWindow(), "the main window did not appear");
+        QVERIFY(!program.waitForLine(QStringLiteral("settings not saved"), 0).isEmpty());
+        QVERIFY(QFileInfo(folder.file(QStringLiteral("ClipZet.ini"))).isDir());
+        QVERIFY(waitUntil([] { return !findWindows(QStringLiteral("^ Rovan Clipboard$")).isEmpty(); }, 5000));
+        QCOMPARE(program.lines().filter(QStringLiteral("settings not saved")).size(), 1);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "store/BinaryIo.h"
 #include "store/StoreFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -233,6 +234,74 @@ private slots:
         QVERIFY(settings.save());
         QVERIFY(inode() != before);
         QVERIFY(!(QFileInfo(settings.path()).permissions() & QFileDevice::ReadOther));
+    }
+    // Only the record is read and written: a file grown far past it (here a
+    // sparse gigabyte) loads at once and is saved back as the record alone.
+    void onlyTheRecordIsReadAndWritten()
+    {
+        SettingsRecord record;
+        record.browseSpeed = 2;
+        const QString path = fileWith(record.toBytes());
+        QFile grown(path);
+        QVERIFY(grown.open(QIODevice::ReadWrite));
+        QVERIFY(grown.resize(qint64(1) << 30));
+        grown.close();
+
+        SettingsFile settings(path);
+        settings.load(kScreen);
+        QCOMPARE(settings.record().browseSpeed, qint16(2));
+        QVERIFY(settings.problem().isEmpty());
+        QCOMPARE(QFileInfo(path).size(), qint64(kSettingsSize));
+    }
+
+    // A settings file that cannot be read is left as it is and the program
+    // runs on the defaults; one that is a link is read but never written
+    // through. Either way the user is told why changes are not saved.
+    void unreadableOrLinkedFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint16>("expectedSpeed");
+        QTest::newRow("folder under the name") << "folder" << qint16(1);
+        QTest::newRow("FIFO under the name") << "fifo" << qint16(1);
+        QTest::newRow("link to a record") << "link" << qint16(2);
+        QTest::newRow("dangling link") << "dangling" << qint16(1);
+    }
+    void unreadableOrLinkedFileIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint16, expectedSpeed);
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const QString path = dir.filePath(QStringLiteral("ClipZet.ini"));
+        const QString decoy = outside.filePath(QStringLiteral("decoy"));
+        SettingsRecord record;
+        record.browseSpeed = 2;
+        const QByteArray decoyBytes = record.toBytes() + "user's own bytes";
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            if (kind == "link")
+                QVERIFY(replaceFileContent(decoy, decoyBytes));
+            QVERIFY(QFile::link(decoy, path));
+        }
+
+        SettingsFile settings(path);
+        settings.load(kScreen);
+        QCOMPARE(settings.record().browseSpeed, expectedSpeed);
+        QVERIFY(!settings.problem().isEmpty());
+        QVERIFY(settings.problem().contains(path));
+        settings.record().browseSpeed = 0;
+        QVERIFY(!settings.save());
+
+        const QFileInfo after(path);
+        QCOMPARE(after.isDir(), kind == "folder");
+        QCOMPARE(after.isSymLink(), kind == "link" || kind == "dangling");
+        if (kind == "link")
+            QCOMPARE(readWholeFile(decoy), decoyBytes);
+        if (kind == "dangling")
+            QVERIFY(!QFileInfo::exists(decoy));
     }
 };
 
