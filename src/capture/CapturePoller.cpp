@@ -291,9 +291,12 @@ void CapturePoller::captureNewContent()
         // content; the new one is read afresh.
         if (content.superseded)
             continue;
-        if (content.cutOff && !m_cutOffShown) {
-            m_cutOffShown = true;
-            m_host.showNotice(clipTooLargeMessage(kClipBudgetBytes));
+        if (content.cutOff) {
+            emit clipTooLarge();
+            if (!m_cutOffShown) {
+                m_cutOffShown = true;
+                m_host.showNotice(clipTooLargeMessage(kClipBudgetBytes));
+            }
         }
         // Our own content, secrets, and owners that do not answer are never stored.
         // Nothing left of a content too large to keep: no clip either.

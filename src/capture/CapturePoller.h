@@ -125,6 +125,9 @@ signals:
     void clipCaptured(int slot);
     // A copy arrived while capture was held: it is kept for later.
     void clipHeldBack();
+    // A copy held more than a clip may keep: what was too large is left out
+    // (every time; the user is told once a run).
+    void clipTooLarge();
     void captureFailed(const QString &folder);
     void captureSwitched(bool off);
     void settled();

@@ -279,6 +279,7 @@ private slots:
         const int before = program.mark();
         copyWithXclip("UTF8_STRING", QByteArray(150 * 1024 * 1024, 'y'));
         QVERIFY(!program.waitForLine("seen", before, 30000).isEmpty());
+        QVERIFY(!program.waitForLine("too large", before, 1000).isEmpty());
         QVERIFY(!QFile::exists(clipPath(folder, 1, "img")));
         QVERIFY(waitUntil([&] { return !findWindows("^ Rovan Clipboard$").isEmpty(); }, 5000)); // the notice
         const qint64 peak = kilobytes("VmHWM:");

@@ -102,6 +102,32 @@ private slots:
         QCOMPARE(rig.captionOf(0), QStringLiteral("next"));
     }
 
+    // A copy too large to keep: nothing of it is stored when every format
+    // was too large, what fitted is stored otherwise; each one is reported,
+    // the user is told once a run.
+    void tooLargeCopiesAreReportedAndToldOnce()
+    {
+        Rig rig;
+        QSignalSpy tooLarge(rig.poller.get(), &CapturePoller::clipTooLarge);
+        rig.fake.clipboard->copy({});
+        rig.fake.clipboard->content.cutOff = true;
+        rig.poller->tick();
+        QCOMPARE(rig.model.lastUsedSlot, -1);
+        QCOMPARE(tooLarge.size(), 1);
+        QCOMPARE(rig.host.failures.size(), 1);
+        QVERIFY(rig.host.failures.value(0).contains(QLatin1String("64")));
+
+        rig.fake.clipboard->copy({text("the text that fitted")});
+        rig.fake.clipboard->content.cutOff = true;
+        rig.poller->tick();
+        QCOMPARE(rig.captionOf(0), QStringLiteral("the text that fitted"));
+        QCOMPARE(tooLarge.size(), 2);
+        QCOMPARE(rig.host.failures.size(), 1);
+
+        rig.copyAndTick("small");
+        QCOMPARE(tooLarge.size(), 2);
+    }
+
     void captureOffMarksAndNeverCaptures()
     {
         Rig rig;

@@ -99,6 +99,7 @@ public:
         content.marked = false;
         content.secret = false;
         content.unreadable = false;
+        content.cutOff = false;
     }
     qint32 registerFormat(const QString &name) override { return registry.registerFormat(name); }
     bool hasMarker() override { return content.key.owner == 0 || content.key == seen; }
