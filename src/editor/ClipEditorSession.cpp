@@ -65,7 +65,7 @@ LoadedClip ClipEditorSession::load(ImageLibrary &images)
         loaded.colourIndex = 0;
         return loaded;
     }
-    const QByteArray description = readWholeFile(m_files.description);
+    const QByteArray description = readDescription(m_files.description);
     if (!images.pictureSize(description).isEmpty()) {
         m_picture = true;
         loaded.picture = true;

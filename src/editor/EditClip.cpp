@@ -2,10 +2,12 @@
 
 #include "capture/StoreFailure.h"
 #include "mainwindow/ColourOptions.h"
+#include "mainwindow/FieldLengthValidator.h"
 #include "mainwindow/ModalRun.h"
 #include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
 #include "settings/SettingsRecord.h"
+#include "store/DescriptionFile.h"
 #include "viewer/FitPicture.h"
 
 #include <QApplication>
@@ -114,6 +116,7 @@ void EditClip::buildControls()
                                           .geometry = twipsRect(kPanelLeft, 540, kPanelWidth, 300),
                                           .spoken = "Clip name"});
     m_name->setMaxLength(kClipNameCharacters);
+    m_name->setValidator(new FieldLengthValidator(kDescriptionNameSize, m_name));
     m_name->installEventFilter(this);
     connect(m_name, &QLineEdit::returnPressed, this, [this] {
         if (m_nameHasFocus)

@@ -2,8 +2,10 @@
 
 #include "capture/DateStamp.h"
 #include "mainwindow/ColourOptions.h"
+#include "mainwindow/FieldLengthValidator.h"
 #include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
+#include "store/Catalogue.h"
 #include "store/DescriptionFile.h"
 
 #include <QButtonGroup>
@@ -44,6 +46,7 @@ HighlightsForm::HighlightsForm(const QString &name, const HighlightRecord &recor
         this, {.objectName = "Text1", .geometry = twipsRect(120, 120, 2280, 312), .spoken = "Name"});
     m_text->setText(name.left(kMaxNameLength));
     m_text->setMaxLength(kMaxNameLength);
+    m_text->setValidator(new FieldLengthValidator(kCatalogueNameSize, m_text));
     m_text->installEventFilter(this);
 
     m_bold = addControl<QCheckBox>(

@@ -96,7 +96,7 @@ bool ClipTransfer::stage(const ClipPair &source, const ClipPair &target, const Q
         return false;
     if (keptTail.isEmpty())
         return true;
-    QByteArray description = readWholeFile(staged(target.description));
+    QByteArray description = readDescription(staged(target.description));
     if (description.size() <= kDescriptionTailSize)
         return true;
     description.replace(description.size() - kDescriptionTailSize, kDescriptionTailSize, keptTail);
@@ -169,7 +169,7 @@ ClipTransfer::Result ClipTransfer::overwrite(const DragSource &picked, ColumnKin
     const ClipPair from = slotFiles(ColumnKind::Clipboard, drag.slot);
     const ClipPair to = slotFiles(target, slot);
     // The slot keeps its name and colour: the last 50 bytes of its description.
-    QByteArray tail = readWholeFile(to.description);
+    QByteArray tail = readDescription(to.description);
     if (tail.size() <= kDescriptionTailSize) {
         tail = QByteArray(kUntitled).leftJustified(kDescriptionTailSize, ' ');
         SlotView view = m_model.slot(target, slot);

@@ -29,9 +29,24 @@ std::optional<DescriptionTail> readDescriptionTail(const QString &path)
     return result;
 }
 
+QByteArray readDescription(const QString &path)
+{
+    QFile file(path);
+    if (!openStoreFileForReading(file))
+        return {};
+    const qint64 size = file.size();
+    if (size <= kDescriptionHeadReadLimit + kDescriptionTailSize)
+        return file.read(size);
+    QByteArray content = file.read(kDescriptionHeadReadLimit);
+    if (!file.seek(size - kDescriptionTailSize))
+        return {};
+    content.append(file.read(kDescriptionTailSize));
+    return content;
+}
+
 DescriptionPreview readDescriptionPreview(const QString &path)
 {
-    const QByteArray content = readWholeFile(path);
+    const QByteArray content = readDescription(path);
     if (content.size() <= kDescriptionTailSize)
         return {};
     return {false, content.left(content.size() - kDescriptionTailSize)};
@@ -104,7 +119,7 @@ QByteArray nameAndColourTail(const QString &name, quint32 colour)
 
 bool writeNameAndColour(const QString &path, const QString &name, quint32 colour)
 {
-    QByteArray content = readWholeFile(path);
+    QByteArray content = readDescription(path);
     const QByteArray tail = nameAndColourTail(name, colour);
     // A file of 50 bytes or less has no name to overwrite: it gets a head,
     // or the name written would read as missing again.

@@ -16,6 +16,9 @@ inline constexpr int kDescriptionNameSize = 46;
 inline constexpr int kDefaultNameSize = 50;
 inline constexpr int kPreviewCharacters = 1000;
 inline constexpr quint32 kWhite = 0x00FFFFFF;
+// A head this program writes is at most a thumbnail or 1000 characters of
+// preview; a larger file did not come from it and is read only this far.
+inline constexpr qint64 kDescriptionHeadReadLimit = 1024 * 1024;
 
 inline constexpr auto kGraphicClipName = "Graphic Clip";
 inline constexpr auto kProgramSpecificName = "Program Specific Clip";
@@ -41,6 +44,11 @@ struct DescriptionTail {
 // Name and colour of a description file; nothing when the file is missing or
 // 50 bytes or shorter.
 std::optional<DescriptionTail> readDescriptionTail(const QString &path);
+
+// A description file's bytes, its head read as far as the read limit and its
+// tail whole, so that a huge file costs no more than a thumbnail; empty when
+// missing or unreadable.
+QByteArray readDescription(const QString &path);
 
 // The head of a description file: a JPEG thumbnail or preview text. Missing
 // is set when the file is missing or 50 bytes or shorter.

@@ -38,19 +38,25 @@ QByteArray encode(const QString &text)
     return text.toUtf8();
 }
 
-QByteArray fixedField(const QString &text, int width)
+QString fittingPrefix(const QString &text, int width)
 {
-    QByteArray out;
-    out.reserve(width);
-    // Append whole characters (surrogate pairs kept together) while they fit.
-    for (qsizetype i = 0; i < text.size();) {
+    // Whole characters (surrogate pairs kept together) while they fit.
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
         const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray piece = text.mid(i, len).toUtf8();
-        if (out.size() + piece.size() > width)
+        const qsizetype size = text.mid(i, len).toUtf8().size();
+        if (bytes + size > width)
             break;
-        out.append(piece);
+        bytes += size;
         i += len;
     }
+    return text.left(i);
+}
+
+QByteArray fixedField(const QString &text, int width)
+{
+    QByteArray out = encode(fittingPrefix(text, width));
     out.append(width - out.size(), ' ');
     return out;
 }

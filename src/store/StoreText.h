@@ -19,6 +19,10 @@ QByteArray encode(const QString &text);
 // fits in width bytes, then padded with spaces to exactly width bytes.
 QByteArray fixedField(const QString &text, int width);
 
+// The longest start of the text, in whole characters, whose encoding fits in
+// width bytes: what a fixed-width field of that width keeps of it.
+QString fittingPrefix(const QString &text, int width);
+
 // Removes trailing spaces (only spaces, as the fixed-width fields pad with them).
 QString trimTrailingSpaces(const QString &text);
 

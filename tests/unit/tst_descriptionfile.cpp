@@ -2,6 +2,7 @@
 #include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,6 +155,31 @@ private slots:
         QVERIFY(content.startsWith(jpeg));
         QCOMPARE(content.size(), jpeg.size() + kDescriptionTailSize);
         QCOMPARE(readDescriptionPreview(file).head, jpeg);
+    }
+
+    // A description grown far past anything this program writes (a sparse
+    // gigabyte) is read only as far as a thumbnail goes, and renaming it
+    // rewrites that much with the new tail.
+    void hugeDescriptionIsReadBounded()
+    {
+        const QString file = path("huge.tmb");
+        QFile grown(file);
+        QVERIFY(grown.open(QIODevice::WriteOnly));
+        QVERIFY(grown.write("preview text") == 12);
+        QVERIFY(grown.resize(qint64(1) << 30));
+        QVERIFY(grown.seek(grown.size() - kDescriptionTailSize));
+        QVERIFY(grown.write(nameAndColourTail(QStringLiteral("Old name"), 0x0000FF00)) == kDescriptionTailSize);
+        grown.close();
+
+        const QByteArray read = readDescription(file);
+        QCOMPARE(read.size(), kDescriptionHeadReadLimit + kDescriptionTailSize);
+        QVERIFY(read.startsWith("preview text"));
+        QCOMPARE(readDescriptionPreview(file).head.size(), kDescriptionHeadReadLimit);
+
+        QVERIFY(writeNameAndColour(file, QStringLiteral("New name"), 0x00FF0000));
+        QCOMPARE(QFileInfo(file).size(), kDescriptionHeadReadLimit + kDescriptionTailSize);
+        QCOMPARE(readDescriptionTail(file)->name, QStringLiteral("New name"));
+        QVERIFY(readDescription(file).startsWith("preview text"));
     }
 
     void onlyTheFifteenColoursCount()

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -176,6 +177,53 @@ private slots:
         QCOMPARE(editor.saved(), std::optional<SlotView>(SlotView{"Renamed", 0x0000FF00}));
         QCOMPARE(readTextForEditing(files.data), QByteArray("Some text\nmore"));
         QCOMPARE(readDescriptionTail(files.description)->name, QStringLiteral("Renamed"));
+    }
+
+    // The name box holds what the name field keeps, in bytes: the name
+    // saved is the name shown, in any script.
+    void nameBoxTakesWhatTheFieldHolds_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        const QString greek = QString(30, QChar(0x03B1));
+        const QString han = QString(20, QChar(0x6F22));
+        QString emoji;
+        for (int i = 0; i < 15; ++i)
+            emoji += QString::fromUcs4(U"\U0001F600", 1);
+        QTest::newRow("latin") << QString() << 0 << QString(60, 'a') << QString(46, 'a');
+        QTest::newRow("greek, two bytes each") << QString() << 0 << greek << greek.left(23);
+        QTest::newRow("han, three bytes each") << QString() << 0 << han << han.left(15);
+        QTest::newRow("emoji, never split") << QString() << 0 << emoji << emoji.left(22);
+        QTest::newRow("typed into a full box, refused")
+            << QString(45, 'a') + "z" << 10 << QString(QChar(0x03B1)) << QString(45, 'a') + "z";
+    }
+    void nameBoxTakesWhatTheFieldHolds()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        const ClipPair files = textClip("longname", "Some text");
+        Opened opened(*this, ColumnKind::Clipboard, files);
+        EditClip &editor = opened.editor;
+        auto *name = control<QLineEdit>(editor, "ClipName");
+        name->setFocus();
+        name->setText(start);
+        name->setCursorPosition(cursor);
+        // Typed as a keyboard of that script would: one key event per
+        // character, its text the character.
+        for (qsizetype i = 0; i < typed.size();) {
+            const qsizetype length = typed.at(i).isHighSurrogate() ? 2 : 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed.mid(i, length));
+            QApplication::sendEvent(name, &press);
+            i += length;
+        }
+        QCOMPARE(name->text(), expected);
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_VERIFY(!editor.isVisible());
+        QCOMPARE(readDescriptionTail(files.description)->name, expected);
     }
 
     void closingWithoutSaveDiscards_data()
