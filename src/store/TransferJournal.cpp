@@ -14,15 +14,29 @@ namespace {
 
 constexpr auto kJournalName = "Transfer.dat";
 
+// True when no folder between the root and the file is a symbolic link: the
+// file lies in the store's own folders, not where a link leads.
+bool reachedWithoutLinks(const QString &root, const QString &path)
+{
+    for (QString folder = QFileInfo(path).path(); folder.size() > root.size(); folder = QFileInfo(folder).path()) {
+        if (QFileInfo(folder).isSymLink())
+            return false;
+    }
+    return true;
+}
+
 // A path of the note, relative to the data folder, as a full path; empty when
-// it would lead outside the data folder.
+// it would lead outside the data folder, by its text or through a link (a
+// note may have been written by someone else).
 QString insideDataFolder(const QString &dataFolder, const QString &relative)
 {
     if (relative.isEmpty() || QDir::isAbsolutePath(relative))
         return {};
     const QString root = QDir::cleanPath(dataFolder);
     const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
-    return path.startsWith(root + QLatin1Char('/')) ? path : QString();
+    if (!path.startsWith(root + QLatin1Char('/')) || !reachedWithoutLinks(root, path))
+        return {};
+    return path;
 }
 
 QByteArray encode(const QString &dataFolder, const QList<FileStep> &steps)

@@ -460,10 +460,23 @@ private slots:
         const QString outside = dir.filePath("outside.txt");
         QVERIFY(replaceFileContent(outside, "mine"));
         const QString data = store.started.context.folders.dataFolder;
-        QVERIFY(
-            replaceFileContent(data + "Transfer.dat", "D\t../outside.txt\nD\t" + outside.toUtf8() + "\n"));
+        // A library folder that is a link to a folder of the user's files:
+        // the note's text stays inside, the file it names does not.
+        QTemporaryDir decoys;
+        QVERIFY(replaceFileContent(decoys.filePath("letter.txt"), "user's letter"));
+        QVERIFY(replaceFileContent(decoys.filePath("notes.txt"), "user's notes"));
+        QVERIFY(QFile::link(decoys.path(), data + "Lib7"));
+        QVERIFY(QDir().mkpath(data + "Lib8"));
+        QVERIFY(replaceFileContent(data + "Lib8/Group0.0", "clip"));
+        QVERIFY(replaceFileContent(data + "Transfer.dat", "D\t../outside.txt\nD\t" + outside.toUtf8() +
+                                                              "\nD\tLib7/letter.txt\nR\tLib8/Group0.0\tLib7/notes.txt"
+                                                              "\nR\tLib7/notes.txt\tLib8/Group0.1\n"));
         finishInterruptedFileSteps(data);
         QCOMPARE(readWholeFile(outside), QByteArray("mine"));
+        QCOMPARE(readWholeFile(decoys.filePath("letter.txt")), QByteArray("user's letter"));
+        QCOMPARE(readWholeFile(decoys.filePath("notes.txt")), QByteArray("user's notes"));
+        QCOMPARE(readWholeFile(data + "Lib8/Group0.0"), QByteArray("clip"));
+        QVERIFY(!QFile::exists(data + "Lib8/Group0.1"));
         QVERIFY(!QFile::exists(data + "Transfer.dat"));
     }
 };
