@@ -64,12 +64,13 @@ void deleteLibrary(AppContext &context, ColumnState &columns, GroupColumn column
     removeLibraryFolder(deletedFolder);
     makeFolder(folders.dataFolder);
     writeCatalogueEntry(folders.dataFolder + QLatin1String(kLibraryCatalogueName), deleted, CatalogueEntry{});
-    const QList<CatalogueEntry> entries = loadLibraryList(folders, -1);
-
+    // The first library with a stored name, as stored: a "z - Library" name,
+    // listed blank by the chooser, still names a library in use.
+    const auto catalogue = openCatalogue(folders.dataFolder + QLatin1String(kLibraryCatalogueName));
     int next = 0;
     bool found = false;
-    for (int n = 0; n < kLibraries && !found; ++n) {
-        if (n != deleted && !entries.at(n).name.isEmpty()) {
+    for (int n = 0; n < kLibraries && !found && catalogue; ++n) {
+        if (n != deleted && !catalogueEntryAt(catalogue->bytes, n).name.isEmpty()) {
             next = n;
             found = true;
         }

@@ -131,6 +131,20 @@ private slots:
         QCOMPARE(restarted.libraries.right.library, 2);
     }
 
+    // A library named "z - Library ..." is listed blank in the chooser but is
+    // a library in use: the deletion moves on to it.
+    void deletingALibraryMovesToAZLibraryToo()
+    {
+        QTemporaryDir dir;
+        StartedStore store(dir.path());
+        nameLibrary(store, 3, "z - Library 4");
+        nameLibrary(store, 5, "Five");
+        showLibrary(store, GroupColumn::Right, 5);
+        deleteLibrary(store.context, *store.columns, GroupColumn::Right);
+        QCOMPARE(store.libraries.right.library, 3);
+        QCOMPARE(store.model.shownLibraryName().caption, QStringLiteral("z - Library 4"));
+    }
+
     // Only the store's own files go: a library folder that is a link loses
     // the link, never the files of the folder it points to, and files of the
     // user's own in a real library folder stay, and with them the folder.
