@@ -33,7 +33,12 @@ SearchController::SearchController(AppContext &context, ColumnState &columns, Ed
 
 SearchController::~SearchController()
 {
-    stopScan();
+    for (const Scan &scan : std::as_const(m_scans))
+        scan.cancel->store(true);
+    for (const Scan &scan : std::as_const(m_scans)) {
+        scan.thread->wait();
+        delete scan.thread;
+    }
 }
 
 bool SearchController::isShown() const
@@ -64,29 +69,35 @@ void SearchController::findNext()
     const SearchText text(m_edit.finder().text()->text());
     if (text.isEmpty())
         return;
-    m_cancel = std::make_shared<std::atomic_bool>(false);
+    const auto cancel = std::make_shared<std::atomic_bool>(false);
     const QString dataFolder = m_context.folders.dataFolder;
     const SearchPosition from = m_next;
     auto result = std::make_shared<std::optional<SearchPosition>>();
-    m_thread = QThread::create([dataFolder, text, from, cancel = m_cancel, result] {
+    QThread *thread = QThread::create([dataFolder, text, from, cancel, result] {
         *result = findNextClip(dataFolder, text, from, cancel.get());
     });
-    connect(m_thread, &QThread::finished, this, [this, result, cancel = m_cancel] {
-        m_thread->deleteLater();
+    connect(thread, &QThread::finished, this, [this, thread, result, cancel] {
+        m_scans.removeIf([thread](const Scan &scan) { return scan.thread == thread; });
+        thread->deleteLater();
+        if (m_thread != thread)
+            return;
         m_thread = nullptr;
         if (!cancel->load())
             scanFinished(*result);
     });
-    m_thread->start();
+    m_scans.append({thread, cancel});
+    m_thread = thread;
+    thread->start();
 }
 
-void SearchController::stopScan()
+void SearchController::dropScan()
 {
     if (!m_thread)
         return;
-    m_cancel->store(true);
-    m_thread->wait();
-    delete m_thread;
+    for (const Scan &scan : std::as_const(m_scans)) {
+        if (scan.thread == m_thread)
+            scan.cancel->store(true);
+    }
     m_thread = nullptr;
 }
 
@@ -145,8 +156,7 @@ void SearchController::cancel()
 {
     if (!isShown())
         return;
-    if (m_thread)
-        m_cancel->store(true);
+    dropScan();
     m_edit.finder().setShown(false);
     m_edit.holdFocus();
     m_model.clearPreview();
@@ -156,8 +166,7 @@ void SearchController::cancel()
 
 void SearchController::hideForOtherApplication()
 {
-    if (m_thread)
-        m_cancel->store(true);
+    dropScan();
     m_edit.finder().setShown(false);
 }
 

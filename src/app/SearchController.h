@@ -54,7 +54,9 @@ private:
     // The right column at a library and group, the library changed only when it differs.
     void showPosition(int library, int group);
     void returnToStart();
-    void stopScan();
+    // The awaited scan ends without a result; it may still be running, but a
+    // new search no longer waits for it.
+    void dropScan();
 
     AppContext &m_context;
     ColumnState &m_columns;
@@ -66,8 +68,14 @@ private:
     SearchPosition m_next;
     int m_startLibrary = 0;
     int m_startGroup = 0;
+    // Every scan thread that has not ended, with its stop flag; the last one
+    // is awaited unless it was dropped.
+    struct Scan {
+        QThread *thread;
+        std::shared_ptr<std::atomic_bool> cancel;
+    };
+    QList<Scan> m_scans;
     QThread *m_thread = nullptr;
-    std::shared_ptr<std::atomic_bool> m_cancel;
 };
 
 } // namespace rovan

@@ -11,10 +11,16 @@
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/SlotReleaseHandler.h"
 #include "paste/PasteEngine.h"
+#include "search/FinderFrame.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +72,7 @@ private slots:
     void arrowsMoveThePastingKeysRoundTheColumns();
     void escapeMinimizes();
     void holdFocusTurnsOnStartMinimized();
+    void aSearchRightAfterACancelledOneRuns();
 };
 
 void TestMainControls::switchPaletteCyclesAndIsSaved()
@@ -133,6 +140,29 @@ void TestMainControls::holdFocusTurnsOnStartMinimized()
     QTRY_COMPARE(rig.store.context.settings.record().startMinimizedSet, qint16(1));
     const SettingsRecord saved = SettingsRecord::fromBytes(readWholeFile(rig.store.context.settings.path()));
     QCOMPARE(saved.startMinimized, qint16(1));
+}
+
+// The scan a cancel stopped may still be ending when the next search starts:
+// that search runs, instead of waiting for a scan nobody awaits any more.
+void TestMainControls::aSearchRightAfterACancelledOneRuns()
+{
+    Rig rig;
+    const QString library = rig.store.context.folders.libraryFolder(3);
+    QVERIFY(QDir().mkpath(library));
+    QVERIFY(writePlainText(library + "Group7.4", "a needle in here"));
+    QVERIFY(writeTextDescription(library + "Thumb7.4", "a needle in here"));
+    QSignalSpy hits(&rig.search, &SearchController::hitShown);
+    const auto search = [&rig] {
+        rig.search.open();
+        rig.edit.finder().text()->setText(QStringLiteral("needle"));
+        rig.search.findNext();
+    };
+    search();
+    rig.search.cancel();
+    search();
+    QVERIFY(rig.search.isSearching());
+    QTRY_COMPARE_WITH_TIMEOUT(hits.size(), 1, 20000);
+    QCOMPARE(hits.first(), (QVariantList{3, 7, 4}));
 }
 
 QTEST_MAIN(TestMainControls)
