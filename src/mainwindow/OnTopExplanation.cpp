@@ -12,7 +12,8 @@
 namespace rovan {
 
 namespace {
-constexpr int kWidth = 3084;
+// Wide enough for "Don't show this again" to be read whole on its button.
+constexpr int kWidth = 3600;
 constexpr int kHeight = 2652;
 constexpr quint32 kBackColour = 0x00C0C0FF;
 
@@ -47,10 +48,10 @@ OnTopExplanation::OnTopExplanation(int top, QWidget *parent)
     wrappedLabel(this, QStringLiteral("To go back to the main display, click on the column header again."),
                  twipsRect(60, 1380, kWidth - 120, 600));
     auto *close = addControl<QPushButton>(
-        this, {.objectName = "OK", .geometry = twipsRect(120, 2100, 1300, 400), .caption = "Close"});
+        this, {.objectName = "OK", .geometry = twipsRect(120, 2100, 1000, 400), .caption = "Close"});
     close->setDefault(true);
     auto *never = addControl<QPushButton>(this, {.objectName = "OK",
-                                                 .geometry = twipsRect(1500, 2100, 1480, 400),
+                                                 .geometry = twipsRect(1200, 2100, 2280, 400),
                                                  .caption = "Don't show this again"});
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(never, &QPushButton::clicked, this, [this] {

@@ -60,23 +60,23 @@ BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
     followHelp(m_display, "display");
 
     m_record = addButton({.objectName = "RecordBtn",
-                          .geometry = twipsRect(120, 1140, 2520, 375),
+                          .geometry = twipsRect(120, 1140, 2280, 375),
                           .caption = "Record New Keystrokes"},
                          "recordbtn");
     connect(m_record, &QPushButton::clicked, this, &BulkForm::startRecording);
 
     m_strip = addControl<QCheckBox>(this, {.objectName = "StripOption",
-                                           .geometry = twipsRect(2760, 1140, 2400, 375),
+                                           .geometry = twipsRect(2460, 1140, 2730, 375),
                                            .caption = "Paste with Text Stripping"});
     m_strip->setChecked(settings.strip == 1);
     followHelp(m_strip, "strip");
 
     QPushButton *paste =
-        addButton({.objectName = "PasteBtn", .geometry = twipsRect(120, 1620, 2520, 375), .caption = "Paste"},
+        addButton({.objectName = "PasteBtn", .geometry = twipsRect(120, 1620, 2280, 375), .caption = "Paste"},
                   "pastebtn");
     connect(paste, &QPushButton::clicked, this, &QDialog::accept);
     QPushButton *cancel = addButton(
-        {.objectName = "CancelBtn", .geometry = twipsRect(2760, 1620, 2400, 375), .caption = "Cancel"},
+        {.objectName = "CancelBtn", .geometry = twipsRect(2460, 1620, 2730, 375), .caption = "Cancel"},
         "cancelbtn");
     connect(cancel, &QPushButton::clicked, this, &BulkForm::reject);
 

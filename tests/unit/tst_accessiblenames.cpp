@@ -20,11 +20,14 @@
 #include "viewer/ActionButtons.h"
 #include "viewer/ClipViewer.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -266,6 +269,36 @@ private slots:
         }
         QVERIFY2(markup.isEmpty(), qPrintable(markup.join(QLatin1Char(' '))));
         QVERIFY(!labels.isEmpty());
+    }
+
+    // A fixed caption is read whole: no button or check box cuts its text.
+    void everyCaptionFits_data() { everyControlHasAHumanName_data(); }
+    void everyCaptionFits()
+    {
+        QFETCH(WindowMaker, make);
+        const Built built = make(freshFolder());
+        QVERIFY(built.window);
+        // Windows laid out by a layout get their sizes from it.
+        if (QLayout *layout = built.window->layout())
+            layout->activate();
+        QStringList cut;
+        const QList<QAbstractButton *> buttons = built.window->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (button->text().isEmpty() || button->width() <= 1)
+                continue;
+            // A push button's size hint has a minimum width of its own: its
+            // text and margins are what must fit.
+            const bool push = qobject_cast<QPushButton *>(button) != nullptr;
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+            const int needed = push ? button->fontMetrics().horizontalAdvance(button->text()) + margin
+                                    : button->sizeHint().width();
+            if (needed > button->width())
+                cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                           .arg(button->objectName(), button->text())
+                           .arg(needed)
+                           .arg(button->width());
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     // The check itself: internal names are caught, words pass.
