@@ -83,7 +83,9 @@ QByteArray readDropFiles(const QByteArray &data)
             break;
         paths.append(path);
     }
-    return paths.join(QStringLiteral("\r\n")).toUtf8();
+    // One path a line, with this platform's line break: the list is also the
+    // clip's text, pasted as it stands into editors and terminals.
+    return paths.join(QLatin1Char('\n')).toUtf8();
 }
 
 } // namespace

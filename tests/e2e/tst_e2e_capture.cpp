@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(records[0].format, 15);
         QCOMPARE(records[1].name, QStringLiteral("FileName"));
         QCOMPARE(records[2].format, 1);
-        QCOMPARE(records[2].data, QByteArray("/tmp/first file.txt\r\n/etc/hosts") + '\0');
+        QCOMPARE(records[2].data, QByteArray("/tmp/first file.txt\n/etc/hosts") + '\0');
         QCOMPARE(nameOf(folder, 0), QStringLiteral("/tmp/first file.txt"));
     }
 

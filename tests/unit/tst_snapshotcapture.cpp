@@ -130,7 +130,7 @@ private slots:
         const auto list = records();
         QCOMPARE(list[1].name, QStringLiteral("FileName"));
         QCOMPARE(list[2].format, 1);
-        QCOMPARE(list[2].data, QByteArray("/tmp/one.txt\r\n/tmp/two") + '\0');
+        QCOMPARE(list[2].data, QByteArray("/tmp/one.txt\n/tmp/two") + '\0');
         QCOMPARE(name(), QStringLiteral("/tmp/one.txt"));
     }
 

@@ -43,9 +43,9 @@ private slots:
         QTest::newRow("98: offset in the first byte")
             << QByteArray("\x04xyzC:\\a\0C:\\b\0\0junk", 17) << "98" << QByteArray("C:\\a\r\nC:\\b");
         QTest::newRow("this platform: wide paths") << dropFiles({"/home/u/a b.txt", "/tmp/ü"}, true) << ""
-                                                   << QByteArray("/home/u/a b.txt\r\n/tmp/ü");
+                                                   << QByteArray("/home/u/a b.txt\n/tmp/ü");
         QTest::newRow("this platform: narrow paths")
-            << dropFiles({"/srv/x", "/srv/y"}, false) << "" << QByteArray("/srv/x\r\n/srv/y");
+            << dropFiles({"/srv/x", "/srv/y"}, false) << "" << QByteArray("/srv/x\n/srv/y");
         QTest::newRow("this platform: no paths") << dropFiles({}, true) << "" << QByteArray("");
         QTest::newRow("this platform: short record") << QByteArray("\x14\0\0", 3) << "" << QByteArray("x");
         QTest::newRow("this platform: offset past the end")
@@ -53,7 +53,7 @@ private slots:
         QTest::newRow("this platform: list never ends")
             << dropFiles({"/a"}, true).left(24) << "" << QByteArray("x");
         QTest::newRow("the record the capture side writes")
-            << dropFilesRecord({"/tmp/one", "/tmp/two"}) << "" << QByteArray("/tmp/one\r\n/tmp/two");
+            << dropFilesRecord({"/tmp/one", "/tmp/two"}) << "" << QByteArray("/tmp/one\n/tmp/two");
     }
     void pathLists()
     {
