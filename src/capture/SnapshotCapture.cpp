@@ -46,7 +46,8 @@ QString recordText(const QByteArray &data)
     const qsizetype enough = qsizetype(kPreviewCharacters) * 4 + 4;
     const qsizetype zero = data.indexOf('\0');
     const qsizetype end = zero < 0 ? data.size() : zero;
-    return StoreText::decode(QByteArray::fromRawData(data.constData(), qMin(end, enough)));
+    const QByteArray start = QByteArray::fromRawData(data.constData(), qMin(end, enough));
+    return end > enough ? StoreText::decodeCut(start) : StoreText::decode(start);
 }
 
 } // namespace

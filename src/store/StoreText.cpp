@@ -22,15 +22,29 @@ static QString decodeCp1252(const QByteArray &bytes)
     return text;
 }
 
-QString decode(const QByteArray &bytes)
+// Decodes UTF-8 (a BOM kept as a character), or windows-1252 when the bytes
+// are not UTF-8. Stateless decoding counts an incomplete sequence at the end
+// as an error; stateful decoding keeps it in the decoder's state, which drops
+// it.
+static QString decodeText(const QByteArray &bytes, bool cut)
 {
-    // Stateful decoding keeps an incomplete trailing sequence in the decoder's
-    // state instead of reporting it, which drops it from the result.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           cut ? QStringConverter::Flag::ConvertInitialBom
+                               : QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return decodeCp1252(bytes);
     return text;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    return decodeText(bytes, false);
+}
+
+QString decodeCut(const QByteArray &bytes)
+{
+    return decodeText(bytes, true);
 }
 
 QByteArray encode(const QString &text)

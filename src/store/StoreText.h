@@ -8,9 +8,15 @@
 // as windows-1252 and older data folders still show their names.
 namespace rovan::StoreText {
 
-// Decodes store bytes. An incomplete UTF-8 sequence at the very end (a
-// fixed-width field cut inside a character) is dropped.
+// Decodes store bytes that are a whole text or field: bytes that are not
+// UTF-8 throughout, an incomplete sequence at the end included ("caf\xE9"),
+// are windows-1252.
 QString decode(const QByteArray &bytes);
+
+// Decodes the start of a longer text, cut by a read limit that may fall
+// inside a character: an incomplete UTF-8 sequence at the very end is
+// dropped, the rest decodes as decode() does.
+QString decodeCut(const QByteArray &bytes);
 
 // Encodes text for the store.
 QByteArray encode(const QString &text);

@@ -41,7 +41,8 @@ ClipPreview readClipPreview(const QString &path)
             head.append(file.read(more));
         return {ClipPreview::Kind::Picture, {}, head};
     }
-    return {ClipPreview::Kind::Text, StoreText::decode(head), {}};
+    const bool cut = head.size() < headSize;
+    return {ClipPreview::Kind::Text, cut ? StoreText::decodeCut(head) : StoreText::decode(head), {}};
 }
 
 } // namespace rovan

@@ -45,6 +45,8 @@ private slots:
                                        << QStringLiteral("Grüße\r\nsecond line");
         QTest::newRow("windows-1252 head")
             << QByteArray("\xE9t\xE9 ") + QByteArray(50, ' ') << QStringLiteral("été ");
+        QTest::newRow("windows-1252 head ending in a lead byte")
+            << QByteArray("caf\xE9") + QByteArray(50, ' ') << QStringLiteral("café");
         QTest::newRow("placeholder") << description(kUnableToDisplay, QLatin1String(kProgramSpecificName))
                                      << QString::fromLatin1(kUnableToDisplay);
         // C source that other decoders take for an XBM bitmap is still text.

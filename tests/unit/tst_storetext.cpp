@@ -11,18 +11,26 @@ private slots:
     void decode_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("ascii") << QByteArray("Hello") << QStringLiteral("Hello");
-        QTest::newRow("utf-8") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Café");
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("ascii") << QByteArray("Hello") << QStringLiteral("Hello") << QStringLiteral("Hello");
+        QTest::newRow("utf-8") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Café") << QStringLiteral("Café");
         QTest::newRow("windows-1252 from an old data folder")
-            << QByteArray("Caf\xe9 \x80 \x93q\x94") << QStringLiteral("Café € “q”");
-        QTest::newRow("cut inside the last character") << QByteArray("ab\xe2\x82") << QStringLiteral("ab");
+            << QByteArray("Caf\xe9 \x80 \x93q\x94") << QStringLiteral("Café € “q”") << QStringLiteral("Café € “q”");
+        // A whole text ending in a byte that starts a UTF-8 character is not
+        // UTF-8; a read cut there may have cut a character in two.
+        QTest::newRow("windows-1252 ending in a lead byte")
+            << QByteArray("caf\xe9") << QStringLiteral("café") << QStringLiteral("caf");
+        QTest::newRow("utf-8 cut inside the last character")
+            << QByteArray("ab\xe2\x82") << QStringLiteral("abâ‚") << QStringLiteral("ab");
     }
     void decode()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, text);
-        QCOMPARE(StoreText::decode(bytes), text);
+        QFETCH(QString, whole);
+        QFETCH(QString, cut);
+        QCOMPARE(StoreText::decode(bytes), whole);
+        QCOMPARE(StoreText::decodeCut(bytes), cut);
     }
 
     void fixedField_data()
