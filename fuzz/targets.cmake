@@ -1,5 +1,6 @@
 # The fuzz targets, one per store reader; each has its seeds in corpus/<name>.
-# Included by fuzz/CMakeLists.txt and by the top CMakeLists.txt.
+# Included by fuzz/CMakeLists.txt and by the top CMakeLists.txt (in a
+# sanitizer build with clang).
 set(ROVAN_FUZZ_TARGETS
     fuzz_clipdata
     fuzz_description
@@ -22,5 +23,6 @@ function(rovan_add_fuzz_tests binaryDir)
                  COMMAND ${binaryDir}/${target} -max_total_time=${ROVAN_FUZZ_SECONDS} -timeout=10
                          -rss_limit_mb=1024 -artifact_prefix=${binaryDir}/${target}-
                          ${work} ${ROVAN_FUZZ_SEEDS}/${target})
+        set_tests_properties(${target} PROPERTIES LABELS fuzz)
     endforeach()
 endfunction()
