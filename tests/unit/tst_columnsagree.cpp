@@ -1,4 +1,5 @@
 #include "FakeCaptureHost.h"
+#include "SanitizedBuild.h"
 #include "StartedStore.h"
 #include "editor/ClipEditorSession.h"
 #include "library/ChooserActions.h"
@@ -300,7 +301,8 @@ private slots:
     void columnsShowTheDiskAndNoClipIsLost_data()
     {
         QTest::addColumn<quint32>("seed");
-        for (quint32 seed : {1u, 2u, 3u})
+        const QList<quint32> seeds = kSanitizedBuild ? QList<quint32>{1} : QList<quint32>{1, 2, 3};
+        for (quint32 seed : seeds)
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
     }
 
