@@ -67,6 +67,24 @@ def bulk(keys, display, strip):
 
 TEMP = b'/dev/shm/rovan-fuzz-attachments'
 html = record(0xC001, b'HTML Format', b'Version:0.9\r\n<img src="file:///tmp/x.png">')
+# The files of fuzz_datafolder, by their place in its list.
+FOLDER_FILES = ['ClipZet.ini', 'Clips.dat', 'Bulk.dat', 'Data/LibNames.dat', 'Data/LastLib.dat',
+                'Data/LastLib2.dat', 'Data/Transfer.dat', 'Data/Lib0/GroupNames.dat', 'Data/Lib0/LastGroup.dat',
+                'Data/Lib0/Arrange.dat', 'Data/Lib0/Group0.0', 'Data/Lib0/Thumb0.0']
+
+
+def folder(files, actions):
+    out = b''
+    for name, content in files.items():
+        out += bytes([FOLDER_FILES.index(name)]) + struct.pack('<H', len(content)) + content
+    return out + b'\xff' + actions
+
+
+# Actions of fuzz_datafolder: ">", "<", Next Empty Group, show group, show
+# library, Two Groups, chooser, control column, pick, start again.
+STEP, BACK, EMPTY, SHOW_GROUP, SHOW_LIBRARY, TWO_GROUPS, CHOOSER, CONTROL, PICK, RESTART = (bytes([n]) for n in range(10))
+CLIP = (record(1, b'', b'Stored text\0'), tail(b'Stored text', 0x0000FF00))
+
 SEEDS = {
     'fuzz_clipdata': {
         'text': snapshot(record(1, b'', b'Hello world\0')),
@@ -96,6 +114,19 @@ SEEDS = {
     'fuzz_bulk': {
         'defaults': bulk(b'{ENTER}{ENTER}', b'ENTER ENTER ', 0),
         'strip': bulk(b'{TAB}', b'TAB ', 1),
+    },
+    'fuzz_datafolder': {
+        'fresh': folder({}, STEP + CHOOSER + b'\x01\x00\x05' + RESTART),
+        'group-out-of-range': folder({'Data/Lib0/LastGroup.dat': int16(-2)}, STEP + BACK + CHOOSER + b'\x01\x00\x02'),
+        'group-150': folder({'Data/Lib0/LastGroup.dat': int16(150)}, CHOOSER + b'\x03\x00\x07' + EMPTY),
+        'library-out-of-range': folder({'Data/LastLib.dat': int16(300), 'Data/LastLib2.dat': int16(-1)},
+                                       TWO_GROUPS + b'\x01' + SHOW_LIBRARY + b'\x01\x05\x00\x03\x00' + PICK + b'\x00'),
+        'named-with-clip': folder({'Data/Lib0/GroupNames.dat': catalogue({0: b'Work', 1: b'Home'}),
+                                   'Data/Lib0/Group0.0': snapshot(CLIP[0]), 'Data/Lib0/Thumb0.0': CLIP[1],
+                                   'ClipZet.ini': settings()},
+                                  STEP + SHOW_GROUP + b'\x00\x01\x00' + CHOOSER + b'\x01\x01\x00\x02' + PICK + b'\x00' + RESTART),
+        'journal': folder({'Data/Transfer.dat': b'R\tLib0/Group0.0\tLib0/Group0.1\nD\tLib0/Thumb0.0\n',
+                           'Data/Lib0/Arrange.dat': int16(0) + int16(5)}, CONTROL + b'\x01' + STEP),
     },
     'fuzz_attachments': {
         'inside': attachments(snapshot(html), [(TEMP + b'/page_files/image001.png', b'PNG'),

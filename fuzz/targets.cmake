@@ -1,4 +1,5 @@
-# The fuzz targets, one per store reader; each has its seeds in corpus/<name>.
+# The fuzz targets, one per store reader and one over a whole data folder;
+# each has its seeds in corpus/<name>.
 # Included by fuzz/CMakeLists.txt and by the top CMakeLists.txt (in a
 # sanitizer build with clang).
 set(ROVAN_FUZZ_TARGETS
@@ -9,6 +10,7 @@ set(ROVAN_FUZZ_TARGETS
     fuzz_settings
     fuzz_bulk
     fuzz_attachments
+    fuzz_datafolder
 )
 set(ROVAN_FUZZ_SEEDS ${CMAKE_CURRENT_LIST_DIR}/corpus)
 set(ROVAN_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzz target runs as a test")

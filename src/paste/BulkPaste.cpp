@@ -70,16 +70,22 @@ BulkPaste::Outcome BulkPaste::run(const QStringList &clipPaths, const BulkSettin
             continue; // removed meanwhile: passed over like any missing clip
         if (pasted)
             ++m_pasted;
-        if (!pasted || m_host.targetWindow() != target || m_platform.windows->foregroundWindow() != target) {
+        if (!pasted) {
+            outcome = Outcome::TargetLost;
+            break;
+        }
+        // The spacing keys and the next clip wait until the target has taken
+        // this one: a target that reads the clipboard only after the paste key
+        // (GTK's) would get the spacing first, and the next clip replaces this
+        // one on the clipboard.
+        m_platform.clipboard->waitForDataRequest(kTakeWaitMs);
+        QCoreApplication::processEvents();
+        if (m_host.targetWindow() != target || m_platform.windows->foregroundWindow() != target) {
             outcome = Outcome::TargetLost;
             break;
         }
         if (!spacing.isEmpty())
             m_platform.keyboard->send(spacing, false);
-        // The next clip replaces this one on the clipboard: not before the
-        // target has taken it (a busy target reads it late).
-        m_platform.clipboard->waitForDataRequest(kTakeWaitMs);
-        QCoreApplication::processEvents();
     }
 
     m_engine.setTextOnly(false);

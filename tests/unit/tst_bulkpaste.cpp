@@ -91,14 +91,18 @@ private slots:
         Rig rig;
         for (int slot : {0, 1, 5})
             rig.addClip(slot);
+        QList<qsizetype> keysSentAtWaits;
+        rig.fake.clipboard->duringDataRequestWait = [&] { keysSentAtWaits << rig.fake.keyboard->sent.size(); };
         QCOMPARE(rig.run(::spacing(keys)), BulkPaste::Outcome::Finished);
         // Empty slots in between produce nothing at all.
         QCOMPARE(typed(*rig.fake.keyboard), (QStringList{"^v", spacing, "^v", spacing, "^v", spacing}));
         QCOMPARE(rig.pastedTexts, (QStringList{"clip 0", "clip 1", "clip 5"}));
         QCOMPARE(rig.pastedCount, 3);
         QCOMPARE(rig.fake.windows->activated, (QList<WindowId>{kTarget, kTarget, kTarget}));
-        // The next clip waits until the target has taken the one before.
-        QCOMPARE(rig.fake.clipboard->dataRequestWaits, 3);
+        // The spacing keys wait until the target has taken its clip (a
+        // target that reads the clipboard after the paste key would get them
+        // first), and so does the next clip.
+        QCOMPARE(keysSentAtWaits, (QList<qsizetype>{1, 3, 5}));
     }
 
     void noSpacingKeysRecordedPastesClipsOnly()

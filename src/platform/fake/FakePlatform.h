@@ -125,9 +125,12 @@ public:
         return targetAsks;
     }
     int dataRequestWaits = 0;
+    std::function<void()> duringDataRequestWait;
     bool waitForDataRequest(int) override
     {
         ++dataRequestWaits;
+        if (duringDataRequestWait)
+            duringDataRequestWait();
         return true;
     }
     bool notifies = false;
