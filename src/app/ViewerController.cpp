@@ -16,6 +16,7 @@
 #include "settings/Startup.h"
 #include "viewer/ActionButtons.h"
 #include "viewer/ClipViewer.h"
+#include "viewer/LaunchSettle.h"
 
 #include <QCursor>
 #include <QEventLoop>
@@ -25,11 +26,6 @@ namespace rovan {
 
 namespace {
 constexpr int kParkedOffset = 12000;
-// How much longer than the launch wait a started program may take to show
-// its window, and how often it is looked for then.
-constexpr int kSlowStartMs = 8000;
-constexpr int kPollMs = 100;
-
 constexpr int kControlFrameMs = 100;
 // The pointer may stray this far above the control panel before it counts as gone.
 constexpr int kPanelTopSlack = 60;
@@ -168,17 +164,12 @@ bool ViewerController::waitForNewWindow(WindowId before)
         QTimer::singleShot(ms, &wait, &QEventLoop::quit);
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     };
-    const auto isNew = [&] {
-        const WindowId now = m_platform.windows->foregroundWindow();
-        return now != 0 && now != before && !isOwnWindow(now);
-    };
     waitFor(m_context.values.launchWaitMs);
-    for (int waited = 0; !isNew(); waited += kPollMs) {
-        if (waited >= kSlowStartMs)
-            return false;
-        waitFor(kPollMs);
-    }
-    return true;
+    LaunchWatch watch;
+    watch.foreground = [this] { return m_platform.windows->foregroundWindow(); };
+    watch.eligible = [before](WindowId window) { return window != before && !isOwnWindow(window); };
+    watch.wait = waitFor;
+    return waitForSettledWindow(watch).has_value();
 }
 
 void ViewerController::editIn(const DragSource &drag, int program)

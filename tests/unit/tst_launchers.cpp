@@ -1,6 +1,7 @@
 #include "platform/fake/FakeProcessStarter.h"
 #include "settings/SettingsRecord.h"
 #include "store/StoreFile.h"
+#include "viewer/LaunchSettle.h"
 #include "viewer/Launchers.h"
 
 #include <QDir>
@@ -335,6 +336,48 @@ private slots:
         // The program of an entry must be found on the search path.
         m_fake->executables.remove(QStringLiteral("gedit"));
         QVERIFY(!m_launchers->findProgramForType(QStringLiteral("txt")));
+    }
+
+    // The window a started program brings up gets the clip once it has stayed
+    // in front: not a splash screen that gives way, not the window the user
+    // was in, not one of ours; nothing when none settles in time.
+    void startedProgramsWindowSettles_data()
+    {
+        QTest::addColumn<QList<WindowId>>("inFront"); // one entry each 100 ms, the last one stays
+        QTest::addColumn<WindowId>("expected");
+        const WindowId before = 1, own = 2, splash = 10, editor = 11;
+        QTest::newRow("straight up") << QList<WindowId>{editor} << editor;
+        QTest::newRow("after a splash screen")
+            << QList<WindowId>{before, splash, splash, splash, 0, editor} << editor;
+        QTest::newRow("our own window passed over") << QList<WindowId>{own, own, own, own, own, own, editor} << editor;
+        QTest::newRow("nothing new comes") << QList<WindowId>{before} << WindowId(0);
+        QTest::newRow("never settles")
+            << [&] {
+                   QList<WindowId> flapping;
+                   for (int i = 0; i < 200; ++i)
+                       flapping << (i % 4 < 2 ? splash : editor);
+                   return flapping;
+               }()
+            << WindowId(0);
+    }
+    void startedProgramsWindowSettles()
+    {
+        QFETCH(QList<WindowId>, inFront);
+        QFETCH(WindowId, expected);
+        int elapsed = 0;
+        LaunchWatch watch;
+        watch.foreground = [&] { return inFront.value(elapsed / 100, inFront.last()); };
+        watch.eligible = [](WindowId window) { return window != 1 && window != 2; };
+        watch.wait = [&](int ms) { elapsed += ms; };
+        const std::optional<WindowId> settled = waitForSettledWindow(watch);
+        QCOMPARE(settled.value_or(0), expected);
+        if (settled) {
+            // In front, unchanged, for the whole settling time before it.
+            for (int t = elapsed - watch.settleMs; t <= elapsed; t += 100)
+                QCOMPARE(inFront.value(t / 100, inFront.last()), expected);
+        } else {
+            QVERIFY(elapsed >= watch.slowStartMs);
+        }
     }
 };
 
