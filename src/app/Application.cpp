@@ -25,6 +25,7 @@
 #include "paste/PasteEngine.h"
 #include "platform/FormatRegistry.h"
 #include "platform/Platform.h"
+#include "store/StoreFile.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -80,6 +81,50 @@ static void reportNoWritableFolder(const QString &folder)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }
+
+// A symbolic link where a store file should be is left alone; the user hears
+// of the first one in a notice, the state report of each. Watched from the
+// first read of the store on; the notice waits for the window.
+class LinkedStoreFiles
+{
+public:
+    LinkedStoreFiles()
+    {
+        setLinkedStoreFileHandler([this](const QString &path) {
+            // Writes may happen on any thread: the rest is done on the window's.
+            QMetaObject::invokeMethod(qApp, [this, path] { met(path); }, Qt::QueuedConnection);
+        });
+    }
+    ~LinkedStoreFiles() { setLinkedStoreFileHandler({}); }
+    void showNoticesOn(MainCaptureHost &host)
+    {
+        m_host = &host;
+        if (!m_pending.isEmpty())
+            m_host->showNotice(m_pending);
+    }
+
+private:
+    void met(const QString &path)
+    {
+        if (StateReport::enabled())
+            StateReport::line("linked store file " + path.toUtf8());
+        if (m_told)
+            return;
+        m_told = true;
+        const QString text = QStringLiteral("%1 is a symbolic link where the program keeps one of its own files. "
+                                            "It is left as it is and never written through; what the program "
+                                            "would have kept there is not saved.")
+                                 .arg(path);
+        if (m_host)
+            m_host->showNotice(text);
+        else
+            m_pending = text;
+    }
+
+    MainCaptureHost *m_host = nullptr;
+    bool m_told = false;
+    QString m_pending;
+};
 
 // Every other action of the main window stops a run through the groups first
 // (the keys do so through their dispatch).
@@ -178,6 +223,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     rememberOwnWindows();
 
     // The store, and the one owner of what the columns show.
+    LinkedStoreFiles linkedFiles;
     AppContext context;
     prepareStore(context, *platform->system, platform->screen->screenSizeTwips());
     const SettingsRecord &settings = context.settings.record();
@@ -208,6 +254,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
             StateReport::line("settings not saved");
         host.showNotice(context.settings.problem());
     }
+    linkedFiles.showNoticesOn(host);
     CapturePoller poller(context, model, *platform, host);
     poller.setCaption(caption);
     wireCapture(edit, poller);

@@ -133,10 +133,13 @@ ClipTransfer::Result ClipTransfer::transfer(const DragSource &drag, ColumnKind t
         if (clipArrived)
             clipArrived();
     }
-    // Before a move removes the sources, the copies reach the disk: a power
-    // cut must not leave the clips nowhere. A copy into free slots leaves the
-    // sources, so it is left to the system to write out.
-    const bool durable = drag.copies() || syncFileSystem(m_context.folders.dataFolder);
+    // The copies reach the disk before the note that renames them into place
+    // (and, for a move, removes the sources) is written: after a power cut
+    // the note never puts an empty clip in a slot or leaves a clip nowhere.
+    QStringList stagedFiles;
+    for (const ClipPair &pair : std::as_const(stagedTargets))
+        stagedFiles << staged(pair.data) << staged(pair.description);
+    const bool durable = syncStoreFiles(stagedFiles);
     if (!durable || !runFileSteps(m_context.folders.dataFolder, renames + removals)) {
         failedFolder = plan.isEmpty() ? QString() : folderOf(slotFiles(target, plan.first().targetSlot).data);
         for (const ClipPair &pair : std::as_const(stagedTargets)) {
@@ -185,8 +188,10 @@ ClipTransfer::Result ClipTransfer::overwrite(const DragSource &picked, ColumnKin
         return Result::Failed;
     }
     // The slot's old content is replaced: the new one reaches the disk first.
-    if (!syncFileSystem(m_context.folders.dataFolder)) {
+    if (!syncStoreFiles({staged(to.data), staged(to.description)})) {
         failedFolder = folderOf(to.data);
+        QFile::remove(staged(to.data));
+        QFile::remove(staged(to.description));
         return Result::Failed;
     }
     QList<FileStep> steps = {{FileStep::Rename, staged(to.data), to.data},

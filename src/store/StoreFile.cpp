@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <cerrno>
+#include <functional>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +47,36 @@ static void makeWritable(const QString &path)
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
 }
 
+namespace {
+
+std::mutex s_linksMutex;
+QSet<QString> s_reportedLinks;
+std::function<void(const QString &)> s_linkHandler;
+
+// A link where a store file should be: told to the handler once per name.
+void noteLinked(const QString &path)
+{
+    std::function<void(const QString &)> handler;
+    {
+        const std::lock_guard lock(s_linksMutex);
+        if (s_reportedLinks.contains(path))
+            return;
+        s_reportedLinks.insert(path);
+        handler = s_linkHandler;
+    }
+    if (handler)
+        handler(path);
+}
+
+} // namespace
+
+void setLinkedStoreFileHandler(std::function<void(const QString &path)> handler)
+{
+    const std::lock_guard lock(s_linksMutex);
+    s_linkHandler = std::move(handler);
+    s_reportedLinks.clear();
+}
+
 // Opens a regular file and nothing else. O_NONBLOCK keeps a FIFO from
 // blocking the open; the type is checked on the opened descriptor, so what
 // was checked is what is read. Returns the descriptor in blocking mode, or -1.
@@ -63,8 +96,11 @@ static int openRegular(const QString &path, int flags)
     }
     if (fd < 0)
         fd = ::open(native.constData(), (flags & ~O_CREAT) | common);
-    if (fd < 0)
+    if (fd < 0) {
+        if (writes && errno == ELOOP)
+            noteLinked(path);
         return -1;
+    }
     struct stat status {
     };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -135,6 +171,8 @@ bool openSaveFile(QSaveFile &file)
     // replaced, never a device, FIFO or socket under a store name, and never
     // the target of a link (which counts as a damaged store file).
     const QFileInfo existing(file.fileName());
+    if (existing.isSymLink())
+        noteLinked(file.fileName());
     if (existing.isSymLink() || (existing.exists() && !existing.isFile()))
         return false;
     makeWritable(file.fileName());
@@ -246,13 +284,35 @@ bool copyStoreFile(const QString &from, const QString &to, bool sync)
     return true;
 }
 
-bool syncFileSystem(const QString &folder)
+bool syncStoreFiles(const QStringList &paths)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::syncfs(fd) == 0;
-    ::close(fd);
+    bool synced = true;
+    QList<int> opened;
+    QStringList folders;
+    for (const QString &path : paths) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            synced = synced && errno == ENOENT;
+            continue;
+        }
+        // Starts the writing out without waiting for it.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        opened.append(fd);
+        const QString folder = QFileInfo(path).path();
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (int fd : std::as_const(opened)) {
+        synced = ::fdatasync(fd) == 0 && synced;
+        ::close(fd);
+    }
+    // The new names: a rename or removal noted after this relies on them.
+    for (const QString &folder : std::as_const(folders)) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        synced = fd >= 0 && ::fsync(fd) == 0 && synced;
+        if (fd >= 0)
+            ::close(fd);
+    }
     return synced;
 }
 

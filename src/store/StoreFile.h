@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace rovan {
 
@@ -11,6 +14,11 @@ namespace rovan {
 // (0700). Failures are ignored on purpose: a folder that cannot be made shows
 // up later as a file that cannot be opened.
 void makeFolder(const QString &path);
+
+// A link met where a store file is written is left alone: never written
+// through, and the handler hears of each such name once (the program tells
+// the user). Setting a handler starts the count again.
+void setLinkedStoreFileHandler(std::function<void(const QString &path)> handler);
 
 // Opens a store file the one way every store file is opened: an existing file
 // is made writable first (clip files copied from read-only media can then be
@@ -40,21 +48,23 @@ bool replaceFileContent(const QString &path, const QByteArray &content);
 // (a memo cut that way reads as missing).
 bool replaceMemoContent(const QString &path, const QByteArray &content);
 
+// Renames a store file (or a link, itself) to a name not taken. Never copies:
+// a rename that is refused leaves both names as they were.
+bool renameStoreFile(const QString &from, const QString &to);
+
 // Copies a store file whole to a new name (written beside it, synced, then
 // renamed into place). False, with the target as it was, when the source
 // cannot be read or the copy cannot be written completely.
 // Without sync the copy is written straight under the new name and left to
 // the system to write out: for staging copies that a rename puts in place
-// later, once the caller has synced many of them at once (syncFileSystem).
-// Renames a store file (or a link, itself) to a name not taken. Never copies:
-// a rename that is refused leaves both names as they were.
-bool renameStoreFile(const QString &from, const QString &to);
-
+// later, once the caller has synced many of them at once (syncStoreFiles).
 bool copyStoreFile(const QString &from, const QString &to, bool sync = true);
 
-// Writes out everything the file system of a folder holds in memory: one
-// wait for the disk instead of one per file.
-bool syncFileSystem(const QString &folder);
+// Puts the files' data and their names in their folders on the disk. The
+// writing out of every file is started first and then waited for, so the
+// disk takes them together; nothing else of the file system is waited for.
+// A file that is not there is passed over; false when any sync fails.
+bool syncStoreFiles(const QStringList &paths);
 
 // Opens a QSaveFile for writing a store file: refused when something other
 // than a regular file stands under the name; the new file is made 0600.

@@ -1,10 +1,12 @@
 #include "E2eSupport.h"
 
 #include "capture/DateStamp.h"
+#include "store/StoreFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace e2e;
@@ -79,6 +81,26 @@ private slots:
         QVERIFY(QFileInfo(folder.file(QStringLiteral("ClipZet.ini"))).isDir());
         QVERIFY(waitUntil([] { return !findWindows(QStringLiteral("^ Rovan Clipboard$")).isEmpty(); }, 5000));
         QCOMPARE(program.lines().filter(QStringLiteral("settings not saved")).size(), 1);
+    }
+
+    // A store file that is a link (here to a file outside, holding a group
+    // number out of range that start-up corrects) is never written through:
+    // the program starts, leaves the link and its target alone, and says so.
+    void linkedStoreFileIsLeftAloneAndReported()
+    {
+        ProgramFolder folder;
+        QTemporaryDir outside;
+        const QString decoy = outside.filePath(QStringLiteral("decoy"));
+        const QByteArray decoyBytes("\x96\x00", 2); // 150
+        QVERIFY(rovan::replaceFileContent(decoy, decoyBytes));
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Data/Lib0"))));
+        const QString link = folder.file(QStringLiteral("Data/Lib0/LastGroup.dat"));
+        QVERIFY(QFile::link(decoy, link));
+        RunningProgram program(folder);
+        QVERIFY2(program.waitForWindow(), "the main window did not appear");
+        QVERIFY(!program.waitForLine(QStringLiteral("linked store file ") + link, 0).isEmpty());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(rovan::readWholeFile(decoy), decoyBytes);
     }
 };
 

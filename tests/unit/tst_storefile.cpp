@@ -150,14 +150,35 @@ private slots:
             QVERIFY(replaceFileContent(decoy, "decoy"));
         const QString path = dir.filePath("store.file");
         QVERIFY(QFile::link(decoy, path));
+        QStringList reported;
+        setLinkedStoreFileHandler([&reported](const QString &linked) { reported << linked; });
 
         QVERIFY(!write(path));
+        QVERIFY(!write(path));
 
+        setLinkedStoreFileHandler({});
+        // Each link met on a write is told once; a rename onto a name that is
+        // taken is refused whatever stands there.
+        const bool renames = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("rename"));
+        QCOMPARE(reported, renames ? QStringList() : QStringList{path});
         QVERIFY(QFileInfo(path).isSymLink());
         if (dangling)
             QVERIFY(!QFileInfo::exists(decoy));
         else
             QCOMPARE(readWholeFile(decoy), QByteArray("decoy"));
+    }
+
+    // Staged copies are synced one by one: a copy not made (a clip without
+    // a description) is passed over, a link is never synced through.
+    void syncingStagedCopies()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        QVERIFY(replaceFileContent(dir.filePath("Group0.0.new"), "data"));
+        QVERIFY(replaceFileContent(outside.filePath("decoy"), "decoy"));
+        QVERIFY(syncStoreFiles({dir.filePath("Group0.0.new"), dir.filePath("Thumb0.0.new")}));
+        QVERIFY(QFile::link(outside.filePath("decoy"), dir.filePath("Thumb0.1.new")));
+        QVERIFY(!syncStoreFiles({dir.filePath("Group0.0.new"), dir.filePath("Thumb0.1.new")}));
     }
 
     void memoHoldsTheNewNumberWhateverWasThere_data()
