@@ -180,7 +180,7 @@ private slots:
             numbers.append(record.name.isEmpty() ? record.format : 0);
         QCOMPARE(numbers, (QList<qint32>{15, 0, 1}));
         QCOMPARE(records[1].name, QStringLiteral("FileName"));
-        QCOMPARE(records[2].data, QByteArray("/home/u/My File.txt\r\n/home/u/b.png") + '\0');
+        QCOMPARE(records[2].data, QByteArray("/home/u/My File.txt\n/home/u/b.png") + '\0');
         QCOMPARE(readDescriptionTail(dir.filePath("c.tmb"))->name, QStringLiteral("/home/u/My File.txt"));
     }
 
