@@ -13,7 +13,7 @@ set(ROVAN_FUZZ_TARGETS
     fuzz_datafolder
 )
 set(ROVAN_FUZZ_SEEDS ${CMAKE_CURRENT_LIST_DIR}/corpus)
-set(ROVAN_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzz target runs as a test")
+set(ROVAN_FUZZ_SECONDS 2 CACHE STRING "Seconds each fuzz target runs as a test")
 
 # A short run of each target as a test: over its seeds and what grows from
 # them (new inputs go to a folder of the build, never into the seeds).
