@@ -133,13 +133,14 @@ ClipTransfer::Result ClipTransfer::transfer(const DragSource &drag, ColumnKind t
         if (clipArrived)
             clipArrived();
     }
-    // The copies reach the disk before the note that renames them into place
-    // (and, for a move, removes the sources) is written: after a power cut
-    // the note never puts an empty clip in a slot or leaves a clip nowhere.
+    // Before a move removes the sources, the copies reach the disk: a power
+    // cut must not leave the clips nowhere. A copy into free slots leaves the
+    // sources: the note gives each copy's size, and a start after a power cut
+    // gives up a copy that came back shorter instead of putting it in place.
     QStringList stagedFiles;
     for (const ClipPair &pair : std::as_const(stagedTargets))
         stagedFiles << staged(pair.data) << staged(pair.description);
-    const bool durable = syncStoreFiles(stagedFiles);
+    const bool durable = drag.copies() || syncStoreFiles(stagedFiles);
     if (!durable || !runFileSteps(m_context.folders.dataFolder, renames + removals)) {
         failedFolder = plan.isEmpty() ? QString() : folderOf(slotFiles(target, plan.first().targetSlot).data);
         for (const ClipPair &pair : std::as_const(stagedTargets)) {

@@ -46,8 +46,14 @@ QByteArray encode(const QString &dataFolder, const QList<FileStep> &steps)
     for (const FileStep &step : steps) {
         note += step.kind == FileStep::Rename ? "R\t" : "D\t";
         note += root.relativeFilePath(step.from).toUtf8();
-        if (step.kind == FileStep::Rename)
+        if (step.kind == FileStep::Rename) {
             note += '\t' + root.relativeFilePath(step.to).toUtf8();
+            // A copy not yet synced may come back from a power cut shorter
+            // than it was written, often empty: its size tells.
+            const QFileInfo source(step.from);
+            if (source.exists())
+                note += '\t' + QByteArray::number(source.size());
+        }
         note += '\n';
     }
     return note;
@@ -66,6 +72,18 @@ void removeIfThere(const QString &path)
             QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
         QFile::remove(path);
     }
+}
+
+// True when a file to be renamed is not the size the note gave it: written
+// out only in part before a power cut.
+bool anyCutShort(const QList<FileStep> &steps)
+{
+    for (const FileStep &step : steps) {
+        if (step.kind == FileStep::Rename && step.size >= 0 && QFileInfo::exists(step.from) &&
+            QFileInfo(step.from).size() != step.size)
+            return true;
+    }
+    return false;
 }
 
 bool makeSteps(const QList<FileStep> &steps)
@@ -104,8 +122,11 @@ void finishInterruptedFileSteps(const QString &dataFolder)
         const QList<QByteArray> fields = line.split('\t');
         FileStep step;
         step.from = insideDataFolder(dataFolder, QString::fromUtf8(fields.value(1)));
-        if (fields.value(0) == "R" && fields.size() == 3) {
+        if (fields.value(0) == "R" && (fields.size() == 3 || fields.size() == 4)) {
             step.to = insideDataFolder(dataFolder, QString::fromUtf8(fields.value(2)));
+            bool known = false;
+            const qint64 size = fields.value(3).toLongLong(&known);
+            step.size = known && size >= 0 ? size : -1;
             if (!step.from.isEmpty() && !step.to.isEmpty())
                 steps.append(step);
         } else if (fields.value(0) == "D" && fields.size() == 2 && !step.from.isEmpty()) {
@@ -113,7 +134,16 @@ void finishInterruptedFileSteps(const QString &dataFolder)
             steps.append(step);
         }
     }
-    makeSteps(steps);
+    if (anyCutShort(steps)) {
+        // The transfer is given up whole: what was staged goes, no source is
+        // removed, and no clip is left with half of its files.
+        for (const FileStep &step : std::as_const(steps)) {
+            if (step.kind == FileStep::Rename && QFileInfo(step.from).isFile())
+                QFile::remove(step.from);
+        }
+    } else {
+        makeSteps(steps);
+    }
     QFile::remove(journal);
 }
 

@@ -15,6 +15,9 @@ struct FileStep {
     Kind kind = Rename;
     QString from; // the file renamed or removed
     QString to;   // the new name, replaced when it exists
+    // A rename's source size when the note was written; a replay renames only
+    // a source of that size (-1: not checked).
+    qint64 size = -1;
 };
 
 // Writes the steps down, makes them, and clears the note. Renames come before

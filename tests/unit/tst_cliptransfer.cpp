@@ -479,6 +479,45 @@ private slots:
         QVERIFY(!QFile::exists(data + "Lib8/Group0.1"));
         QVERIFY(!QFile::exists(data + "Transfer.dat"));
     }
+
+    // A start after a power cut finishes a transfer's note only with copies
+    // of the size it gave them: one that came back shorter (not yet written
+    // out) gives the whole transfer up, and no source is removed. A note of
+    // an earlier version, without sizes, is finished as before.
+    void anInterruptedNoteGivesUpCopiesCutShort_data()
+    {
+        QTest::addColumn<QByteArray>("dataSize");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("whole copies") << QByteArray("\t9") << true;
+        QTest::newRow("data cut short") << QByteArray("\t4096") << false;
+        QTest::newRow("note without sizes") << QByteArray() << true;
+    }
+    void anInterruptedNoteGivesUpCopiesCutShort()
+    {
+        QFETCH(QByteArray, dataSize);
+        QFETCH(bool, finished);
+        QTemporaryDir dir;
+        Store store(dir.path());
+        const QString data = store.started.context.folders.dataFolder;
+        QVERIFY(QDir().mkpath(data + "Lib0"));
+        QVERIFY(replaceFileContent(data + "Lib0/Group0.0.new", "clip data"));
+        QVERIFY(replaceFileContent(data + "Lib0/Thumb0.0.new", QByteArray(60, 't')));
+        QVERIFY(replaceFileContent(data + "Clips/Clip0.img", "clip data"));
+        QVERIFY(replaceFileContent(data + "Clips/Clip0.tmb", QByteArray(60, 't')));
+        const QByteArray descriptionSize = dataSize.isEmpty() ? QByteArray() : QByteArray("\t60");
+        QVERIFY(replaceFileContent(data + "Transfer.dat",
+                                   "R\tLib0/Group0.0.new\tLib0/Group0.0" + dataSize +
+                                       "\nR\tLib0/Thumb0.0.new\tLib0/Thumb0.0" + descriptionSize +
+                                       "\nD\tClips/Clip0.img\nD\tClips/Clip0.tmb\n"));
+        finishInterruptedFileSteps(data);
+        QCOMPARE(QFile::exists(data + "Lib0/Group0.0"), finished);
+        QCOMPARE(QFile::exists(data + "Lib0/Thumb0.0"), finished);
+        QCOMPARE(QFile::exists(data + "Clips/Clip0.img"), !finished);
+        QCOMPARE(QFile::exists(data + "Clips/Clip0.tmb"), !finished);
+        QVERIFY(!QFile::exists(data + "Lib0/Group0.0.new"));
+        QVERIFY(!QFile::exists(data + "Lib0/Thumb0.0.new"));
+        QVERIFY(!QFile::exists(data + "Transfer.dat"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestClipTransfer)
