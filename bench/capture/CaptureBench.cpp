@@ -1,10 +1,13 @@
 // Capture benchmark: the time one capture tick spends on a 20 MB text clip
 // and on a 3840x2160 PNG picture (reading every target, writing the clip and
 // its thumbnail), each beside the time "xclip -o" takes to read the same
-// target to /dev/null, measured in the same run against the same owner.
+// target to /dev/null, measured in the same run against the same owner. The
+// picture also beside its floor: decoding the same PNG with Qt and writing
+// the stored picture (the device-independent bitmap a clip keeps), synced.
 #include "Median.h"
 #include "capture/CapturePoller.h"
 #include "mainwindow/ColumnState.h"
+#include "platform/DibImage.h"
 #include "platform/Platform.h"
 #include "store/StoreFile.h"
 
@@ -59,8 +62,24 @@ double xclipReadMs(const QString &target)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void measure(const char *label, const QString &target, const QString &file, CapturePoller &poller,
-             Platform &platform)
+// The least a capture of the picture costs: the PNG decoded and the stored
+// bitmap written.
+double pictureFloorMs(const QString &file, const QString &stored)
+{
+    QList<double> floors;
+    const QByteArray png = readWholeFile(file);
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage image = QImage::fromData(png, "PNG");
+        replaceFileContent(stored, imageToDib(image));
+        floors.append(timer.nsecsElapsed() / 1e6);
+    }
+    return median(floors);
+}
+
+double measure(const char *label, const QString &target, const QString &file, CapturePoller &poller,
+               Platform &platform)
 {
     QList<double> ticks, reads;
     for (int i = 0; i < kRuns; ++i) {
@@ -79,6 +98,7 @@ void measure(const char *label, const QString &target, const QString &file, Capt
     const double t = median(ticks), r = median(reads);
     std::printf("  %-28s tick %8.1f ms   xclip -o %8.1f ms   ratio %.2f (goal: at most 2)\n", label, t, r,
                 t / r);
+    return t;
 }
 
 } // namespace
@@ -125,6 +145,10 @@ int main(int argc, char **argv)
 
     std::printf("capture: median of %d runs\n", kRuns);
     measure("20 MB text (UTF8_STRING)", "UTF8_STRING", dir.filePath("text.txt"), poller, *platform);
-    measure("3840x2160 PNG (image/png)", "image/png", dir.filePath("picture.png"), poller, *platform);
+    const double tick =
+        measure("3840x2160 PNG (image/png)", "image/png", dir.filePath("picture.png"), poller, *platform);
+    const double floor = pictureFloorMs(dir.filePath("picture.png"), dir.filePath("floor.dib"));
+    std::printf("  %-28s floor %7.1f ms (PNG decoded, bitmap written)   ratio %.2f (goal: at most 1.5)\n",
+                "3840x2160 PNG", floor, tick / floor);
     return 0;
 }

@@ -1,7 +1,10 @@
 // Hover benchmark: the pointer moved onto a picture slot until the viewer has
 // painted the clip's thumbnail, median over 30 picture clips made from 4K
-// screenshots, beside decoding the same 30 thumbnails with QImage in the
-// same run. Three passes over the 30 clips; nothing is cached between them.
+// screenshots. The baseline, in the same run and the same process: the least
+// a Qt program does for it, a label that on a pointer move reads the same
+// thumbnail file, decodes it and shows it in another label of the viewer's
+// size, painted. Three passes over the 30 clips; nothing is cached between
+// them. A bare QImage decode is printed too.
 #include "Median.h"
 #include "PaintCounter.h"
 #include "app/MainCaptureHost.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +53,37 @@ QImage screenshot(int seed)
     }
     return image;
 }
+
+// The baseline's window: a slot and a picture, nothing else.
+class MinimalHover : public QWidget
+{
+public:
+    explicit MinimalHover(QSize pictureSize)
+    {
+        slot = new QLabel(QStringLiteral("Graphic Clip"), this);
+        slot->setGeometry(0, 0, 120, 20);
+        slot->setMouseTracking(true);
+        slot->installEventFilter(this);
+        picture = new QLabel(this);
+        picture->setGeometry(0, 30, pictureSize.width(), pictureSize.height());
+        picture->setScaledContents(true);
+        resize(qMax(120, pictureSize.width()), 30 + pictureSize.height());
+    }
+    QLabel *slot;
+    QLabel *picture;
+    QString file;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == slot && event->type() == QEvent::MouseMove) {
+            QPixmap pixmap;
+            pixmap.loadFromData(readWholeFile(file), "JPEG");
+            picture->setPixmap(pixmap);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -90,11 +125,22 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    MinimalHover minimal(viewer.viewer().image()->size());
+    minimal.move(edit.frameGeometry().right() + 10, 0);
+    minimal.show();
+    if (!QTest::qWaitForWindowExposed(&minimal)) {
+        std::fprintf(stderr, "the baseline window did not show\n");
+        return 1;
+    }
+
     QList<double> hovers;
+    QList<double> baselines;
     QList<double> decodes;
     QList<double> syncs;
     PaintCounter paints;
     viewer.viewer().image()->installEventFilter(&paints);
+    PaintCounter baselinePaints;
+    minimal.picture->installEventFilter(&baselinePaints);
     for (int round = 0; round < kRounds; ++round) {
         for (int s = 0; s < kClips; ++s) {
             QLabel *slot = edit.slotLabel(ColumnKind::Clipboard, s);
@@ -109,6 +155,17 @@ int main(int argc, char **argv)
             while (paints.count == 0 && timer.elapsed() < 1000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             hovers.append(paints.count ? timer.nsecsElapsed() / 1e6 : -1);
+
+            minimal.file = context.folders.clipsFolder + ClipFiles::clipboardDescription(s);
+            const QPointF onSlot(10, 10);
+            QMouseEvent baselineMove(QEvent::MouseMove, onSlot, minimal.slot->mapToGlobal(onSlot), Qt::NoButton,
+                                     Qt::NoButton, Qt::NoModifier);
+            baselinePaints.count = 0;
+            timer.restart();
+            QApplication::sendEvent(minimal.slot, &baselineMove);
+            while (baselinePaints.count == 0 && timer.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            baselines.append(baselinePaints.count ? timer.nsecsElapsed() / 1e6 : -1);
 
             timer.restart();
             const QImage decoded = QImage::fromData(thumbnails[s], "JPEG");
@@ -134,16 +191,18 @@ int main(int argc, char **argv)
         std::printf("parts: file read %.3f ms, viewer filled %.3f ms, pointer-move handler %.3f ms\n",
                     median(reads), median(shows), median(syncs));
     }
-    if (hovers.contains(-1)) {
+    if (hovers.contains(-1) || baselines.contains(-1)) {
         std::fprintf(stderr, "a hover was never painted\n");
         return 1;
     }
     const double hover = median(hovers);
+    const double baseline = median(baselines);
     const double decode = median(decodes);
     std::printf("pointer over a picture slot to the viewer painted: %.2f ms (median of %lld)\n", hover,
                 qsizetype(hovers.size()));
-    std::printf("QImage decoding the same thumbnail:                %.2f ms (median of %lld)\n", decode,
-                qsizetype(decodes.size()));
-    std::printf("ratio: %.2f (goal at most 1.5)\n", hover / decode);
+    std::printf("minimal Qt program, same thumbnail painted:        %.2f ms (median of %lld)\n", baseline,
+                qsizetype(baselines.size()));
+    std::printf("QImage decoding the same thumbnail alone:          %.2f ms\n", decode);
+    std::printf("ratio to the minimal program: %.2f (goal at most 1.5)\n", hover / baseline);
     return 0;
 }

@@ -1,10 +1,12 @@
 // Capture latency benchmark: from "xclip -i" returning (the new content is on
 // the clipboard) to both clip files complete on disk, median of 50 copies,
-// beside CopyQ's copy-to-history time in the same run ("copyq read 0"
-// showing the copy). Runs on the current display.
+// beside the floor (a bare XFixes watcher that reads the text and stores it in
+// a file, synced as a clip is) and CopyQ's copy-to-history time ("copyq read 0" showing the copy),
+// all in the same run. Runs on the current display.
 #include "E2eSupport.h"
 
 #include "store/DescriptionFile.h"
+#include "store/StoreFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +88,24 @@ int main(int argc, char **argv)
     }
     report("rovan-clipboard", ours);
 
+    QList<double> floor;
+    {
+        QTemporaryDir dir;
+        const QString output = dir.filePath(QStringLiteral("seen"));
+        QProcess watcher;
+        watcher.start(QStringLiteral(SELECTION_FLOOR_EXECUTABLE), {output});
+        QElapsedTimer started;
+        started.start();
+        while (!QFile::exists(output + QStringLiteral(".ready")) && started.elapsed() < kLimitMs)
+            QTest::qWait(1);
+        floor = measure([&](const QByteArray &text) { return readWholeFile(output) == text; });
+        watcher.kill();
+        watcher.waitForFinished(5000);
+    }
+    report("floor", floor);
+    if (ours.size() && floor.size())
+        std::printf("  ratio to floor   %.2f (goal: at most 1.5)\n", median(ours) / median(floor));
+
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -121,6 +141,6 @@ int main(int argc, char **argv)
     QProcess::execute(QStringLiteral("copyq"), {QStringLiteral("exit")});
     copyq.waitForFinished(5000);
     if (ours.size() && theirs.size())
-        std::printf("  ratio            %.2f\n", median(ours) / median(theirs));
+        std::printf("  ratio to CopyQ   %.2f\n", median(ours) / median(theirs));
     return 0;
 }
