@@ -206,6 +206,9 @@ static void wireDrops(DragController &drags, ViewerController &viewer, EditWindo
     QObject::connect(&drags, &DragController::editInRequested, &viewer, &ViewerController::editIn);
     QObject::connect(&drags, &DragController::bulkPasteRequested, &edit,
                      [&](const DragSource &drag, bool chooseSpacing) {
+                         if (StateReport::enabled())
+                             StateReport::line(edit.dropPanels().anyShown() ? "bulk start, drop panels up"
+                                                                            : "bulk start");
                          const CaptureHold hold(poller);
                          const auto outcome = runBulkPaste(&edit, *sourceColumnOf(drag.kind), chooseSpacing,
                                                            context, libraries, engine, pasteHost, platform);

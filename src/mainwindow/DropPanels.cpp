@@ -181,4 +181,9 @@ bool DropPanels::trashShown() const
     return m_trash->isVisible();
 }
 
+bool DropPanels::anyShown() const
+{
+    return !m_trash->isHidden() || !m_bulk->isHidden() || !m_trash2[0]->isHidden() || !m_bulk2->isHidden();
+}
+
 } // namespace rovan

@@ -34,6 +34,8 @@ public:
     void hideBulkFrame();
     // Every drop panel goes.
     void hideAll();
+    // Whether any drop panel is up (not hidden), for the state report.
+    bool anyShown() const;
     // The favourite programs' names on the four "Edit in" targets.
     void setProgramNames(const std::array<QString, 4> &names);
 

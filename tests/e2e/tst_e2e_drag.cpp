@@ -157,6 +157,10 @@ private slots:
             qWarning() << program.lines();
             QFAIL("the bulk paste did not finish");
         }
+        // The drop targets went before the paste began: they would stand
+        // over the spacing window and the window pasted into.
+        QVERIFY(!program.waitForLine("bulk start", mark, 0).isEmpty());
+        QVERIFY(program.waitForLine("bulk start, drop panels up", mark, 0).isEmpty());
         const bool arrived =
             waitUntil([&] { return target.value("field1") == "one\n\ntwo\n\nthree\n\n"; }, 8000);
         QVERIFY2(arrived, qPrintable(target.value("field1")));
