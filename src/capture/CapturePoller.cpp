@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QThread>
 
-#include <cstdio>
 
 namespace rovan {
 
@@ -340,8 +339,8 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
         }
     });
     if (!result.written) {
-        QFile::remove(stagedData);
-        QFile::remove(stagedDescription);
+        removeStoreFile(stagedData);
+        removeStoreFile(stagedDescription);
         emit captureFailed(clips);
         if (!m_failureShown) {
             m_failureShown = true;
@@ -353,10 +352,8 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
     const QString dataPath = clips + ClipFiles::clipboardData(slot);
     const QString descriptionPath = clips + ClipFiles::clipboardDescription(slot);
     // The data first: a slot is named by its description, which comes last.
-    const bool placed = std::rename(QFile::encodeName(stagedData).constData(),
-                                    QFile::encodeName(dataPath).constData()) == 0 &&
-                        std::rename(QFile::encodeName(stagedDescription).constData(),
-                                    QFile::encodeName(descriptionPath).constData()) == 0;
+    const bool placed =
+        replaceStoreFile(stagedData, dataPath) && replaceStoreFile(stagedDescription, descriptionPath);
     m_model.setSlot(ColumnKind::Clipboard, slot, readSlot(descriptionPath));
     m_context.changes.report(ClipLocation::clipboard(clips));
     if (placed)

@@ -3,19 +3,10 @@
 #include "store/StoreFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace rovan {
 
 namespace {
-
-void removeFile(const QString &path)
-{
-    // A link goes itself; its target's mode is never touched.
-    if (!QFileInfo(path).isSymLink())
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    QFile::remove(path);
-}
 
 // Moves the clip pair of slot from into slot to, which is free: a crash
 // between the two renames leaves one data file and one description, alone in
@@ -25,8 +16,8 @@ void moveClip(const QString &clipsFolder, int from, int to, ColumnModel &model)
     const QString targetData = clipsFolder + ClipFiles::clipboardData(to);
     const QString targetDescription = clipsFolder + ClipFiles::clipboardDescription(to);
     // Leftovers in the free slot would make the renames fail.
-    removeFile(targetData);
-    removeFile(targetDescription);
+    removeStoreFile(targetData);
+    removeStoreFile(targetDescription);
     // Never QFile::rename: when a rename is refused it copies, through a
     // link if one stands there, which could write outside the store.
     renameStoreFile(clipsFolder + ClipFiles::clipboardData(from), targetData);
@@ -46,8 +37,8 @@ void moveClip(const QString &clipsFolder, int from, int to, ColumnModel &model)
 
 void deleteClipboardPair(const QString &clipsFolder, int slot)
 {
-    removeFile(clipsFolder + ClipFiles::clipboardData(slot));
-    removeFile(clipsFolder + ClipFiles::clipboardDescription(slot));
+    removeStoreFile(clipsFolder + ClipFiles::clipboardData(slot));
+    removeStoreFile(clipsFolder + ClipFiles::clipboardDescription(slot));
 }
 
 void compactClipboardColumn(const QString &clipsFolder, ColumnModel &model)

@@ -111,15 +111,15 @@ bool ClipEditorSession::saveText(const QString &text, const QString &name, quint
     const QString data = m_files.data + QLatin1String(kEditedSuffix);
     const QString description = m_files.description + QLatin1String(kEditedSuffix);
     if (!writePlainText(data, StoreText::encode(text)) || !writeEditedText(description, text, name, colour)) {
-        QFile::remove(data);
-        QFile::remove(description);
+        removeStoreFile(data);
+        removeStoreFile(description);
         return false;
     }
     if (runFileSteps(dataFolder, {{FileStep::Rename, data, m_files.data},
                                   {FileStep::Rename, description, m_files.description}}))
         return true;
-    QFile::remove(data);
-    QFile::remove(description);
+    removeStoreFile(data);
+    removeStoreFile(description);
     return false;
 }
 

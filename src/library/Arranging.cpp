@@ -1,6 +1,5 @@
 #include "Arranging.h"
 
-#include "library/SafeRename.h"
 #include "store/BinaryIo.h"
 #include "store/Catalogue.h"
 #include "store/StoreFile.h"
@@ -23,7 +22,7 @@ bool moveLibraryFolder(const QString &dataFolder, int source, int target)
     const QString to = dataFolder + QStringLiteral("Lib%1").arg(target);
     if (!QFileInfo(from).isDir())
         return false;
-    return renameWithoutReplacing(from, to);
+    return renameStoreFile(from, to);
 }
 
 namespace {
@@ -118,7 +117,7 @@ void moveGroupRecord(const QString &libraryFolder, int source, int target)
 bool renameRemaining(const QDir &dir, const QStringList &names, int target)
 {
     for (const QString &name : names) {
-        if (!renameWithoutReplacing(dir.filePath(name), dir.filePath(renamedTo(name, target))))
+        if (!renameStoreFile(dir.filePath(name), dir.filePath(renamedTo(name, target))))
             return false;
     }
     return true;
@@ -141,16 +140,16 @@ bool moveGroupFiles(const QString &libraryFolder, int source, int target)
     // only once its data is there.
     const QStringList names = groupClipFiles(libraryFolder, source);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (renameWithoutReplacing(dir.filePath(names.at(i)), dir.filePath(renamedTo(names.at(i), target))))
+        if (renameStoreFile(dir.filePath(names.at(i)), dir.filePath(renamedTo(names.at(i), target))))
             continue;
         // Put the group back together under its old number.
         for (qsizetype j = i - 1; j >= 0; --j)
-            renameWithoutReplacing(dir.filePath(renamedTo(names.at(j), target)), dir.filePath(names.at(j)));
-        QFile::remove(journal);
+            renameStoreFile(dir.filePath(renamedTo(names.at(j), target)), dir.filePath(names.at(j)));
+        removeStoreFile(journal);
         return false;
     }
     moveGroupRecord(libraryFolder, source, target);
-    QFile::remove(journal);
+    removeStoreFile(journal);
     return true;
 }
 
@@ -169,7 +168,7 @@ void finishInterruptedGroupMove(const QString &libraryFolder)
     if (valid(source) && valid(target) && source != target &&
         renameRemaining(dir, groupClipFiles(libraryFolder, source), target))
         moveGroupRecord(libraryFolder, source, target);
-    QFile::remove(journal);
+    removeStoreFile(journal);
 }
 
 } // namespace rovan

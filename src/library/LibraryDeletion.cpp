@@ -33,7 +33,7 @@ void removeLibraryFolder(const QString &folder)
     if (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     if (QFileInfo(path).isSymLink()) {
-        QFile::remove(path);
+        removeStoreFile(path);
         return;
     }
     const QDir dir(path);
@@ -45,7 +45,7 @@ void removeLibraryFolder(const QString &folder)
         (name.startsWith(QLatin1String("Thumb")) ? descriptions : others).append(name);
     }
     for (const QString &name : descriptions + others)
-        QFile::remove(dir.filePath(name)); // a link itself, never what it points to
+        removeStoreFile(dir.filePath(name)); // a link itself, never what it points to
     QDir().rmdir(path);
 }
 

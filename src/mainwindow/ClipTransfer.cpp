@@ -116,8 +116,8 @@ ClipTransfer::Result ClipTransfer::transfer(const DragSource &drag, ColumnKind t
         if (!stage(from, to)) {
             failedFolder = folderOf(to.data);
             for (const ClipPair &pair : std::as_const(stagedTargets)) {
-                QFile::remove(staged(pair.data));
-                QFile::remove(staged(pair.description));
+                removeStoreFile(staged(pair.data));
+                removeStoreFile(staged(pair.description));
             }
             // The clips shown on their way in were never placed.
             reportChanged(target);
@@ -144,8 +144,8 @@ ClipTransfer::Result ClipTransfer::transfer(const DragSource &drag, ColumnKind t
     if (!durable || !runFileSteps(m_context.folders.dataFolder, renames + removals)) {
         failedFolder = plan.isEmpty() ? QString() : folderOf(slotFiles(target, plan.first().targetSlot).data);
         for (const ClipPair &pair : std::as_const(stagedTargets)) {
-            QFile::remove(staged(pair.data));
-            QFile::remove(staged(pair.description));
+            removeStoreFile(staged(pair.data));
+            removeStoreFile(staged(pair.description));
         }
         // Whatever the disk holds now is what the columns show.
         reportChanged(source);
@@ -184,15 +184,15 @@ ClipTransfer::Result ClipTransfer::overwrite(const DragSource &picked, ColumnKin
     }
     if (!stage(from, to, tail)) {
         failedFolder = folderOf(to.data);
-        QFile::remove(staged(to.data));
-        QFile::remove(staged(to.description));
+        removeStoreFile(staged(to.data));
+        removeStoreFile(staged(to.description));
         return Result::Failed;
     }
     // The slot's old content is replaced: the new one reaches the disk first.
     if (!syncStoreFiles({staged(to.data), staged(to.description)})) {
         failedFolder = folderOf(to.data);
-        QFile::remove(staged(to.data));
-        QFile::remove(staged(to.description));
+        removeStoreFile(staged(to.data));
+        removeStoreFile(staged(to.description));
         return Result::Failed;
     }
     QList<FileStep> steps = {{FileStep::Rename, staged(to.data), to.data},
@@ -201,8 +201,8 @@ ClipTransfer::Result ClipTransfer::overwrite(const DragSource &picked, ColumnKin
         steps += {{FileStep::Remove, from.data, {}}, {FileStep::Remove, from.description, {}}};
     if (!runFileSteps(m_context.folders.dataFolder, steps)) {
         failedFolder = folderOf(to.data);
-        QFile::remove(staged(to.data));
-        QFile::remove(staged(to.description));
+        removeStoreFile(staged(to.data));
+        removeStoreFile(staged(to.description));
         reportChanged(ColumnKind::Clipboard);
         reportChanged(target);
         return Result::Failed;
@@ -259,8 +259,8 @@ void ClipTransfer::removeSourceSlots(ColumnKind column, const QList<int> &slotLi
         const ClipPair pair = slotFiles(column, slot);
         // The description first: a data file alone shows nothing and is
         // replaced by the next clip stored in the slot.
-        QFile::remove(pair.description);
-        QFile::remove(pair.data);
+        removeStoreFile(pair.description);
+        removeStoreFile(pair.data);
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 
-#include <filesystem>
 
 namespace rovan {
 
@@ -297,12 +296,11 @@ static void convertCatalogue(const QString &folder, const QString &catalogueName
             work.replace(n * kCatalogueRecordSize + kCatalogueNameSize, kHighlightRecordSize,
                          highlights.mid(n * kHighlightRecordSize, kHighlightRecordSize));
     }
-    QFile::remove(highlightPath);
+    removeStoreFile(highlightPath);
     const QString workPath = folder + QStringLiteral("libnames.spr");
     if (!replaceFileContent(workPath, work))
         return;
-    std::error_code error;
-    std::filesystem::rename(workPath.toStdString(), cataloguePath.toStdString(), error);
+    replaceStoreFile(workPath, cataloguePath);
 }
 
 void convertOldCatalogues(const QString &dataFolder)

@@ -74,7 +74,7 @@ void repairClipboardColumn(const QString &clipsFolder)
         }
     }
     for (int s : column.slotsWith(false, true)) {
-        if (QFile::remove(column.descriptionPath(s)))
+        if (removeStoreFile(column.descriptionPath(s)))
             column.at(s).description = false;
     }
     for (int s : column.slotsWith(true, false)) {

@@ -38,20 +38,12 @@ void makeFolder(const QString &path)
     }
 }
 
-// A file may only be made writable when it is a regular file (a link may
-// lead to a device or another user's file).
-static void makeWritable(const QString &path)
-{
-    QFileInfo info(path);
-    if (!info.isSymLink() && info.isFile() && !info.isWritable())
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-}
-
 namespace {
 
 std::mutex s_linksMutex;
 QSet<QString> s_reportedLinks;
 std::function<void(const QString &)> s_linkHandler;
+QString s_storeRoot;
 
 // A link where a store file should be: told to the handler once per name.
 void noteLinked(const QString &path)
@@ -68,6 +60,88 @@ void noteLinked(const QString &path)
         handler(path);
 }
 
+QString storeRoot()
+{
+    const std::lock_guard lock(s_linksMutex);
+    return s_storeRoot;
+}
+
+// Opens a folder of the store (read-only, for the *at calls) so that no
+// folder below the store's root is passed through a link; -1 when one is, or
+// when the folder cannot be opened. The root itself may be a link: where the
+// data lives is the user's choice.
+int openStoreFolder(const QString &folder)
+{
+    const QString root = storeRoot();
+    QString reached = folder;
+    QStringList steps;
+    if (!root.isEmpty() && folder.startsWith(root) &&
+        (folder.size() == root.size() || folder.at(root.size()) == QLatin1Char('/'))) {
+        reached = root;
+        steps = folder.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    }
+    int fd = ::open(QFile::encodeName(reached).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QString &step : std::as_const(steps)) {
+        if (fd < 0)
+            break;
+        reached += QLatin1Char('/') + step;
+        const int next =
+            ::openat(fd, QFile::encodeName(step).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        if (fd < 0 && QFileInfo(reached).isSymLink())
+            noteLinked(reached);
+    }
+    return fd;
+}
+
+QString cleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The folder of a store file, opened by openStoreFolder, and the file's name
+// in it. Every write, rename and removal goes through the open folder, so
+// what was checked is what is written.
+class StoreEntry
+{
+public:
+    explicit StoreEntry(const QString &path)
+    {
+        const QString clean = cleanAbsolute(path);
+        const qsizetype cut = clean.lastIndexOf(QLatin1Char('/'));
+        m_name = QFile::encodeName(clean.mid(cut + 1));
+        m_folder = openStoreFolder(cut == 0 ? QStringLiteral("/") : clean.left(cut));
+    }
+    ~StoreEntry()
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    StoreEntry(const StoreEntry &) = delete;
+    StoreEntry &operator=(const StoreEntry &) = delete;
+
+    bool reached() const { return m_folder >= 0; }
+    int folder() const { return m_folder; }
+    const char *name() const { return m_name.constData(); }
+
+    // A regular file that its owner may not write is made writable (clip
+    // files copied from read-only media can then be rewritten); a link or
+    // anything else is left as it is.
+    void makeWritable() const
+    {
+        struct stat status {
+        };
+        if (reached() && ::fstatat(m_folder, name(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && !(status.st_mode & S_IWUSR))
+            ::fchmodat(m_folder, name(), (status.st_mode & 07777) | S_IWUSR, 0);
+    }
+
+private:
+    int m_folder = -1;
+    QByteArray m_name;
+};
+
 } // namespace
 
 void setLinkedStoreFileHandler(std::function<void(const QString &path)> handler)
@@ -77,30 +151,42 @@ void setLinkedStoreFileHandler(std::function<void(const QString &path)> handler)
     s_reportedLinks.clear();
 }
 
+void setStoreRoot(const QString &folder)
+{
+    const std::lock_guard lock(s_linksMutex);
+    s_storeRoot = folder.isEmpty() ? QString() : cleanAbsolute(folder);
+}
+
 // Opens a regular file and nothing else. O_NONBLOCK keeps a FIFO from
 // blocking the open; the type is checked on the opened descriptor, so what
 // was checked is what is read. Returns the descriptor in blocking mode, or -1.
 static int openRegular(const QString &path, int flags)
 {
-    const QByteArray native = QFile::encodeName(path);
     // A write never goes through a link: the link's target may be any file.
     const bool writes = (flags & O_ACCMODE) != O_RDONLY;
-    const int common = O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (writes ? O_NOFOLLOW : 0);
-    bool created = false;
     int fd = -1;
-    if (flags & O_CREAT) {
-        fd = ::open(native.constData(), (flags | O_EXCL | common), kFileMode);
-        created = fd >= 0;
-        if (fd < 0 && errno != EEXIST)
+    bool created = false;
+    if (writes) {
+        const StoreEntry entry(path);
+        if (!entry.reached())
             return -1;
+        entry.makeWritable();
+        const int common = O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+        if (flags & O_CREAT) {
+            fd = ::openat(entry.folder(), entry.name(), flags | O_EXCL | common, kFileMode);
+            created = fd >= 0;
+            if (fd < 0 && errno != EEXIST)
+                return -1;
+        }
+        if (fd < 0)
+            fd = ::openat(entry.folder(), entry.name(), (flags & ~O_CREAT) | common);
+        if (fd < 0 && errno == ELOOP)
+            noteLinked(path);
+    } else {
+        fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     }
     if (fd < 0)
-        fd = ::open(native.constData(), (flags & ~O_CREAT) | common);
-    if (fd < 0) {
-        if (writes && errno == ELOOP)
-            noteLinked(path);
         return -1;
-    }
     struct stat status {
     };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -127,18 +213,50 @@ static bool openOnDescriptor(QFile &file, int flags, QIODevice::OpenMode mode)
 
 bool openStoreFile(QFile &file)
 {
-    makeWritable(file.fileName());
     return openOnDescriptor(file, O_RDWR | O_CREAT, QIODevice::ReadWrite);
 }
 
 bool renameStoreFile(const QString &from, const QString &to)
 {
-    const QByteArray target = QFile::encodeName(to);
+    const StoreEntry source(from);
+    const StoreEntry target(to);
+    if (!source.reached() || !target.reached())
+        return false;
+    if (::renameat2(source.folder(), source.name(), target.folder(), target.name(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // The file system has no no-replace rename. A file gets its new name as
+    // a second link before the old one goes, so it always has a name.
     struct stat status {
     };
-    if (::lstat(target.constData(), &status) == 0)
+    if (::fstatat(source.folder(), source.name(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    return ::rename(QFile::encodeName(from).constData(), target.constData()) == 0;
+    if (!S_ISDIR(status.st_mode)) {
+        if (::linkat(source.folder(), source.name(), target.folder(), target.name(), 0) == 0)
+            return ::unlinkat(source.folder(), source.name(), 0) == 0;
+        if (errno != EPERM && errno != EOPNOTSUPP)
+            return false;
+    }
+    // No hard links either: check, then rename (a race here needs another
+    // writer in the program's own folder).
+    if (::fstatat(target.folder(), target.name(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return false;
+    return ::renameat(source.folder(), source.name(), target.folder(), target.name()) == 0;
+}
+
+bool replaceStoreFile(const QString &from, const QString &to)
+{
+    const StoreEntry source(from);
+    const StoreEntry target(to);
+    return source.reached() && target.reached() &&
+           ::renameat(source.folder(), source.name(), target.folder(), target.name()) == 0;
+}
+
+bool removeStoreFile(const QString &path)
+{
+    const StoreEntry entry(path);
+    return entry.reached() && ::unlinkat(entry.folder(), entry.name(), 0) == 0;
 }
 
 bool openStoreFileForReading(QFile &file)
@@ -170,12 +288,15 @@ bool openSaveFile(QSaveFile &file)
     // QSaveFile follows a link to its target: only a regular file is ever
     // replaced, never a device, FIFO or socket under a store name, and never
     // the target of a link (which counts as a damaged store file).
+    const StoreEntry entry(file.fileName());
+    if (!entry.reached())
+        return false;
     const QFileInfo existing(file.fileName());
     if (existing.isSymLink())
         noteLinked(file.fileName());
     if (existing.isSymLink() || (existing.exists() && !existing.isFile()))
         return false;
-    makeWritable(file.fileName());
+    entry.makeWritable();
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (!file.setPermissions(kFilePermissions)) {
@@ -213,7 +334,6 @@ bool replaceMemoContent(const QString &path, const QByteArray &content)
     // A memo of the same size is overwritten in place: one write of a few
     // bytes at the start of a file happens whole or not at all, and costs a
     // tenth of writing a new file beside it.
-    makeWritable(path);
     const int fd = openRegular(path, O_WRONLY);
     if (fd >= 0) {
         struct stat status {
@@ -271,14 +391,19 @@ bool copyStoreFile(const QString &from, const QString &to, bool sync)
         return commitSaveFile(target);
     }
     // A staging copy under a name of its own, put in place later by a rename.
-    const QByteArray native = QFile::encodeName(to);
-    const int target =
-        ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kFileMode);
-    if (target < 0)
+    const StoreEntry entry(to);
+    if (!entry.reached())
         return false;
+    const int target = ::openat(entry.folder(), entry.name(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                                kFileMode);
+    if (target < 0) {
+        if (errno == ELOOP)
+            noteLinked(to);
+        return false;
+    }
     const bool copied = ::fchmod(target, kFileMode) == 0 && copyContent(source.handle(), target);
     if (::close(target) != 0 || !copied) {
-        ::unlink(native.constData());
+        ::unlinkat(entry.folder(), entry.name(), 0);
         return false;
     }
     return true;
@@ -290,9 +415,10 @@ bool syncStoreFiles(const QStringList &paths)
     QList<int> opened;
     QStringList folders;
     for (const QString &path : paths) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const StoreEntry entry(path);
+        const int fd = entry.reached() ? ::openat(entry.folder(), entry.name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
         if (fd < 0) {
-            synced = synced && errno == ENOENT;
+            synced = synced && entry.reached() && errno == ENOENT;
             continue;
         }
         // Starts the writing out without waiting for it.
@@ -308,7 +434,7 @@ bool syncStoreFiles(const QStringList &paths)
     }
     // The new names: a rename or removal noted after this relies on them.
     for (const QString &folder : std::as_const(folders)) {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = openStoreFolder(cleanAbsolute(folder));
         synced = fd >= 0 && ::fsync(fd) == 0 && synced;
         if (fd >= 0)
             ::close(fd);

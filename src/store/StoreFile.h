@@ -20,6 +20,12 @@ void makeFolder(const QString &path);
 // the user). Setting a handler starts the count again.
 void setLinkedStoreFileHandler(std::function<void(const QString &path)> handler);
 
+// The folder the store's files live in (the data folder). No write, rename
+// or removal of a store file below it passes through a linked folder: that
+// folder counts as damaged, is left alone and told to the handler above. The
+// folder itself may be a link.
+void setStoreRoot(const QString &folder);
+
 // Opens a store file the one way every store file is opened: an existing file
 // is made writable first (clip files copied from read-only media can then be
 // rewritten), then it is opened for binary reading and writing, which creates
@@ -48,9 +54,18 @@ bool replaceFileContent(const QString &path, const QByteArray &content);
 // (a memo cut that way reads as missing).
 bool replaceMemoContent(const QString &path, const QByteArray &content);
 
-// Renames a store file (or a link, itself) to a name not taken. Never copies:
-// a rename that is refused leaves both names as they were.
+// Renames a store file or folder (or a link, itself) to a name not taken.
+// Never copies: a rename that is refused leaves both names as they were. A
+// crash at any instant leaves the entry under the old name, the new one, or
+// (on file systems without an atomic no-replace rename) briefly both.
 bool renameStoreFile(const QString &from, const QString &to);
+
+// Renames a store file over whatever stands under the new name (a link
+// there is replaced, never written through).
+bool replaceStoreFile(const QString &from, const QString &to);
+
+// Removes a store file (a link itself, never what it points to).
+bool removeStoreFile(const QString &path);
 
 // Copies a store file whole to a new name (written beside it, synced, then
 // renamed into place). False, with the target as it was, when the source

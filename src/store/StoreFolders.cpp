@@ -26,6 +26,7 @@ void resolveDataFolders(StoreFolders &folders, const QString &dataFolderText)
 {
     folders.dataFolder = dataFolderFor(folders.programFolder, dataFolderText);
     folders.clipsFolder = folders.dataFolder + QStringLiteral("Clips/");
+    setStoreRoot(folders.dataFolder);
     makeFolder(folders.dataFolder);
     makeFolder(folders.clipsFolder);
 }

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cstdio>
 
 namespace rovan {
 
@@ -59,19 +58,11 @@ QByteArray encode(const QString &dataFolder, const QList<FileStep> &steps)
     return note;
 }
 
-bool renameReplacing(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 void removeIfThere(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.isSymLink() || info.isFile()) {
-        if (!info.isSymLink())
-            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        QFile::remove(path);
-    }
+    if (info.isSymLink() || info.isFile())
+        removeStoreFile(path); // a link itself; removing needs no write right on the file
 }
 
 // True when a file to be renamed is not the size the note gave it: written
@@ -90,7 +81,7 @@ bool makeSteps(const QList<FileStep> &steps)
 {
     for (const FileStep &step : steps) {
         if (step.kind == FileStep::Rename && QFileInfo::exists(step.from) &&
-            !renameReplacing(step.from, step.to))
+            !replaceStoreFile(step.from, step.to))
             return false;
     }
     for (const FileStep &step : steps) {
@@ -108,7 +99,7 @@ bool runFileSteps(const QString &dataFolder, const QList<FileStep> &steps)
     if (!replaceFileContent(journal, encode(dataFolder, steps)))
         return false;
     const bool made = makeSteps(steps);
-    QFile::remove(journal);
+    removeStoreFile(journal);
     return made;
 }
 
@@ -139,12 +130,12 @@ void finishInterruptedFileSteps(const QString &dataFolder)
         // removed, and no clip is left with half of its files.
         for (const FileStep &step : std::as_const(steps)) {
             if (step.kind == FileStep::Rename && QFileInfo(step.from).isFile())
-                QFile::remove(step.from);
+                removeStoreFile(step.from);
         }
     } else {
         makeSteps(steps);
     }
-    QFile::remove(journal);
+    removeStoreFile(journal);
 }
 
 void removeStagedLeftovers(const QString &dataFolder, const QString &clipsFolder)
@@ -158,7 +149,7 @@ void removeStagedLeftovers(const QString &dataFolder, const QString &clipsFolder
         const auto files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
         for (const QFileInfo &file : files) {
             if (pattern.match(file.fileName()).hasMatch())
-                QFile::remove(file.filePath());
+                removeStoreFile(file.filePath());
         }
     };
     removeMatching(clipsFolder, clipsStaged);

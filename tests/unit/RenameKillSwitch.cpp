@@ -70,4 +70,14 @@ int unlink(const char *path)
     beforeChange();
     return next<int (*)(const char *)>("unlink")(path);
 }
+int renameat(int fromDir, const char *from, int toDir, const char *to)
+{
+    beforeChange();
+    return next<int (*)(int, const char *, int, const char *)>("renameat")(fromDir, from, toDir, to);
+}
+int unlinkat(int dir, const char *path, int flags)
+{
+    beforeChange();
+    return next<int (*)(int, const char *, int)>("unlinkat")(dir, path, flags);
+}
 }

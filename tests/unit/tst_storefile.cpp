@@ -39,6 +39,10 @@ private:
 using StoreWrite = std::function<bool(const QString &path)>;
 Q_DECLARE_METATYPE(StoreWrite)
 
+// Where a test puts a link: as the store file, or as its library folder.
+enum class LinkAt { File, DanglingFile, LibraryFolder };
+Q_DECLARE_METATYPE(LinkAt)
+
 class TestStoreFile : public QObject
 {
     Q_OBJECT
@@ -117,7 +121,7 @@ private slots:
     void noWriteGoesThroughALink_data()
     {
         QTest::addColumn<StoreWrite>("write");
-        QTest::addColumn<bool>("dangling");
+        QTest::addColumn<LinkAt>("linkAt");
         const QList<std::pair<const char *, StoreWrite>> writes = {
             {"whole content", [](const QString &path) { return replaceFileContent(path, "new"); }},
             {"settings record", [](const QString &path) { return SettingsFile(path).save(); }},
@@ -128,44 +132,106 @@ private slots:
                  QFile file(path);
                  return openStoreFile(file) && file.write("new") == 3;
              }},
+            {"staged copy",
+             [](const QString &path) {
+                 QTemporaryDir source;
+                 return replaceFileContent(source.filePath("clip"), "new") &&
+                        copyStoreFile(source.filePath("clip"), path, false);
+             }},
             {"rename onto it",
              [](const QString &path) {
-                 const QString source = QFileInfo(path).path() + "/source";
-                 return replaceFileContent(source, "new") && renameStoreFile(source, path);
+                 QTemporaryDir source;
+                 return replaceFileContent(source.filePath("clip"), "new") &&
+                        renameStoreFile(source.filePath("clip"), path);
+             }},
+            {"rename over it",
+             [](const QString &path) {
+                 QTemporaryDir source;
+                 return replaceFileContent(source.filePath("clip"), "new") &&
+                        replaceStoreFile(source.filePath("clip"), path) && !QFileInfo(path).isSymLink() &&
+                        QFileInfo(path).dir().dirName() != QLatin1String("Lib3");
              }},
         };
+        const QList<std::pair<const char *, LinkAt>> places = {
+            {"linked file", LinkAt::File},
+            {"dangling link", LinkAt::DanglingFile},
+            {"linked library folder", LinkAt::LibraryFolder},
+        };
         for (const auto &[name, write] : writes) {
-            QTest::newRow(name) << write << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1, dangling link").arg(name))) << write << true;
+            for (const auto &[place, linkAt] : places)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, place))) << write << linkAt;
         }
     }
+    // A link where a store file or a library folder should be is never
+    // written through, and it is told once.
     void noWriteGoesThroughALink()
     {
         QFETCH(StoreWrite, write);
-        QFETCH(bool, dangling);
-        QTemporaryDir dir;
+        QFETCH(LinkAt, linkAt);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        QTemporaryDir dataFolder;
         QTemporaryDir outside;
-        const QString decoy = outside.filePath("decoy");
-        if (!dangling)
+        const QString decoy = outside.filePath("store.file");
+        if (linkAt != LinkAt::DanglingFile)
             QVERIFY(replaceFileContent(decoy, "decoy"));
-        const QString path = dir.filePath("store.file");
-        QVERIFY(QFile::link(decoy, path));
+        setStoreRoot(dataFolder.path());
+        QString path, linked;
+        if (linkAt == LinkAt::LibraryFolder) {
+            linked = dataFolder.filePath("Lib3");
+            QVERIFY(QFile::link(outside.path(), linked));
+            path = linked + "/store.file";
+        } else {
+            path = linked = dataFolder.filePath("store.file");
+            QVERIFY(QFile::link(decoy, path));
+        }
         QStringList reported;
-        setLinkedStoreFileHandler([&reported](const QString &linked) { reported << linked; });
+        setLinkedStoreFileHandler([&reported](const QString &link) { reported << link; });
 
-        QVERIFY(!write(path));
-        QVERIFY(!write(path));
+        // Replacing a linked file by a rename is sound: the link itself goes.
+        const bool replaces = tag.startsWith(QLatin1String("rename over")) && linkAt != LinkAt::LibraryFolder;
+        QCOMPARE(write(path), replaces);
+        if (!replaces)
+            QVERIFY(!write(path));
 
         setLinkedStoreFileHandler({});
-        // Each link met on a write is told once; a rename onto a name that is
-        // taken is refused whatever stands there.
-        const bool renames = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("rename"));
-        QCOMPARE(reported, renames ? QStringList() : QStringList{path});
-        QVERIFY(QFileInfo(path).isSymLink());
-        if (dangling)
-            QVERIFY(!QFileInfo::exists(decoy));
-        else
+        setStoreRoot({});
+        // A rename onto a taken name is refused whatever stands there, and a
+        // rename over a link replaces it, so neither meets the linked file.
+        const bool renamesOntoFile = tag.startsWith(QLatin1String("rename")) && linkAt != LinkAt::LibraryFolder;
+        QCOMPARE(reported, renamesOntoFile ? QStringList() : QStringList{linked});
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files),
+                 linkAt == LinkAt::DanglingFile ? QStringList() : QStringList{"store.file"});
+        if (linkAt != LinkAt::DanglingFile)
             QCOMPARE(readWholeFile(decoy), QByteArray("decoy"));
+    }
+
+    // Nothing is removed, renamed or copied out of a linked library folder,
+    // while a data folder that is itself a link is used as any other.
+    void linkedLibraryFolderIsLeftAlone()
+    {
+        QTemporaryDir dataFolder;
+        QTemporaryDir outside;
+        QVERIFY(replaceFileContent(outside.filePath("Group0.0"), "decoy"));
+        QVERIFY(QFile::link(outside.path(), dataFolder.filePath("Lib0")));
+        QVERIFY(QDir(dataFolder.path()).mkdir("Lib1"));
+        setStoreRoot(dataFolder.path());
+        const QString inLink = dataFolder.filePath("Lib0/Group0.0");
+        const QString inLibrary = dataFolder.filePath("Lib1/Group0.0");
+        QVERIFY(!removeStoreFile(inLink));
+        QVERIFY(!renameStoreFile(inLink, inLibrary));
+        QVERIFY(!replaceStoreFile(inLink, inLibrary));
+        QVERIFY(QFileInfo::exists(inLink)); // reading through it is harmless
+        QCOMPARE(readWholeFile(outside.filePath("Group0.0")), QByteArray("decoy"));
+
+        QTemporaryDir linkParent;
+        const QString linkedRoot = linkParent.filePath("data");
+        QVERIFY(QFile::link(dataFolder.path(), linkedRoot));
+        setStoreRoot(linkedRoot);
+        QVERIFY(replaceFileContent(linkedRoot + "/Lib1/Group0.1", "clip"));
+        QVERIFY(renameStoreFile(linkedRoot + "/Lib1/Group0.1", linkedRoot + "/Lib1/Group0.2"));
+        QVERIFY(removeStoreFile(linkedRoot + "/Lib1/Group0.2"));
+        QVERIFY(!QFileInfo::exists(dataFolder.filePath("Lib1/Group0.2")));
+        setStoreRoot({});
     }
 
     // Staged copies are synced one by one: a copy not made (a clip without
