@@ -39,6 +39,9 @@ ClipViewer::ClipViewer(QWidget *window) : QWidget(window)
 
     m_image = addControl<QLabel>(m_pictureBox, {.objectName = "Image1", .spoken = "Clip picture"});
     m_image->setScaledContents(true);
+    // The picture, scaled to the whole control, covers it: nothing beneath
+    // is painted first.
+    m_image->setAttribute(Qt::WA_OpaquePaintEvent);
 
     for (QWidget *control : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_pictureBox),
                              static_cast<QWidget *>(m_image)}) {
