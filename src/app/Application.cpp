@@ -7,7 +7,9 @@
 #include "LibraryActions.h"
 #include "MainCaptureHost.h"
 #include "MainControls.h"
+#include "OptionsController.h"
 #include "OwnWindows.h"
+#include "TrayController.h"
 #include "MainPasteHost.h"
 #include "SearchController.h"
 #include "ViewerController.h"
@@ -19,6 +21,7 @@
 #include "mainwindow/ColumnState.h"
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
+#include "mainwindow/QuickHelpPanel.h"
 #include "mainwindow/SlotReleaseHandler.h"
 #include "mainwindow/Twips.h"
 #include "paste/BulkPasteDrop.h"
@@ -137,12 +140,6 @@ static void wireGroupBrowsing(EditWindow &edit, GroupNavigator &navigator)
                      &GroupNavigator::stopBrowsing);
 }
 
-static std::array<QString, 4> programNames(const SettingsRecord &settings)
-{
-    return {settings.progName1.trimmed(), settings.progName2.trimmed(), settings.progName3.trimmed(),
-            settings.progName4.trimmed()};
-}
-
 // Puts the main window where it was, with the look the settings ask for,
 // and shows it.
 static void showMainWindow(EditWindow &edit, const SettingsRecord &settings, const Platform &platform)
@@ -216,6 +213,24 @@ static void wireDrops(DragController &drags, ViewerController &viewer, EditWindo
                              StateReport::line(outcome ? "bulk pasted " + QByteArray::number(int(*outcome))
                                                        : QByteArray("bulk cancelled"));
                      });
+}
+
+// What the Options window changes elsewhere, and the look its settings give
+// the window from the start.
+static void wireOptions(OptionsController &options, MainControls &controls, TrayController &tray,
+                        ActivationController &activation, EditWindow &edit, const SettingsRecord &settings)
+{
+    options.rearmActivationKey = [&activation] { activation.configure(); };
+    options.setTrayMode = [&tray](bool on) { tray.setTrayMode(on); };
+    options.leaveTwoGroups = [&controls] { controls.pressMenu(ControlPanel::TwoGroups); };
+    controls.openOptions = [&options] { options.open(); };
+    QObject::connect(&edit.quickHelp(), &QuickHelpPanel::minimizeRequested, &edit, [&edit] {
+        edit.holdFocus();
+        edit.showMinimized();
+    });
+    for (OptionEffect effect : {OptionEffect::QuickHelp, OptionEffect::BoldNames, OptionEffect::Tray})
+        options.apply(effect);
+    edit.quickHelp().setColoured(settings.colouredColumns == 1);
 }
 
 int runApplication(int argc, char **argv, const StartupHooks &hooks)
@@ -300,6 +315,12 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     ViewerController viewer(context, columns, edit, *platform, slotReleases, poller, engine);
     controls.startFavouriteProgram = [&viewer](int index) { viewer.startFavouriteProgram(index); };
     wireDrops(drags, viewer, edit, context, libraries, engine, pasteHost, *platform, poller);
+
+    // The Options window, the tray and the quick-help panel.
+    TrayController tray(edit, *platform, poller, activation);
+    tray.notice = [&host](const QString &message) { host.showNotice(message); };
+    OptionsController options({context, libraries, columns, model, edit, viewer.viewer(), *platform});
+    wireOptions(options, controls, tray, activation, edit, settings);
 
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
     std::unique_ptr<StateReport> report;

@@ -45,7 +45,7 @@ MainControls::MainControls(const Parts &parts) : m_parts(parts), m_modes(parts.e
         m_parts.context.settings.save();
     });
     // Buttons whose windows are not part of the program yet.
-    for (int index : {int(ControlPanel::Options), int(ControlPanel::Upgrades), int(ControlPanel::Help)})
+    for (int index : {int(ControlPanel::Upgrades), int(ControlPanel::Help)})
         edit.controlPanel().menuButton(index)->setEnabled(false);
 }
 
@@ -105,6 +105,10 @@ void MainControls::pressMenu(int index)
     case ControlPanel::SwitchPalette: switchPalette(); break;
     case ControlPanel::Find: m_parts.search.open(); break;
     case ControlPanel::TwoGroups: toggleTwoGroups(); break;
+    case ControlPanel::Options:
+        if (openOptions)
+            openOptions();
+        break;
     case 1:
     case 2:
     case 3:

@@ -47,6 +47,7 @@ public:
     WindowModeController &modes() { return m_modes; }
     // "Prog 1" to "Prog 4" start favourite program 1..4 (set by the program).
     std::function<void(int index)> startFavouriteProgram;
+    std::function<void()> openOptions;
     // A menu button of the control panel, by its index.
     void pressMenu(int index);
 

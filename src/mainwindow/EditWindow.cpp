@@ -1,5 +1,7 @@
 #include "EditWindow.h"
 
+#include "mainwindow/QuickHelpPanel.h"
+
 #include "ColumnDragDrop.h"
 #include "ColumnFaces.h"
 #include "ControlPanel.h"
@@ -81,6 +83,7 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
         this, {.objectName = "Holdfocus", .geometry = QRect(0, 0, 0, 0), .spoken = "Clip columns"});
     m_holdFocus->setFocusPolicy(Qt::StrongFocus);
     m_controls = new ControlPanel(this);
+    m_quickHelp = new QuickHelpPanel(this);
     m_finder = new FinderFrame(this);
     m_finder->text()->installEventFilter(this);
     m_faces = new ColumnFaces(m_frames[index(ColumnKind::Clipboard)], m_frames[index(ColumnKind::Palette4)]);

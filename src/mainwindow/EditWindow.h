@@ -21,6 +21,7 @@ namespace rovan {
 class ColumnDragDrop;
 class DropPanels;
 class FinderFrame;
+class QuickHelpPanel;
 
 // The main window "Edit": the clipboard (or palette 4), palette and group
 // columns of 30 slots each, and the panel of group and library names.
@@ -53,6 +54,7 @@ public:
     FinderFrame &finder() { return *m_finder; }
     // The hidden box "Holdfocus" to which the window's buttons pass the focus.
     QWidget *focusHolder() const { return m_holdFocus; }
+    QuickHelpPanel &quickHelp() const { return *m_quickHelp; }
     void holdFocus();
 
     // The capture switch's look: a red button and the red faces while capture is off.
@@ -123,6 +125,7 @@ private:
     DropPanels *m_dropPanels = nullptr;
     FinderFrame *m_finder = nullptr;
     QWidget *m_holdFocus = nullptr;
+    QuickHelpPanel *m_quickHelp = nullptr;
     ColumnDragDrop *m_dragDrop = nullptr;
     PastingKeyLabels m_pastingKeys;
     // The keys that went down in this window, with the modifiers held then.

@@ -123,6 +123,13 @@ void ClipViewer::clear()
     showText(QString());
 }
 
+void ClipViewer::setBold(bool bold)
+{
+    QFont font = m_label->font();
+    font.setBold(bold);
+    m_label->setFont(font);
+}
+
 QString ClipViewer::text() const
 {
     return m_label->text();

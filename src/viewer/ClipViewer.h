@@ -41,6 +41,8 @@ public:
     void showText(const QString &text);
     // Picture hidden, text empty: the viewer of an empty slot.
     void clear();
+    // The preview text in bold or regular, as the slot names are.
+    void setBold(bool bold);
 
     // The viewer text: what the Email, Run, Open and Dial actions read.
     QString text() const;

@@ -16,6 +16,7 @@
 #include "mainwindow/OverwriteForm.h"
 #include "paste/BulkForm.h"
 #include "platform/QtImageLibrary.h"
+#include "settings/SettingsForm.h"
 #include "settings/SettingsRecord.h"
 #include "viewer/ActionButtons.h"
 #include "viewer/ClipViewer.h"
@@ -72,6 +73,15 @@ struct EditorRig {
         : settings(folder + "/ClipZet.ini"),
           session(ColumnKind::Palette4, 0, {folder + "/4Pal0.img", folder + "/4Pal0.tmb"}),
           editor(session, settings, images, folder + "/")
+    {}
+};
+
+struct OptionsRig {
+    SettingsFile settings;
+    FakeAttentionSound sound;
+    SettingsForm form;
+    explicit OptionsRig(const QString &folder)
+        : settings(folder + "/ClipZet.ini"), form(settings, folder + "/", sound)
     {}
 };
 
@@ -210,6 +220,10 @@ private slots:
         QTest::newRow("clip editor") << WindowMaker([](const QString &folder) {
             auto rig = std::make_shared<EditorRig>(folder);
             return Built{rig, &rig->editor};
+        });
+        QTest::newRow("options") << WindowMaker([](const QString &folder) {
+            auto rig = std::make_shared<OptionsRig>(folder);
+            return Built{rig, &rig->form};
         });
         QTest::newRow("bulk paste") << WindowMaker([](const QString &) {
             auto rig = std::make_shared<BulkRig>();

@@ -1,0 +1,146 @@
+#include "TrayController.h"
+
+#include "ActivationController.h"
+#include "StateReport.h"
+#include "capture/CapturePoller.h"
+#include "mainwindow/EditWindow.h"
+#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace rovan {
+
+namespace {
+
+constexpr auto kTrayTip = "Clipboard";
+constexpr auto kNoTrayMessage =
+    "No system tray is running on this desktop, so the window is minimized to the task bar instead.";
+
+QIcon trayIcon(const QWidget &window)
+{
+    if (!window.windowIcon().isNull())
+        return window.windowIcon();
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setBrush(QColor(0xC0, 0xFF, 0xC0));
+    painter.drawRoundedRect(4, 2, 24, 28, 3, 3);
+    painter.setBrush(Qt::white);
+    painter.drawRect(8, 8, 16, 18);
+    return QIcon(picture);
+}
+
+} // namespace
+
+TrayController::TrayController(EditWindow &edit, Platform &platform, CapturePoller &poller,
+                               ActivationController &activation)
+    : m_edit(edit), m_platform(platform), m_poller(poller), m_activation(activation)
+{
+    m_edit.installEventFilter(this);
+}
+
+TrayController::~TrayController()
+{
+    delete m_menu;
+}
+
+bool TrayController::trayModeActive() const
+{
+    return m_icon && m_icon->isVisible();
+}
+
+bool TrayController::iconShown() const
+{
+    return trayModeActive();
+}
+
+void TrayController::setTrayMode(bool on)
+{
+    m_wanted = on;
+    if (!on) {
+        if (m_icon)
+            m_icon->hide();
+        m_poller.setTrayClickWindow(0);
+        if (StateReport::enabled())
+            StateReport::line("tray off");
+        return;
+    }
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Without a tray host an icon would never show and a hidden window
+        // could not be found again: the task bar stays in use.
+        if (!m_told && notice) {
+            m_told = true;
+            notice(QLatin1String(kNoTrayMessage));
+        }
+        if (StateReport::enabled())
+            StateReport::line("tray unavailable");
+        return;
+    }
+    if (!m_icon) {
+        m_icon = new QSystemTrayIcon(trayIcon(m_edit), this);
+        m_icon->setToolTip(QLatin1String(kTrayTip));
+        connect(m_icon, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) { clicked(int(reason)); });
+        m_menu = new QMenu;
+        m_menu->setObjectName(QStringLiteral("mnuPopup"));
+        QAction *close = m_menu->addAction(QStringLiteral("Close"));
+        close->setObjectName(QStringLiteral("mnuClose"));
+        connect(close, &QAction::triggered, this, [this] {
+            m_icon->hide();
+            m_poller.requestEnd();
+        });
+        m_menu->addAction(QStringLiteral("Cancel"))->setObjectName(QStringLiteral("mnuCloseMenu"));
+    }
+    m_icon->show();
+    if (m_edit.isMinimized())
+        m_edit.hide(); // started minimized: into the tray
+    if (StateReport::enabled())
+        StateReport::line("tray on");
+}
+
+void TrayController::clicked(int reason)
+{
+    if (m_menu->isVisible())
+        return;
+    const auto why = QSystemTrayIcon::ActivationReason(reason);
+    if (why != QSystemTrayIcon::Trigger && why != QSystemTrayIcon::Context)
+        return;
+    // The window in front when the icon was clicked is never the target.
+    m_poller.setTrayClickWindow(m_platform.windows->foregroundWindow());
+    if (why == QSystemTrayIcon::Trigger) {
+        if (StateReport::enabled())
+            StateReport::line("tray clicked");
+        m_activation.startAttempt();
+    } else {
+        m_menu->popup(QCursor::pos());
+    }
+}
+
+bool TrayController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_edit || !trayModeActive())
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Close && event->spontaneous()) {
+        // The close box minimizes into the tray; the tray menu's Close ends.
+        event->ignore();
+        m_edit.showMinimized();
+        return true;
+    }
+    if (event->type() == QEvent::WindowStateChange && m_edit.isMinimized()) {
+        // Minimized, the window leaves the task bar: only the icon brings it back.
+        QTimer::singleShot(0, &m_edit, [this] {
+            if (m_edit.isMinimized() && trayModeActive())
+                m_edit.hide();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace rovan

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace rovan {
+
+class ActivationController;
+class CapturePoller;
+class EditWindow;
+class Platform;
+
+// The tray icon while "Minimize to the System Tray" is chosen: a left click
+// brings the main window up (or minimizes it when it was in front), a right
+// click offers "Close" and "Cancel". In tray mode a minimized window leaves
+// the task bar, and the close box minimizes instead of ending the program.
+class TrayController : public QObject
+{
+    Q_OBJECT
+public:
+    TrayController(EditWindow &edit, Platform &platform, CapturePoller &poller, ActivationController &activation);
+    ~TrayController() override;
+
+    // Adds the icon (true) or deletes it and forgets the tray-click window.
+    void setTrayMode(bool on);
+    bool iconShown() const;
+
+    // Told once when no tray host runs: the option then acts as the task bar.
+    std::function<void(const QString &)> notice;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void clicked(int reason);
+    bool trayModeActive() const;
+
+    EditWindow &m_edit;
+    Platform &m_platform;
+    CapturePoller &m_poller;
+    ActivationController &m_activation;
+    QSystemTrayIcon *m_icon = nullptr;
+    QMenu *m_menu = nullptr;
+    bool m_wanted = false;
+    bool m_told = false;
+};
+
+} // namespace rovan

@@ -1,0 +1,69 @@
+#include "DataFolderChoice.h"
+
+#include "settings/SettingsRecord.h"
+#include "store/StoreFile.h"
+#include "store/StoreFolders.h"
+#include "store/StoreText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sys/statvfs.h>
+
+namespace rovan {
+
+QString proposedDataFolder(const QString &pickedFolder)
+{
+    QString folder = QDir::cleanPath(pickedFolder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("Clip_Data");
+}
+
+static bool hasRoom(const QString &folder)
+{
+    struct statvfs space {
+    };
+    if (::statvfs(QFile::encodeName(folder).constData(), &space) != 0)
+        return false;
+    return space.f_bavail >= kLeastDataFolderBlocks && space.f_blocks >= kLeastDataFolderBlocks;
+}
+
+// A file can be made and removed in the folder (not a read-only medium).
+static bool takesFiles(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.rovan-probe-XXXXXX"));
+    return probe.open() && probe.remove();
+}
+
+DataFolderCheck checkDataFolder(const QString &text, const QString &programFolder)
+{
+    const bool isDefault = text == QLatin1String(kDefaultFolderText);
+    QString folder = isDefault ? dataFolderFor(programFolder, text) : text.trimmed();
+    // Only an absolute path names a folder: a relative one would depend on
+    // the folder the program was started from.
+    if (!folder.startsWith(QLatin1Char('/')))
+        return {QLatin1String(kFolderMissingMessage), {}};
+    folder = QDir::cleanPath(folder);
+    // The settings field holds the path whole or not at all: a path longer
+    // than the field, or ending in a space (read back as padding), would
+    // name another folder at the next start.
+    if (!isDefault && (folder.endsWith(QLatin1Char(' ')) ||
+                       StoreText::fittingPrefix(folder, kDataFolderWidth) != folder))
+        return {QLatin1String(kFolderMissingMessage), {}};
+    const QString parent = QFileInfo(folder).path();
+    if (folder == QLatin1String("/") || !QFileInfo(parent).isDir())
+        return {QLatin1String(kFolderMissingMessage), {}};
+    if (!hasRoom(parent))
+        return {QLatin1String(kNoDiskSpaceMessage), {}};
+    if (!takesFiles(parent))
+        return {QLatin1String(kUnsuitableMediaMessage), {}};
+    makeFolder(folder);
+    makeFolder(folder + QStringLiteral("/Clips"));
+    if (!QFileInfo(folder).isDir() || !QFileInfo(folder + QStringLiteral("/Clips")).isDir())
+        return {QLatin1String(kUnsuitableMediaMessage), {}};
+    return {{}, isDefault ? QString::fromLatin1(kDefaultFolderText) : folder};
+}
+
+} // namespace rovan
