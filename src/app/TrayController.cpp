@@ -7,13 +7,11 @@
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 namespace rovan {
 
@@ -67,6 +65,7 @@ void TrayController::setTrayMode(bool on)
     if (!on) {
         if (m_icon)
             m_icon->hide();
+        m_platform.windows->setSkipTaskbar(m_edit.winId(), false);
         m_poller.setTrayClickWindow(0);
         if (StateReport::enabled())
             StateReport::line("tray off");
@@ -99,8 +98,7 @@ void TrayController::setTrayMode(bool on)
         m_menu->addAction(QStringLiteral("Cancel"))->setObjectName(QStringLiteral("mnuCloseMenu"));
     }
     m_icon->show();
-    if (m_edit.isMinimized())
-        m_edit.hide(); // started minimized: into the tray
+    m_platform.windows->setSkipTaskbar(m_edit.winId(), m_edit.isMinimized());
     if (StateReport::enabled())
         StateReport::line("tray on");
 }
@@ -109,7 +107,10 @@ void TrayController::clicked(int reason)
 {
     if (m_menu->isVisible())
         return;
-    const auto why = QSystemTrayIcon::ActivationReason(reason);
+    // The second click of a quick pair counts as a click of its own.
+    auto why = QSystemTrayIcon::ActivationReason(reason);
+    if (why == QSystemTrayIcon::DoubleClick)
+        why = QSystemTrayIcon::Trigger;
     if (why != QSystemTrayIcon::Trigger && why != QSystemTrayIcon::Context)
         return;
     // The window in front when the icon was clicked is never the target.
@@ -119,6 +120,8 @@ void TrayController::clicked(int reason)
             StateReport::line("tray clicked");
         m_activation.startAttempt();
     } else {
+        if (StateReport::enabled())
+            StateReport::line("tray menu");
         m_menu->popup(QCursor::pos());
     }
 }
@@ -133,12 +136,11 @@ bool TrayController::eventFilter(QObject *watched, QEvent *event)
         m_edit.showMinimized();
         return true;
     }
-    if (event->type() == QEvent::WindowStateChange && m_edit.isMinimized()) {
-        // Minimized, the window leaves the task bar: only the icon brings it back.
-        QTimer::singleShot(0, &m_edit, [this] {
-            if (m_edit.isMinimized() && trayModeActive())
-                m_edit.hide();
-        });
+    if (event->type() == QEvent::WindowStateChange) {
+        // Minimized, the window leaves the task bar: the icon brings it back.
+        // It stays minimized rather than hidden, so every way of restoring
+        // it (the icon, the activation key, the edge button) still works.
+        m_platform.windows->setSkipTaskbar(m_edit.winId(), m_edit.isMinimized());
     }
     return QObject::eventFilter(watched, event);
 }

@@ -29,6 +29,7 @@ public:
     WindowId findTopLevelWindow(const QString &, WindowId) override { return 0; }
     WindowId foregroundWindow() override { return 0; }
     bool showNormalAndActivate(WindowId) override { return false; }
+    void setSkipTaskbar(WindowId, bool) override {}
     bool watchWindows(std::function<void()>, std::function<void()>) override { return false; }
 };
 

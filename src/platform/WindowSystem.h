@@ -28,6 +28,9 @@ public:
     // gives it the focus. True when it became the active window within a
     // short bound.
     virtual bool showNormalAndActivate(WindowId window) = 0;
+    // Keeps a window of this program out of the task bar (and the window
+    // switcher) or lets it back; the window stays as it is otherwise.
+    virtual void setSkipTaskbar(WindowId window, bool skip) = 0;
     // Calls onActiveChanged when another window becomes the active one and
     // onListChanged when top-level windows come or go (on this thread, from
     // the event loop). False when the desktop cannot tell: the caller then

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 // Last: Xlib's macros would break Qt's headers.
@@ -96,6 +97,97 @@ private slots:
     {
         if (!haveDisplay())
             QSKIP("needs an X display (run through scripts/test)");
+    }
+
+    // With a real tray host: minimizing leaves the task bar, the icon's left
+    // click brings the window up and minimizes it again, the close box
+    // minimizes, and the icon's menu ends the program.
+    void trayIconTogglesTheWindowAndCloses()
+    {
+        ProgramFolder folder;
+        SettingsRecord settings;
+        settings.minimizeToTray = 1;
+        settings.onTopExplained = 1;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settings.toBytes()));
+        {
+            // No tray host: the task bar stays in use, and the user is told.
+            RunningProgram alone(folder);
+            QVERIFY(!alone.waitForLine("tray unavailable", 0).isEmpty());
+            QVERIFY2(waitUntil([&] { return !findWindows("^ Rovan Clipboard$", alone.process().processId()).isEmpty(); },
+                               5000),
+                     "no notice said the tray is missing");
+        }
+
+        QProcess trayHost;
+        QList<quint64> panel;
+        const auto startTrayHost = [&] {
+            trayHost.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"),
+                                                      QStringLiteral("--align"), QStringLiteral("left"),
+                                                      QStringLiteral("--height"), QStringLiteral("24")});
+            return trayHost.waitForStarted(5000) &&
+                   waitUntil([&] { return !(panel = findWindows("^panel$", trayHost.processId())).isEmpty(); }, 8000);
+        };
+        const auto stopTrayHost = qScopeGuard([&] {
+            trayHost.terminate();
+            trayHost.waitForFinished(3000);
+        });
+        QVERIFY2(startTrayHost(), "the tray host (package trayer) did not come up");
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY2(main, "the main window did not appear");
+        QVERIFY(!program.waitForLine("tray on", 0).isEmpty());
+        const qint64 pid = program.process().processId();
+        const auto shown = [&] { return findWindows(kMainTitlePattern, pid).contains(main); };
+        // The icon sits at the start of the panel, at the bottom of the screen
+        // (the main window stands at the top).
+        const auto clickIcon = [&](int button) {
+            run("xdotool", {"mousemove", "--window", QString::number(panel.first()), "12", "12"});
+            run("xdotool", {"click", QString::number(button)});
+        };
+
+        const auto outOfTaskBar = [&] {
+            return run("xprop", {"-id", QString::number(main), "_NET_WM_STATE"}).contains("_NET_WM_STATE_SKIP_TASKBAR");
+        };
+        run("xdotool", {"windowminimize", QString::number(main)});
+        QVERIFY2(waitUntil([&] { return !shown() && outOfTaskBar(); }, 5000),
+                 "the minimized window stayed in view or in the task bar");
+
+        int mark = program.mark();
+        clickIcon(1);
+        QVERIFY(!program.waitForLine("tray clicked", mark).isEmpty());
+        QVERIFY2(waitUntil([&] { return shown() && activeWindow() == main && !outOfTaskBar(); }, 5000),
+                 "the icon's click did not bring the window up");
+
+        clickIcon(1);
+        QVERIFY2(waitUntil([&] { return !shown() && outOfTaskBar(); }, 5000), "a second click did not minimize the window");
+
+        // A tray host that goes and comes back gets the icon again.
+        trayHost.terminate();
+        QVERIFY(trayHost.waitForFinished(3000));
+        QVERIFY2(startTrayHost(), "the tray host did not come back");
+        mark = program.mark();
+        // The icon docks a moment after the panel shows: clicked until it answers.
+        QVERIFY2(waitUntil(
+                     [&] {
+                         clickIcon(1);
+                         return !program.waitForLine("tray clicked", mark, 500).isEmpty();
+                     },
+                     8000),
+                 "the icon did not come back");
+        QVERIFY(waitUntil([&] { return shown() && activeWindow() == main; }, 5000));
+        run("xdotool", {"key", "alt+F4"});
+        QVERIFY2(waitUntil([&] { return !shown(); }, 5000), "the close box did not minimize into the tray");
+        QCOMPARE(program.process().state(), QProcess::Running);
+
+        // The menu is the window of the program that was not there before.
+        const QList<quint64> before = findWindows(".*", pid);
+        mark = program.mark();
+        clickIcon(3);
+        QVERIFY2(!program.waitForLine("tray menu", mark).isEmpty(), qPrintable(program.lines().join('|')));
+        QVERIFY2(waitUntil([&] { return findWindows(".*", pid).size() > before.size(); }, 5000),
+                 "no menu came up");
+        run("xdotool", {"key", "Down", "Return"});
+        QVERIFY2(program.process().waitForFinished(5000), "the menu's Close did not end the program");
     }
 
     void activationKeyBringsUpAndMinimizesTheWindow()

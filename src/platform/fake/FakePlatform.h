@@ -63,6 +63,13 @@ public:
         activated.append(window);
         return window != 0 && !closed.contains(window);
     }
+    QList<WindowId> skippingTaskbar;
+    void setSkipTaskbar(WindowId window, bool skip) override
+    {
+        skippingTaskbar.removeAll(window);
+        if (skip)
+            skippingTaskbar.append(window);
+    }
     // Change notifications: off unless a test turns them on.
     bool notifies = false;
     std::function<void()> onActiveChanged;

@@ -174,6 +174,26 @@ bool X11WindowSystem::showNormalAndActivate(WindowId window)
     return arrived();
 }
 
+void X11WindowSystem::setSkipTaskbar(WindowId window, bool skip)
+{
+    if (!window)
+        return;
+    // Asked of the window manager, which keeps _NET_WM_STATE of a managed window.
+    constexpr long kRemove = 0, kAdd = 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom(m_display, "_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = skip ? kAdd : kRemove;
+    event.xclient.data.l[1] = long(atom(m_display, "_NET_WM_STATE_SKIP_TASKBAR"));
+    event.xclient.data.l[2] = long(atom(m_display, "_NET_WM_STATE_SKIP_PAGER"));
+    event.xclient.data.l[3] = kSourcePager;
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(m_display);
+}
+
 bool X11WindowSystem::focusInside(WindowId window)
 {
     const Window root = DefaultRootWindow(m_display);

@@ -26,6 +26,7 @@ public:
     WindowId findTopLevelWindow(const QString &title, WindowId excluding = 0) override;
     WindowId foregroundWindow() override;
     bool showNormalAndActivate(WindowId window) override;
+    void setSkipTaskbar(WindowId window, bool skip) override;
     bool watchWindows(std::function<void()> onActiveChanged, std::function<void()> onListChanged) override;
 
     // The window the window manager reports as active, or 0.
