@@ -129,6 +129,26 @@ private slots:
         });
     }
 
+    // Quick help off puts the Minimize button in the panel's place; a click
+    // on either minimizes. A second Options window never opens.
+    void quickHelpPanelAndMinimizeButton()
+    {
+        Rig rig;
+        QSignalSpy minimize(&rig.edit.quickHelp(), &QuickHelpPanel::minimizeRequested);
+        QTest::mouseClick(rig.edit.quickHelp().text(), Qt::LeftButton);
+        QCOMPARE(minimize.size(), 1);
+        rig.withForm([&](SettingsForm &form) {
+            click(form, "HelpOnOff(1)");
+            rig.options.open(); // returns at once: one window at a time
+            QCOMPARE(rig.edit.findChildren<SettingsForm *>().size(), 1);
+        });
+        QPushButton *button = rig.edit.quickHelp().minimizeButton();
+        QCOMPARE(button->text(), QStringLiteral("Minimize"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(minimize.size(), 2);
+        QVERIFY(!button->isDown());
+    }
+
     void effectsReachTheirOwners()
     {
         Rig rig;
