@@ -7,9 +7,10 @@ namespace rovan {
 
 QIcon programIcon()
 {
-    // The build renders the drawing at each size an icon theme has.
+    // The build renders the drawing at each size an icon theme has. (Not
+    // under ":/icons", which Qt searches for icon themes.)
     QIcon builtIn;
-    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files);
+    QDirIterator pictures(QStringLiteral(":/program-icon"), {QStringLiteral("*.png")}, QDir::Files);
     while (pictures.hasNext())
         builtIn.addFile(pictures.next());
     return QIcon::fromTheme(QLatin1String(kProgramIconName), builtIn);
