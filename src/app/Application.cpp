@@ -9,6 +9,7 @@
 #include "MainControls.h"
 #include "OptionsController.h"
 #include "OwnWindows.h"
+#include "ProgramIcon.h"
 #include "TrayController.h"
 #include "MainPasteHost.h"
 #include "SearchController.h"
@@ -237,6 +238,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovan-clipboard"));
+    installProgramIcon();
     const std::unique_ptr<Platform> platform = createPlatform();
     rememberOwnWindows();
 

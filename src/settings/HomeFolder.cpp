@@ -26,13 +26,25 @@ QString homeFolder()
     return {};
 }
 
+// An XDG base folder: the variable when it holds an absolute path (the base
+// directory rules ignore a relative one), otherwise the home folder's default.
+static QString xdgFolder(const char *variable, const char *underHome)
+{
+    const QString fromVariable = qEnvironmentVariable(variable);
+    if (QDir::isAbsolutePath(fromVariable))
+        return QDir::cleanPath(fromVariable);
+    const QString home = homeFolder();
+    return home.isEmpty() ? QString() : home + QLatin1String(underHome);
+}
+
 QString userDataFolder()
 {
-    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (QDir::isAbsolutePath(dataHome))
-        return QDir::cleanPath(dataHome);
-    const QString home = homeFolder();
-    return home.isEmpty() ? QString() : home + QStringLiteral("/.local/share");
+    return xdgFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+QString userConfigFolder()
+{
+    return xdgFolder("XDG_CONFIG_HOME", "/.config");
 }
 
 } // namespace rovan

@@ -14,4 +14,9 @@ QString homeFolder();
 // a home folder.
 QString userDataFolder();
 
+// The per-user configuration folder (XDG config home): XDG_CONFIG_HOME when it
+// is an absolute path, otherwise the home folder + "/.config". Empty without
+// a home folder.
+QString userConfigFolder();
+
 } // namespace rovan

@@ -37,9 +37,19 @@ static bool isWritableFolder(const QString &path)
     return info.isDir() && info.isWritable();
 }
 
+// An installed copy: its install put the program's desktop entry in the
+// share folder beside the executable's bin folder. Its folder may still be
+// writable (root, or an install into the user's own folders), but is no
+// place for the user's clips.
+static bool isInstalledCopy(const QString &executableFolder)
+{
+    const QString entry = QStringLiteral("../share/applications/") + QLatin1String(kDesktopEntryFileName);
+    return QFileInfo::exists(QDir(executableFolder).filePath(entry));
+}
+
 ProgramFolder programFolderFor(const QString &executableFolder)
 {
-    if (isWritableFolder(executableFolder))
+    if (isWritableFolder(executableFolder) && !isInstalledCopy(executableFolder))
         return {withTrailingSlash(executableFolder), true};
     const QString dataFolder = userDataFolder();
     if (dataFolder.isEmpty())

@@ -38,9 +38,13 @@ struct AppContext {
 // OS code of a system version: "SS", "95", "98", "ME", "NT", "20", "XP", or empty.
 QString osCodeFor(const OsVersion &version);
 
+// The program's entry in the desktop's application menu, installed with it.
+inline constexpr auto kDesktopEntryFileName = "rovan-clipboard.desktop";
+
 // The program folder: the executable's folder when it is writable (a portable
-// folder); otherwise a per-user folder stands in for it, created here.
-// writable is false when no writable folder exists at all.
+// folder); otherwise, and for an installed copy (one with its desktop entry
+// in ../share/applications), a per-user folder stands in for it, created
+// here. writable is false when no writable folder exists at all.
 struct ProgramFolder {
     QString path;
     bool writable = false;

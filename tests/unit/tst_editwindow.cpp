@@ -1,3 +1,4 @@
+#include "app/ProgramIcon.h"
 #include "mainwindow/ColumnDragDrop.h"
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace rovan;
@@ -212,6 +214,36 @@ private slots:
         QVERIFY(edit.slotLabel(ColumnKind::Palette4, 29)->font().bold());
         edit.setBoldNames(false);
         QVERIFY(!edit.slotLabel(ColumnKind::Clipboard, 0)->font().bold());
+    }
+
+    // The program's icon (windows and tray): the icon theme's when one has
+    // it, otherwise the pictures built into the program at every size.
+    void programIconFromThemeOrBuiltIn()
+    {
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        QTemporaryDir dir;
+        QIcon::setThemeSearchPaths({dir.path()});
+        QIcon::setThemeName(QStringLiteral("test"));
+
+        const QIcon builtIn = programIcon();
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QVERIFY2(builtIn.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        QVERIFY(builtIn.pixmap(16).toImage().pixelColor(8, 8) != QColor(Qt::red));
+
+        QVERIFY(QDir().mkpath(dir.filePath("test/16x16/apps")));
+        QFile index(dir.filePath("test/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Test\nDirectories=16x16/apps\n\n[16x16/apps]\nSize=16\nType=Fixed\n");
+        index.close();
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(dir.filePath("test/16x16/apps/rovan-clipboard.png")));
+        QIcon::setThemeSearchPaths({dir.path()}); // read the theme again
+        QCOMPARE(programIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
     }
 };
 

@@ -1,12 +1,15 @@
 #include "platform/fake/FakePlatform.h"
+#include "settings/AutostartEntry.h"
 #include "settings/HomeFolder.h"
 #include "settings/Startup.h"
 #include "store/StoreFile.h"
+#include "viewer/DesktopEntry.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace rovan;
@@ -33,6 +36,51 @@ private:
     const char *m_name;
     std::optional<QByteArray> m_old;
 };
+
+// Permission bits of a file or folder, the name itself looked at.
+static mode_t modeOf(const QString &path)
+{
+    struct stat status {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A temporary user configuration folder and system autostart folder, and
+// programs to start from them.
+struct AutostartRig {
+    QTemporaryDir dir;
+    ScopedEnv config{"XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config"))};
+    ScopedEnv system{"XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath("system"))};
+
+    QString entry() const { return dir.filePath("config/autostart/rovan-clipboard.desktop"); }
+    QString systemEntry() const { return dir.filePath("system/autostart/rovan-clipboard.desktop"); }
+    QStringList autostartFolder() const
+    {
+        return QDir(dir.filePath("config/autostart"))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    }
+    // An executable file under the temporary folder.
+    QString program(const QString &relative = QStringLiteral("bin/rovan-clipboard")) const
+    {
+        const QString path = dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        replaceFileContent(path, "#!/bin/sh\n");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+    static void write(const QString &path, const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QVERIFY(replaceFileContent(path, content));
+    }
+};
+
+// The program an entry starts, read as the desktop reads it.
+static QStringList startedBy(const QByteArray &entry)
+{
+    const std::optional<DesktopEntry> parsed = parseDesktopEntry(entry);
+    return parsed ? expandFieldCodes(parsed->exec, QString()) : QStringList();
+}
 
 static QString passwordDatabaseHome()
 {
@@ -104,6 +152,239 @@ private slots:
         loadBulkKeys(context);
         QVERIFY(!context.values.storeWritable);
         QCOMPARE(context.settings.record().activationKey, kActivationKeyNone);
+    }
+
+    // An installed copy keeps its data in the user's data folder even where
+    // its bin folder can be written (as root, or installed into the home
+    // folder); a portable folder keeps it beside the executable.
+    void installedCopyUsesTheUserDataFolder_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("portable folder") << false;
+        QTest::newRow("installed copy") << true;
+    }
+    void installedCopyUsesTheUserDataFolder()
+    {
+        QFETCH(bool, installed);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("prefix/bin")));
+        if (installed)
+            AutostartRig::write(dir.filePath("prefix/share/applications/rovan-clipboard.desktop"),
+                                "[Desktop Entry]\n");
+        ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+        FakePlatform fake;
+        fake.system->folder = dir.filePath("prefix/bin/");
+        AppContext context;
+        prepareStore(context, *fake.system, fake.screen->sizeTwips);
+        const QString expected =
+            installed ? dir.filePath("data/rovan-clipboard/") : dir.filePath("prefix/bin/");
+        QCOMPARE(context.folders.programFolder, expected);
+        QVERIFY(context.values.storeWritable);
+        QCOMPARE(fileSize(expected + "ClipZet.ini"), kSettingsSize);
+        QCOMPARE(QFileInfo::exists(dir.filePath("prefix/bin/ClipZet.ini")), !installed);
+    }
+
+    // Start with the desktop: the Exec value names exactly the executable,
+    // whatever its path holds, as the desktop reads it back.
+    void autostartExecValue_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::newRow("plain") << QStringLiteral("/usr/bin/rovan-clipboard");
+        QTest::newRow("spaces") << QStringLiteral("/home/user/My Programs/rovan clipboard");
+        QTest::newRow("non-ASCII") << QStringLiteral("/home/jürgen/Программы/剪贴板/rovan-clipboard");
+        QTest::newRow("quotes, escapes and field codes")
+            << QStringLiteral("/opt/a\"b/c$d/e`f/g\\h/100%/%f/i'j;k&l(m)");
+    }
+    void autostartExecValue()
+    {
+        QFETCH(QString, executable);
+        const std::optional<QString> exec = AutostartEntry::execValue(executable);
+        QVERIFY(exec);
+        QVERIFY(exec->startsWith('"') && exec->endsWith('"'));
+        QCOMPARE(startedBy("[Desktop Entry]\nExec=" + exec->toUtf8() + "\n"), QStringList{executable});
+    }
+
+    // Inside the quotes '"', '`', '$' and '\' take a backslash, and every
+    // backslash of the value is then escaped once more: a literal backslash
+    // is four of them. A lone '%' would start a field code.
+    void autostartExecValueEscapesTwice()
+    {
+        QCOMPARE(AutostartEntry::execValue(QStringLiteral("/a\"b/c$d/e`f/g\\h/100%")),
+                 QStringLiteral("\"/a\\\\\"b/c\\\\$d/e\\\\`f/g\\\\\\\\h/100%%\""));
+    }
+
+    void autostartExecValueRefusesWhatNoEntryHolds_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::newRow("relative") << QStringLiteral("bin/rovan-clipboard");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("line break") << QStringLiteral("/opt/a\nExec=/bin/evil");
+        QTest::newRow("tab") << QStringLiteral("/opt/a\tb");
+        QTest::newRow("delete") << QStringLiteral("/opt/a\x7f");
+    }
+    void autostartExecValueRefusesWhatNoEntryHolds()
+    {
+        QFETCH(QString, executable);
+        QVERIFY(!AutostartEntry::execValue(executable));
+    }
+
+    void autostartEnableAndDisable_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("plain") << QStringLiteral("bin/rovan-clipboard");
+        QTest::newRow("spaces and non-ASCII")
+            << QStringLiteral("Mein Ordner/Prögramme ünd 剪贴板/rovan clipboard");
+    }
+    void autostartEnableAndDisable()
+    {
+        QFETCH(QString, relative);
+        AutostartRig rig;
+        const QString program = rig.program(relative);
+        AutostartEntry autostart(program);
+        QCOMPARE(autostart.path(), rig.entry());
+        QCOMPARE(autostart.state(), AutostartEntry::State::Off);
+
+        QVERIFY2(autostart.setEnabled(true), qPrintable(autostart.errorString()));
+        QCOMPARE(autostart.state(), AutostartEntry::State::On);
+        QVERIFY(autostart.isEnabled());
+        QCOMPARE(startedBy(readWholeFile(rig.entry())), QStringList{program});
+        QCOMPARE(modeOf(rig.entry()), mode_t(0600));
+        QCOMPARE(modeOf(rig.dir.filePath("config/autostart")), mode_t(0700));
+        QCOMPARE(rig.autostartFolder(), QStringList{"rovan-clipboard.desktop"});
+
+        QVERIFY2(autostart.setEnabled(false), qPrintable(autostart.errorString()));
+        QCOMPARE(autostart.state(), AutostartEntry::State::Off);
+        QVERIFY(!QFileInfo::exists(rig.entry()));
+        QVERIFY(autostart.setEnabled(false)); // nothing left to take away
+        QVERIFY(rig.autostartFolder().isEmpty());
+    }
+
+    // An entry written for another copy (or switched off) is replaced whole.
+    void autostartReplacesAnOlderEntry()
+    {
+        AutostartRig rig;
+        AutostartRig::write(rig.entry(),
+                            "[Desktop Entry]\nType=Application\nExec=/old/place/rovan-clipboard\n"
+                            "Hidden=true\n");
+        AutostartEntry autostart(rig.program());
+        QCOMPARE(autostart.state(), AutostartEntry::State::Off);
+        QVERIFY(autostart.setEnabled(true));
+        QCOMPARE(autostart.state(), AutostartEntry::State::On);
+        QCOMPARE(startedBy(readWholeFile(rig.entry())), QStringList{rig.program()});
+        QCOMPARE(rig.autostartFolder(), QStringList{"rovan-clipboard.desktop"});
+    }
+
+    void autostartStateOfAnEntry_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("on");
+        const QByteArray head = "[Desktop Entry]\nType=Application\nExec=rovan-clipboard\n";
+        QTest::newRow("plain entry") << head << true;
+        QTest::newRow("hidden") << head + "Hidden=true\n" << false;
+        QTest::newRow("hidden with blanks") << head + "Hidden = true \n" << false;
+        QTest::newRow("not hidden") << head + "Hidden=false\n" << true;
+        QTest::newRow("switched off in GNOME") << head + "X-GNOME-Autostart-enabled=false\n" << false;
+        QTest::newRow("hidden in another group") << head + "[Desktop Action x]\nHidden=true\n" << true;
+    }
+    void autostartStateOfAnEntry()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, on);
+        AutostartRig rig;
+        AutostartRig::write(rig.entry(), content);
+        QCOMPARE(AutostartEntry(rig.program()).isEnabled(), on);
+    }
+
+    // A link (or anything but a regular file) under the entry's name is never
+    // written through, replaced or removed, and the refusal says why.
+    void autostartLeavesALinkAlone_data()
+    {
+        QTest::addColumn<bool>("decoyExists");
+        QTest::newRow("link to a decoy") << true;
+        QTest::newRow("link to nothing") << false;
+    }
+    void autostartLeavesALinkAlone()
+    {
+        QFETCH(bool, decoyExists);
+        AutostartRig rig;
+        const QString decoy = rig.dir.filePath("decoy/entry.desktop");
+        QVERIFY(QDir().mkpath(rig.dir.filePath("decoy")));
+        QVERIFY(QDir().mkpath(rig.dir.filePath("config/autostart")));
+        const QByteArray decoyContent = "[Desktop Entry]\nType=Application\nExec=/decoy\nHidden=true\n";
+        if (decoyExists)
+            AutostartRig::write(decoy, decoyContent);
+        QVERIFY(QFile::link(decoy, rig.entry()));
+
+        AutostartEntry autostart(rig.program());
+        QCOMPARE(autostart.state(), AutostartEntry::State::Unmanaged);
+        QVERIFY(!autostart.isEnabled());
+        for (const bool enabled : {true, false}) {
+            QVERIFY(!autostart.setEnabled(enabled));
+            QVERIFY2(autostart.errorString().contains(rig.entry()), qPrintable(autostart.errorString()));
+            QCOMPARE(QFileInfo(rig.entry()).symLinkTarget(), decoy);
+            QCOMPARE(QFileInfo::exists(decoy), decoyExists);
+            if (decoyExists)
+                QCOMPARE(readWholeFile(decoy), decoyContent);
+            QCOMPARE(rig.autostartFolder(), QStringList{"rovan-clipboard.desktop"});
+        }
+    }
+
+    void autostartLeavesAFolderAlone()
+    {
+        AutostartRig rig;
+        QVERIFY(QDir().mkpath(rig.entry()));
+        AutostartEntry autostart(rig.program());
+        QCOMPARE(autostart.state(), AutostartEntry::State::Unmanaged);
+        QVERIFY(!autostart.setEnabled(true));
+        QVERIFY(!autostart.setEnabled(false));
+        QVERIFY(QFileInfo(rig.entry()).isDir());
+    }
+
+    // An entry in the system's autostart folder starts the program for every
+    // user: switching it off takes a user's entry that hides it.
+    void autostartOverridesTheSystemEntry()
+    {
+        AutostartRig rig;
+        AutostartRig::write(rig.systemEntry(),
+                            "[Desktop Entry]\nType=Application\nExec=/usr/bin/rovan-clipboard\n");
+        AutostartEntry autostart(rig.program());
+        QCOMPARE(autostart.state(), AutostartEntry::State::On);
+
+        QVERIFY(autostart.setEnabled(false));
+        QCOMPARE(autostart.state(), AutostartEntry::State::Off);
+        QVERIFY(readWholeFile(rig.entry()).contains("\nHidden=true\n"));
+
+        QVERIFY(autostart.setEnabled(true));
+        QCOMPARE(autostart.state(), AutostartEntry::State::On);
+        QCOMPARE(startedBy(readWholeFile(rig.entry())), QStringList{rig.program()});
+
+        // A system entry that is itself hidden starts nothing: off means no user entry.
+        AutostartRig::write(rig.systemEntry(), "[Desktop Entry]\nType=Application\nExec=x\nHidden=true\n");
+        QVERIFY(autostart.setEnabled(false));
+        QCOMPARE(autostart.state(), AutostartEntry::State::Off);
+        QVERIFY(!QFileInfo::exists(rig.entry()));
+    }
+
+    void autostartRefusesAProgramThatIsNotThere()
+    {
+        AutostartRig rig;
+        AutostartEntry autostart(rig.dir.filePath("gone/rovan-clipboard"));
+        QVERIFY(!autostart.setEnabled(true));
+        QVERIFY(!autostart.errorString().isEmpty());
+        QVERIFY(!QFileInfo::exists(rig.entry()));
+        QCOMPARE(autostart.state(), AutostartEntry::State::Off);
+    }
+
+    void autostartFolderFollowsXdgWhenAbsolute()
+    {
+        QTemporaryDir dir;
+        ScopedEnv home("HOME", QFile::encodeName(dir.path()));
+        ScopedEnv relative("XDG_CONFIG_HOME", QByteArray("relative/config"));
+        QCOMPARE(userConfigFolder(), dir.path() + "/.config");
+        QCOMPARE(AutostartEntry("/usr/bin/rovan-clipboard").path(),
+                 dir.path() + "/.config/autostart/rovan-clipboard.desktop");
+        ScopedEnv absolute("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("xdg")));
+        QCOMPARE(userConfigFolder(), dir.filePath("xdg"));
     }
 };
 
