@@ -1,6 +1,7 @@
 #include "TrayController.h"
 
 #include "ActivationController.h"
+#include "ProgramIcon.h"
 #include "StateReport.h"
 #include "capture/CapturePoller.h"
 #include "mainwindow/EditWindow.h"
@@ -9,8 +10,9 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QPainter>
+#include <QMouseEvent>
 #include <QSystemTrayIcon>
 
 namespace rovan {
@@ -20,20 +22,6 @@ namespace {
 constexpr auto kTrayTip = "Clipboard";
 constexpr auto kNoTrayMessage =
     "No system tray is running on this desktop, so the window is minimized to the task bar instead.";
-
-QIcon trayIcon(const QWidget &window)
-{
-    if (!window.windowIcon().isNull())
-        return window.windowIcon();
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setBrush(QColor(0xC0, 0xFF, 0xC0));
-    painter.drawRoundedRect(4, 2, 24, 28, 3, 3);
-    painter.setBrush(Qt::white);
-    painter.drawRect(8, 8, 16, 18);
-    return QIcon(picture);
-}
 
 } // namespace
 
@@ -83,7 +71,7 @@ void TrayController::setTrayMode(bool on)
         return;
     }
     if (!m_icon) {
-        m_icon = new QSystemTrayIcon(trayIcon(m_edit), this);
+        m_icon = new QSystemTrayIcon(programIcon(), this);
         m_icon->setToolTip(QLatin1String(kTrayTip));
         connect(m_icon, &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) { clicked(int(reason)); });
@@ -119,15 +107,32 @@ void TrayController::clicked(int reason)
         if (StateReport::enabled())
             StateReport::line("tray clicked");
         m_activation.startAttempt();
+    } else if (QGuiApplication::mouseButtons() & Qt::RightButton) {
+        // The menu comes when the button is let go: shown at the press, the
+        // release would choose the item under the pointer ("Close").
+        m_menuOnRelease = true;
+        QCoreApplication::instance()->installEventFilter(this);
     } else {
-        if (StateReport::enabled())
-            StateReport::line("tray menu");
-        m_menu->popup(QCursor::pos());
+        showMenu();
     }
+}
+
+void TrayController::showMenu()
+{
+    if (StateReport::enabled())
+        StateReport::line("tray menu");
+    m_menu->popup(QCursor::pos());
 }
 
 bool TrayController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_menuOnRelease && event->type() == QEvent::MouseButtonRelease) {
+        m_menuOnRelease = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+            showMenu();
+        return QObject::eventFilter(watched, event);
+    }
     if (watched != &m_edit || !trayModeActive())
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Close && event->spontaneous()) {

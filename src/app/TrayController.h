@@ -37,6 +37,7 @@ protected:
 
 private:
     void clicked(int reason);
+    void showMenu();
     bool trayModeActive() const;
 
     EditWindow &m_edit;
@@ -47,6 +48,7 @@ private:
     QMenu *m_menu = nullptr;
     bool m_wanted = false;
     bool m_told = false;
+    bool m_menuOnRelease = false;
 };
 
 } // namespace rovan

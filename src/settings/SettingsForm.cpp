@@ -6,11 +6,13 @@
 #include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
 #include "platform/AttentionSound.h"
+#include "settings/AutostartEntry.h"
 #include "settings/DataFolderChoice.h"
 #include "settings/SettingsRecord.h"
 #include "store/StoreFolders.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -296,6 +298,28 @@ QWidget *SettingsForm::buildRightSide()
     }
     column->addWidget(storage);
 
+    // Start with the desktop: an entry of the desktop's autostart folder,
+    // kept beside the settings record rather than in it.
+    auto *bottom = new QHBoxLayout;
+    auto *autostart = addControl<QCheckBox>(side, {.objectName = "AutostartOption", .caption = "Start with the desktop"});
+    {
+        const AutostartEntry entry(QCoreApplication::applicationFilePath());
+        autostart->setChecked(entry.isEnabled());
+        autostart->setEnabled(entry.state() != AutostartEntry::State::Unmanaged);
+        if (!autostart->isEnabled())
+            autostart->setToolTip(QStringLiteral("%1 is not a file this program wrote: it is left alone.").arg(entry.path()));
+    }
+    connect(autostart, &QCheckBox::clicked, this, [this, autostart](bool on) {
+        m_holdFocus->setFocus();
+        AutostartEntry entry(QCoreApplication::applicationFilePath());
+        if (!entry.setEnabled(on)) {
+            autostart->setChecked(entry.isEnabled());
+            tell(entry.errorString());
+        }
+    });
+    bottom->addWidget(autostart);
+    bottom->addStretch(1);
+
     auto *close = addControl<QPushButton>(side, {.objectName = "OKBtn", .caption = "Close"});
     close->setAutoDefault(false);
     close->setFixedHeight(px(kButtonHeightTwips + 45));
@@ -303,7 +327,8 @@ QWidget *SettingsForm::buildRightSide()
         m_holdFocus->setFocus();
         accept();
     });
-    column->addWidget(close, 0, Qt::AlignRight);
+    bottom->addWidget(close);
+    column->addLayout(bottom);
     column->addStretch(1);
     return side;
 }

@@ -11,6 +11,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
+
 // Last: Xlib's macros would break Qt's headers.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -184,9 +186,15 @@ private slots:
         mark = program.mark();
         clickIcon(3);
         QVERIFY2(!program.waitForLine("tray menu", mark).isEmpty(), qPrintable(program.lines().join('|')));
-        QVERIFY2(waitUntil([&] { return findWindows(".*", pid).size() > before.size(); }, 5000),
-                 "no menu came up");
-        run("xdotool", {"key", "Down", "Return"});
+        // (A tooltip of the icon may go as the menu comes: a new window is looked for.)
+        QVERIFY2(waitUntil(
+                     [&] {
+                         const QList<quint64> now = findWindows(".*", pid);
+                         return std::any_of(now.begin(), now.end(),
+                                            [&](quint64 window) { return !before.contains(window); });
+                     },
+                     5000),
+                 "no menu came up");        run("xdotool", {"key", "Down", "Return"});
         QVERIFY2(program.process().waitForFinished(5000), "the menu's Close did not end the program");
     }
 

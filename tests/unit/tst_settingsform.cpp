@@ -67,7 +67,37 @@ void click(QWidget &form, const QString &name)
 class TestSettingsForm : public QObject
 {
     Q_OBJECT
+    QTemporaryDir m_config;
+
 private slots:
+    void initTestCase()
+    {
+        // Never the real autostart folder of whoever runs the tests.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_config.filePath("system")));
+    }
+
+    // Ticking "Start with the desktop" writes the autostart entry and
+    // clearing it takes it away.
+    void startWithTheDesktop()
+    {
+        Rig rig;
+        const QString entry = m_config.filePath("autostart/rovan-clipboard.desktop");
+        rig.withForm([&](SettingsForm &form) {
+            auto *box = control<QCheckBox>(form, "AutostartOption");
+            QVERIFY(!box->isChecked());
+            QTest::mouseClick(box, Qt::LeftButton);
+            QVERIFY(QFileInfo::exists(entry));
+        });
+        rig.withForm([&](SettingsForm &form) {
+            auto *box = control<QCheckBox>(form, "AutostartOption");
+            QVERIFY(box->isChecked());
+            QTest::mouseClick(box, Qt::LeftButton);
+        });
+        QVERIFY(!QFileInfo::exists(entry));
+        QVERIFY(rig.messages.isEmpty());
+    }
+
     // Every button of every row stores its value in its field, and the file
     // holds exactly that record.
     void everyChoiceIsStoredAndSaved()
