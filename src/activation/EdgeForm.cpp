@@ -14,6 +14,7 @@ EdgeForm::EdgeForm()
                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("EdgeForm"));
+    setAccessibleName(QStringLiteral("Clipboard"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_winBtn =
         addControl<QPushButton>(this, {.objectName = QStringLiteral("WinBtn"),

@@ -42,23 +42,14 @@ EdgeChoice only(ScreenSide side)
 // The pixels of one side of a monitor, in order.
 QList<QPoint> sidePixels(const QRect &screen, ScreenSide side)
 {
+    const bool across = side == ScreenSide::Top || side == ScreenSide::Bottom;
+    const QPoint first = side == ScreenSide::Right    ? screen.topRight()
+                         : side == ScreenSide::Bottom ? screen.bottomLeft()
+                                                      : screen.topLeft();
+    const QPoint step = across ? QPoint(1, 0) : QPoint(0, 1);
     QList<QPoint> points;
-    switch (side) {
-    case ScreenSide::Top:
-    case ScreenSide::Bottom: {
-        const int y = side == ScreenSide::Top ? screen.top() : screen.bottom();
-        for (int x = screen.left(); x <= screen.right(); ++x)
-            points.append({x, y});
-        break;
-    }
-    case ScreenSide::Left:
-    case ScreenSide::Right: {
-        const int x = side == ScreenSide::Left ? screen.left() : screen.right();
-        for (int y = screen.top(); y <= screen.bottom(); ++y)
-            points.append({x, y});
-        break;
-    }
-    }
+    for (int i = 0, count = across ? screen.width() : screen.height(); i < count; ++i)
+        points.append(first + step * i);
     return points;
 }
 

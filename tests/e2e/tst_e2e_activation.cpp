@@ -234,7 +234,8 @@ private slots:
         QVERIFY(!program.waitForLine("edge hidden", mark).isEmpty());
         QCOMPARE(activeWindow(), target->window);
 
-        // The main window minimized: the edge shows the button again.
+        // The main window minimized: the edge shows the button again, and
+        // the button restores the window.
         key(QStringLiteral("F12"));
         QVERIFY(waitUntil([&] { return activeWindow() == main; }, 5000));
         mark = program.mark();
@@ -243,6 +244,9 @@ private slots:
         QVERIFY(!program.waitForLine("edge watch on", mark).isEmpty());
         pushPointer({1000, 300}, {0, -1000});
         QCOMPARE(firstEdgeShown(program, mark), QStringLiteral("edge shown top 965 0"));
+        run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY2(waitUntil([&] { return activeWindow() == main && !isMinimized(main); }, 5000),
+                 "the button did not restore the window");
     }
 
     // The edges are those of the screen the pointer is on, as it is now: a
