@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QScreen>
+#include <QTimer>
 #include <QtMath>
 
 #include <xcb/xfixes.h>
@@ -21,6 +22,10 @@ namespace {
 // The X server names the pointer of its XTEST device pair after the master:
 // "Virtual core XTEST pointer".
 constexpr QByteArrayView kXtestPointerSuffix = " XTEST pointer";
+// Raw motion is looked at ten times a second at most: a moving device sends
+// a hundred events a second and more, each a wake-up and a question to the
+// server.
+constexpr int kMotionSampleMs = 100;
 
 // Qt places each screen's logical rectangle at the screen's native top left
 // corner and divides its size by the screen's pixel ratio.
@@ -89,6 +94,13 @@ public:
     // hit: a barrier was hit at the native point; otherwise the pointer moved.
     using Report = std::function<void(bool hit, QPoint nativeHit)>;
 
+    EdgeConnection()
+    {
+        m_sample.setSingleShot(true);
+        m_sample.setInterval(kMotionSampleMs);
+        QObject::connect(&m_sample, &QTimer::timeout, &m_sample, [this] { sampleMotion(); });
+    }
+
     bool open(Report report)
     {
         if (!m_connection.open())
@@ -135,7 +147,8 @@ public:
                 m_barrierIds.append(barrier);
             }
         }
-        QMap<quint16, quint32> masks;
+        QMap<quint16, quint32> &masks = m_wanted;
+        masks.clear();
         if (following) {
             masks[XCB_INPUT_DEVICE_ALL_MASTER] = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
         } else if (!stretches.isEmpty()) {
@@ -148,6 +161,7 @@ public:
                 masks[XCB_INPUT_DEVICE_ALL_MASTER] = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
             }
         }
+        m_sample.stop();
         select(masks);
         xcb_flush(c);
     }
@@ -243,17 +257,31 @@ private:
         }
     }
 
-    // One report for a burst of events.
+    // One report for a burst of events. A hit is told at once; motion stops
+    // the raw motion for a moment, and the pointer is looked at after it.
     void burstDone()
     {
         const std::optional<QPoint> hit = std::exchange(m_hit, std::nullopt);
         const bool moved = std::exchange(m_moved, false);
         if (std::exchange(m_devicesChanged, false) && devicesChanged)
             devicesChanged();
-        if (hit)
+        if (hit) {
             m_report(true, *hit);
-        else if (moved)
-            m_report(false, {});
+        } else if (moved && !m_sample.isActive()) {
+            QMap<quint16, quint32> quiet = m_wanted;
+            for (quint32 &bits : quiet)
+                bits &= ~quint32(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION);
+            quiet.removeIf([](const auto &entry) { return entry.value() == 0; });
+            select(quiet);
+            m_sample.start();
+        }
+    }
+
+    void sampleMotion()
+    {
+        select(m_wanted);
+        xcb_flush(m_connection.get());
+        m_report(false, {});
     }
 
     XcbConnection m_connection;
@@ -262,6 +290,8 @@ private:
     bool m_barriers = false;
     QList<xcb_xfixes_barrier_t> m_barrierIds;
     QList<quint16> m_selected;
+    QMap<quint16, quint32> m_wanted; // the selections while raw motion is not resting
+    QTimer m_sample;
     std::optional<QPoint> m_hit;
     bool m_moved = false;
     bool m_devicesChanged = false;
