@@ -114,7 +114,7 @@ int main(int argc, char **argv)
     EditWindow edit(model);
     edit.show();
     columns.loadAllColumns();
-    MainCaptureHost captureHost(edit, context.settings.record());
+    MainCaptureHost captureHost(edit);
     CapturePoller poller(context, model, *fake.platform, captureHost);
     MainPasteHost pasteHost(edit, poller);
     PasteEngine engine(context, *fake.platform, pasteHost);

@@ -19,6 +19,11 @@ ActivationAttempt::Outcome ActivationAttempt::run()
             return Outcome::Minimized;
         }
     }
+    return bringUp();
+}
+
+ActivationAttempt::Outcome ActivationAttempt::bringUp()
+{
     if (m_host.isMinimized())
         m_host.restore();
     m_host.setTopmost(true);
@@ -28,7 +33,7 @@ ActivationAttempt::Outcome ActivationAttempt::run()
         m_host.setTopmost(false);
     if (m_host.isOwnWindow(now)) {
         m_retries = 0;
-        if (now == main)
+        if (now == m_host.mainWindowId())
             m_host.recordForeground(now);
         return Outcome::Activated;
     }

@@ -46,6 +46,9 @@ public:
 
     enum class Outcome { Minimized, AlreadyOwn, Activated, Retrying, GaveUp };
     Outcome run();
+    // Brings the main window to the front whatever is in front now, never
+    // minimizing it (the screen-edge button); refusals are retried as in run().
+    Outcome bringUp();
     int retries() const { return m_retries; }
 
 private:

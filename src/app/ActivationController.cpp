@@ -35,7 +35,8 @@ ActivationController::ActivationController(AppContext &context, EditWindow &edit
         // The attempt waits for the desktop with the event loop running: a
         // key let go meanwhile starts no second attempt inside it.
         m_attempting = true;
-        const ActivationAttempt::Outcome outcome = m_attempt.run();
+        const ActivationAttempt::Outcome outcome =
+            std::exchange(m_bringUpOnly, false) ? m_attempt.bringUp() : m_attempt.run();
         m_attempting = false;
         emit attempted(int(outcome));
     });
@@ -46,6 +47,14 @@ void ActivationController::startAttempt()
 {
     if (!m_attempting)
         m_timer.start();
+}
+
+void ActivationController::startBringUp()
+{
+    if (m_attempting)
+        return;
+    m_bringUpOnly = true;
+    m_timer.start();
 }
 
 void ActivationController::configure()

@@ -28,6 +28,8 @@ public:
     void configure();
     // An activation attempt from the event loop (the key's release, a tray click).
     void startAttempt();
+    // The same from the screen-edge button, which only ever brings the window up.
+    void startBringUp();
 
     std::function<bool()> onTopMode;
     std::function<void(const QString &)> notice;
@@ -60,6 +62,7 @@ private:
     int m_reportedKey = 0;
     bool m_watching = false; // the key is grabbed: a resent key comes back here
     bool m_attempting = false;
+    bool m_bringUpOnly = false; // the pending attempt never minimizes
 };
 
 } // namespace rovan

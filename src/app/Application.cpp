@@ -12,6 +12,7 @@
 #include "ProgramIcon.h"
 #include "TrayController.h"
 #include "MainPasteHost.h"
+#include "ScreenEdgeController.h"
 #include "SearchController.h"
 #include "ViewerController.h"
 #include "StateReport.h"
@@ -268,7 +269,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     columns.refreshNameDisplays();
 
     // Capture: the main loop.
-    MainCaptureHost host(edit, settings);
+    MainCaptureHost host(edit);
     if (!context.settings.problem().isEmpty()) {
         if (StateReport::enabled())
             StateReport::line("settings not saved");
@@ -310,6 +311,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
             StateReport::line("activation key taken");
         host.showNotice(message);
     };
+    ScreenEdgeController screenEdges(settings, *platform, host, activation);
 
     // Drag and drop, and the viewer with its actions.
     DragController drags(context, columns, edit, *platform, poller, navigator);

@@ -14,16 +14,7 @@
 
 namespace rovan {
 
-namespace {
-constexpr int kEdgeTimerMs = 100;
-}
-
-MainCaptureHost::MainCaptureHost(EditWindow &edit, const SettingsRecord &settings)
-    : m_edit(edit), m_settings(settings)
-{
-    m_edgeTimer.setInterval(kEdgeTimerMs);
-    m_edgeTimer.setObjectName(QStringLiteral("TimerEdge"));
-}
+MainCaptureHost::MainCaptureHost(EditWindow &edit) : m_edit(edit) {}
 
 bool MainCaptureHost::isMinimized() const
 {
@@ -52,14 +43,8 @@ bool MainCaptureHost::isOwnWindow(WindowId window) const
 
 void MainCaptureHost::setEdgeTimerEnabled(bool enabled)
 {
-    // The edge watch has nothing to look for while no screen edge is chosen:
-    // it then stays asleep instead of waking the program ten times a second.
-    const bool anyEdge = m_settings.edgeTop == 1 || m_settings.edgeBottom == 1 || m_settings.edgeLeft == 1 ||
-                         m_settings.edgeRight == 1;
-    if (enabled && anyEdge)
-        m_edgeTimer.start();
-    else
-        m_edgeTimer.stop();
+    if (edgeWatch)
+        edgeWatch(enabled);
 }
 
 ReminderChoice MainCaptureHost::showReminder()

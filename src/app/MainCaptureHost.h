@@ -2,8 +2,6 @@
 
 #include "capture/CapturePoller.h"
 
-#include <QTimer>
-
 #include <functional>
 
 namespace rovan {
@@ -14,7 +12,7 @@ class EditWindow;
 class MainCaptureHost : public CaptureHost
 {
 public:
-    explicit MainCaptureHost(EditWindow &edit, const SettingsRecord &settings);
+    explicit MainCaptureHost(EditWindow &edit);
 
     bool isMinimized() const override;
     bool isOnTopMode() const override { return onTopMode && onTopMode(); }
@@ -41,13 +39,11 @@ public:
     std::function<bool()> onTopMode;
     std::function<void(QPoint)> floatingPositionSeen;
     std::function<void()> otherInFront;
-
-    QTimer &edgeTimer() { return m_edgeTimer; }
+    // TimerEdge: the screen-edge button's watch, switched on or off.
+    std::function<void(bool on)> edgeWatch;
 
 private:
     EditWindow &m_edit;
-    const SettingsRecord &m_settings;
-    QTimer m_edgeTimer; // TimerEdge: the screen-edge button's watch
 };
 
 } // namespace rovan

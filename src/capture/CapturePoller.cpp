@@ -254,10 +254,9 @@ bool CapturePoller::anotherCopyRuns()
 void CapturePoller::followForegroundWindow()
 {
     const WindowId foreground = m_platform.windows->foregroundWindow();
-    m_host.setEdgeTimerEnabled(false);
     const bool own = m_host.isOwnWindow(foreground);
-    if (!own || m_host.isMinimized())
-        m_host.setEdgeTimerEnabled(true);
+    // Said once with the outcome: the edge watch is not switched off and on.
+    m_host.setEdgeTimerEnabled(!own || m_host.isMinimized());
     if (!own && foreground != 0 && foreground != m_trayClickWindow) {
         m_host.otherApplicationInFront();
         if (foreground != m_targetWindow) {

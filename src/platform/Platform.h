@@ -6,6 +6,7 @@
 #include "KeyHook.h"
 #include "Keyboard.h"
 #include "ProcessStarter.h"
+#include "ScreenEdges.h"
 #include "ScreenInfo.h"
 #include "SystemInfo.h"
 #include "WindowSystem.h"
@@ -18,6 +19,7 @@ namespace rovan {
 struct Platform {
     std::unique_ptr<SystemInfo> system;
     std::unique_ptr<ScreenInfo> screen;
+    std::unique_ptr<ScreenEdges> edges;
     std::unique_ptr<WindowSystem> windows;
     std::unique_ptr<AttentionSound> sound;
     std::unique_ptr<Clipboard> clipboard;

@@ -9,6 +9,7 @@
 #include "x11/X11Clipboard.h"
 #include "x11/X11KeyHook.h"
 #include "x11/X11Keyboard.h"
+#include "x11/X11ScreenEdges.h"
 #include "x11/X11WindowSystem.h"
 #endif
 
@@ -64,6 +65,15 @@ public:
     bool send(const QList<KeyStroke> &, bool) override { return false; }
 };
 
+// Stand-in where no X server is available: the pointer is never seen at an edge.
+class NoScreenEdges : public ScreenEdges
+{
+public:
+    QList<QRect> monitors() const override { return {}; }
+    bool watchStretches(const QList<EdgeStretch> &stretches) override { return stretches.isEmpty(); }
+    void followPointer(bool) override {}
+};
+
 class NoSound : public AttentionSound
 {
 public:
@@ -89,6 +99,7 @@ std::unique_ptr<Platform> createPlatform()
         platform->clipboard = std::make_unique<X11Clipboard>();
         platform->keys = std::make_unique<X11KeyHook>();
         platform->keyboard = std::make_unique<X11Keyboard>(display);
+        platform->edges = std::make_unique<X11ScreenEdges>();
         return platform;
     }
 #endif
@@ -99,6 +110,7 @@ std::unique_ptr<Platform> createPlatform()
     platform->clipboard = std::make_unique<NoClipboard>();
     platform->keys = std::make_unique<NoKeyHook>();
     platform->keyboard = std::make_unique<NoKeyboard>();
+    platform->edges = std::make_unique<NoScreenEdges>();
     return platform;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -87,6 +88,62 @@ QPoint windowOrigin(quint64 window)
 void key(const QString &keys)
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
+
+// A relative motion from where the pointer is (a warp moves no device).
+void nudgePointer(QPoint by)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                                    QString::number(by.x()), QString::number(by.y())});
+}
+
+// Moves the pointer to a point and then pushes it by a distance, as a hand
+// moves a mouse: a relative motion, which the server stops at the edge.
+void pushPointer(QPoint from, QPoint by)
+{
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+    nudgePointer(by);
+}
+
+void xrandr(const QString &arguments)
+{
+    run(QStringLiteral("xrandr"), arguments.split(QLatin1Char(' ')));
+}
+
+// A smaller screen, then two monitors side by side, for one test: the
+// display's layout is put back however the test ends.
+class ScreenLayout
+{
+public:
+    ~ScreenLayout()
+    {
+        xrandr(QStringLiteral("--delmonitor rovan-left"));
+        xrandr(QStringLiteral("--delmonitor rovan-right"));
+        restoreSize();
+        xrandr(QStringLiteral("--delmode screen rovan-1024x768"));
+        xrandr(QStringLiteral("--rmmode rovan-1024x768"));
+    }
+    void shrinkTo1024x768()
+    {
+        xrandr(QStringLiteral("--newmode rovan-1024x768 60 1024 1048 1184 1344 768 771 777 806"));
+        xrandr(QStringLiteral("--addmode screen rovan-1024x768"));
+        xrandr(QStringLiteral("--output screen --mode rovan-1024x768"));
+    }
+    void restoreSize() { xrandr(QStringLiteral("--output screen --mode 1280x1024")); }
+    void splitInTwo()
+    {
+        xrandr(QStringLiteral("--setmonitor rovan-left 640/169x1024/271+0+0 screen"));
+        xrandr(QStringLiteral("--setmonitor rovan-right 640/169x1024/271+640+0 none"));
+    }
+};
+
+// The first screen-edge button the program showed after the mark.
+QString firstEdgeShown(RunningProgram &program, int mark)
+{
+    program.waitForLine(QStringLiteral("edge shown"), mark);
+    const QStringList lines = program.lines().mid(mark);
+    return lines.filter(QRegularExpression(QStringLiteral("^edge shown "))).value(0);
 }
 
 } // namespace
@@ -234,6 +291,107 @@ private slots:
         QVERIFY2(!logLines(log).contains(QStringLiteral("F12")), qPrintable(logLines(log).join(',')));
         target.kill();
         target.waitForFinished(3000);
+    }
+
+    // With Top ticked and another application in front, the pointer pushed
+    // onto the top edge shows "Clipboard" centred under it, not in a corner;
+    // a click on it brings the main window up; moving away removes it.
+    void screenEdgeButtonBringsUpTheWindow()
+    {
+        ProgramFolder folder;
+        SettingsRecord settings = settingsWithF12();
+        settings.edgeTop = 1;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settings.toBytes()));
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        std::unique_ptr<PasteTarget> target = startRecordedTarget(program, folder);
+        QVERIFY(target);
+
+        int mark = program.mark();
+        pushPointer({50, 300}, {0, -1000}); // the corner: 750 twips from the left
+        pushPointer({640, 300}, {0, -1000});
+        QCOMPARE(firstEdgeShown(program, mark), QStringLiteral("edge shown top 605 0"));
+        QCOMPARE(activeWindow(), target->window);
+
+        mark = program.mark();
+        run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY2(waitUntil([&] { return activeWindow() == main; }, 5000),
+                 "the button did not bring the window up");
+        QVERIFY(!program.waitForLine("edge hidden", mark).isEmpty());
+
+        // While the main window is in front the edge shows nothing: the first
+        // button comes after another application is in front again.
+        mark = program.mark();
+        pushPointer({400, 300}, {0, -1000});
+        QVERIFY(activate(target->window));
+        QVERIFY(!program.waitForLine("edge watch on", mark).isEmpty());
+        pushPointer({800, 300}, {0, -1000});
+        QCOMPARE(firstEdgeShown(program, mark), QStringLiteral("edge shown top 765 0"));
+
+        mark = program.mark();
+        nudgePointer({0, 60});
+        QVERIFY(!program.waitForLine("edge hidden", mark).isEmpty());
+        QCOMPARE(activeWindow(), target->window);
+
+        // The main window minimized: the edge shows the button again, and
+        // the button restores the window.
+        key(QStringLiteral("F12"));
+        QVERIFY(waitUntil([&] { return activeWindow() == main; }, 5000));
+        mark = program.mark();
+        key(QStringLiteral("F12"));
+        QVERIFY(waitUntil([&] { return isMinimized(main); }, 5000));
+        QVERIFY(!program.waitForLine("edge watch on", mark).isEmpty());
+        pushPointer({1000, 300}, {0, -1000});
+        QCOMPARE(firstEdgeShown(program, mark), QStringLiteral("edge shown top 965 0"));
+        run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY2(waitUntil([&] { return activeWindow() == main && !isMinimized(main); }, 5000),
+                 "the button did not restore the window");
+    }
+
+    // The edges are those of the screen the pointer is on, as it is now: a
+    // smaller screen moves the bottom edge up, and where two monitors meet
+    // there is no edge.
+    void screenEdgesFollowTheLayout()
+    {
+        ProgramFolder folder;
+        SettingsRecord settings = settingsWithF12();
+        settings.edgeRight = 1;
+        settings.edgeBottom = 1;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settings.toBytes()));
+        RunningProgram program(folder);
+        QVERIFY(program.waitForWindow());
+        std::unique_ptr<PasteTarget> target = startRecordedTarget(program, folder);
+        QVERIFY(target);
+        ScreenLayout layout;
+
+        int mark = program.mark();
+        layout.shrinkTo1024x768();
+        QVERIFY(!program.waitForLine("edge watch on 2", mark).isEmpty());
+        mark = program.mark();
+        pushPointer({512, 300}, {0, 2000});
+        QCOMPARE(firstEdgeShown(program, mark), QStringLiteral("edge shown bottom 477 746"));
+        mark = program.mark();
+        nudgePointer({0, -100});
+        QVERIFY(!program.waitForLine("edge hidden", mark).isEmpty());
+
+        mark = program.mark();
+        layout.restoreSize();
+        layout.splitInTwo();
+        QVERIFY2(!program.waitForLine("edge watch on 3", mark).isEmpty(),
+                 qPrintable(program.lines().mid(mark).join('|')));
+        // Pushed right from the left monitor, the pointer passes the shared
+        // edge and stops at the right monitor's right edge.
+        mark = program.mark();
+        pushPointer({300, 500}, {2000, 0});
+        QCOMPARE(firstEdgeShown(program, mark), QStringLiteral("edge shown right 1210 489"));
+        mark = program.mark();
+        nudgePointer({-100, 0});
+        QVERIFY(!program.waitForLine("edge hidden", mark).isEmpty());
+        // 60 pixels into the right monitor is its corner, though mid-screen.
+        pushPointer({700, 500}, {0, 2000});
+        pushPointer({1000, 500}, {0, 2000});
+        QCOMPARE(firstEdgeShown(program, mark), QStringLiteral("edge shown bottom 965 1002"));
     }
 
     void activationKeyHeldByAnotherProgramIsReported()

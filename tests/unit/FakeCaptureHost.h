@@ -16,6 +16,7 @@ public:
     WindowId mainWindow = 500;
     QList<WindowId> ownWindows{500, 501};
     bool edgeTimer = false;
+    QList<bool> edgeTimerSwitches;
     int reminders = 0;
     ReminderChoice answer = ReminderChoice::Ok;
     bool captureOffShown = false;
@@ -28,7 +29,11 @@ public:
     void setCaption(const QString &text) override { caption = text; }
     WindowId mainWindowId() const override { return mainWindow; }
     bool isOwnWindow(WindowId window) const override { return ownWindows.contains(window); }
-    void setEdgeTimerEnabled(bool enabled) override { edgeTimer = enabled; }
+    void setEdgeTimerEnabled(bool enabled) override
+    {
+        edgeTimer = enabled;
+        edgeTimerSwitches.append(enabled);
+    }
     ReminderChoice showReminder() override
     {
         ++reminders;

@@ -3,6 +3,7 @@
 
 #include "ChooserFixture.h"
 #include "StartedStore.h"
+#include "activation/EdgeForm.h"
 #include "capture/RemindForm.h"
 #include "editor/EditClip.h"
 #include "library/ChooserActions.h"
@@ -171,6 +172,25 @@ QList<QWidget *> reachableWidgets(QWidget *window)
     return reachable;
 }
 
+// How a button's fixed caption is cut; empty when it is read whole.
+QString captionCut(QAbstractButton *button)
+{
+    if (button->text().isEmpty() || button->width() <= 1)
+        return {};
+    // A push button's size hint has a minimum width of its own: its text and
+    // margins are what must fit.
+    const bool push = qobject_cast<QPushButton *>(button) != nullptr;
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    const int needed =
+        push ? button->fontMetrics().horizontalAdvance(button->text()) + margin : button->sizeHint().width();
+    if (needed <= button->width())
+        return {};
+    return QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+        .arg(button->objectName(), button->text())
+        .arg(needed)
+        .arg(button->width());
+}
+
 QString spokenName(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
@@ -298,21 +318,21 @@ private slots:
         QStringList cut;
         const QList<QAbstractButton *> buttons = built.window->findChildren<QAbstractButton *>();
         for (QAbstractButton *button : buttons) {
-            if (button->text().isEmpty() || button->width() <= 1)
-                continue;
-            // A push button's size hint has a minimum width of its own: its
-            // text and margins are what must fit.
-            const bool push = qobject_cast<QPushButton *>(button) != nullptr;
-            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-            const int needed = push ? button->fontMetrics().horizontalAdvance(button->text()) + margin
-                                    : button->sizeHint().width();
-            if (needed > button->width())
-                cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
-                           .arg(button->objectName(), button->text())
-                           .arg(needed)
-                           .arg(button->width());
+            if (const QString fault = captionCut(button); !fault.isEmpty())
+                cut << fault;
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    // The screen-edge button is a window of one button: it speaks its
+    // caption, which fits the button's 1056 twips.
+    void edgeButtonSpeaksAndFits()
+    {
+        EdgeForm form;
+        for (QWidget *widget : reachableWidgets(&form))
+            QCOMPARE(nameFault(spokenName(widget), widget->objectName()), QString());
+        QCOMPARE(spokenName(form.winBtn()), QStringLiteral("Clipboard"));
+        QCOMPARE(captionCut(form.winBtn()), QString());
     }
 
     // The check itself: internal names are caught, words pass.

@@ -61,6 +61,8 @@ class TestActivationAttempt : public QObject
 private slots:
     void bringsMinimizedWindowToFront();
     void minimizesWhenInFront();
+    void bringUpNeverMinimizes_data();
+    void bringUpNeverMinimizes();
     void ownDialogInFrontStops();
     void trayClickWhileInFrontMinimizes();
     void refusedActivationRetriesFiveTimes();
@@ -87,6 +89,31 @@ void TestActivationAttempt::minimizesWhenInFront()
     ActivationAttempt attempt(host);
     QCOMPARE(attempt.run(), ActivationAttempt::Outcome::Minimized);
     QCOMPARE(host.minimizes, 1);
+}
+
+void TestActivationAttempt::bringUpNeverMinimizes_data()
+{
+    QTest::addColumn<WindowId>("foreground");
+    QTest::addColumn<bool>("minimized");
+    QTest::newRow("main window in front") << kMain << false;
+    QTest::newRow("another application in front") << kEditor << false;
+    QTest::newRow("minimized, own dialog in front") << kOptions << true;
+}
+
+// The screen-edge button brings the window up whatever is in front.
+void TestActivationAttempt::bringUpNeverMinimizes()
+{
+    QFETCH(WindowId, foreground);
+    QFETCH(bool, minimized);
+    FakeHost host;
+    host.foreground = foreground;
+    host.minimized = minimized;
+    ActivationAttempt attempt(host);
+    QCOMPARE(attempt.bringUp(), ActivationAttempt::Outcome::Activated);
+    QCOMPARE(host.minimizes, 0);
+    QCOMPARE(host.restores, minimized ? 1 : 0);
+    QCOMPARE(host.foreground, kMain);
+    QCOMPARE(host.recorded, kMain);
 }
 
 void TestActivationAttempt::ownDialogInFrontStops()

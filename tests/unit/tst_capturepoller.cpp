@@ -240,7 +240,9 @@ private slots:
         rig.fake.windows->foreground = 42;
         rig.poller->tick();
         QCOMPARE(rig.poller->targetWindow(), WindowId(42));
-        QVERIFY(rig.host.edgeTimer);
+        // Switched on once, never off on the way: each switch rebuilds the
+        // desktop's edge watch.
+        QCOMPARE(rig.host.edgeTimerSwitches, QList<bool>{true});
         rig.fake.windows->foreground = 501; // one of ours
         rig.poller->tick();
         QCOMPARE(rig.poller->targetWindow(), WindowId(42));

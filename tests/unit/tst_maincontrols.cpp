@@ -32,7 +32,7 @@ struct Rig {
     QTemporaryDir dir;
     StartedStore store{dir.path()};
     EditWindow edit{store.model};
-    MainCaptureHost captureHost{edit, store.context.settings.record()};
+    MainCaptureHost captureHost{edit};
     CapturePoller poller{store.context, store.model, *store.fake.platform, captureHost};
     MainPasteHost pasteHost{edit, poller};
     PasteEngine engine{store.context, *store.fake.platform, pasteHost};

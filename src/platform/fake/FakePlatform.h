@@ -41,6 +41,46 @@ public:
     int twipsPerPixel() const override { return twips; }
 };
 
+// Monitors a test lays out, and the pointer a test moves: touch() and
+// move() report as the desktop would; watches are recorded.
+class FakeScreenEdges : public ScreenEdges
+{
+public:
+    QList<QRect> screens{QRect(0, 0, 1920, 1080)};
+    QList<EdgeStretch> watched;
+    int watchCalls = 0;
+    bool following = false;
+
+    QList<QRect> monitors() const override { return screens; }
+    bool watchStretches(const QList<EdgeStretch> &stretches) override
+    {
+        watched = stretches;
+        ++watchCalls;
+        return true;
+    }
+    void followPointer(bool on) override { following = on; }
+
+    // The pointer brought onto a watched stretch.
+    void touch(QPoint at)
+    {
+        for (const EdgeStretch &stretch : std::as_const(watched)) {
+            if (QRect(stretch.first, stretch.last).contains(at) && onTouched)
+                return onTouched(at);
+        }
+    }
+    void move(QPoint to)
+    {
+        if (following && onPointerMoved)
+            onPointerMoved(to);
+    }
+    void relayout(const QList<QRect> &monitors)
+    {
+        screens = monitors;
+        if (onMonitorsChanged)
+            onMonitorsChanged();
+    }
+};
+
 class FakeWindowSystem : public WindowSystem
 {
 public:
@@ -194,6 +234,7 @@ public:
 struct FakePlatform {
     FakeSystemInfo *system;
     FakeScreenInfo *screen;
+    FakeScreenEdges *edges;
     FakeWindowSystem *windows;
     FakeAttentionSound *sound;
     FakeClipboard *clipboard;
@@ -206,6 +247,7 @@ struct FakePlatform {
     {
         platform->system = std::unique_ptr<SystemInfo>(system = new FakeSystemInfo);
         platform->screen = std::unique_ptr<ScreenInfo>(screen = new FakeScreenInfo);
+        platform->edges = std::unique_ptr<ScreenEdges>(edges = new FakeScreenEdges);
         platform->windows = std::unique_ptr<WindowSystem>(windows = new FakeWindowSystem);
         platform->sound = std::unique_ptr<AttentionSound>(sound = new FakeAttentionSound);
         platform->clipboard = std::unique_ptr<Clipboard>(clipboard = new FakeClipboard);
