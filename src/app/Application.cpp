@@ -325,6 +325,9 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     tray.notice = [&host](const QString &message) { host.showNotice(message); };
     OptionsController options({context, libraries, columns, model, edit, viewer.viewer(), *platform});
     wireOptions(options, controls, tray, activation, edit, settings);
+    options.edgesChanged = [&screenEdges, &settings] {
+        screenEdges.setEdges(settings.edgeTop, settings.edgeLeft, settings.edgeRight, settings.edgeBottom);
+    };
 
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
     std::unique_ptr<StateReport> report;
