@@ -12,7 +12,7 @@ namespace rovan {
 class ActivationController;
 class CapturePoller;
 class EditWindow;
-class Platform;
+struct Platform;
 
 // The tray icon while "Minimize to the System Tray" is chosen: a left click
 // brings the main window up (or minimizes it when it was in front), a right
