@@ -1,5 +1,4 @@
 #include "KilledWorker.h"
-#include "SanitizedBuild.h"
 #include "mainwindow/ColumnState.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/Startup.h"
@@ -21,7 +20,7 @@ class TestCaptureCrash : public QObject
 {
     Q_OBJECT
 
-    static constexpr int kKillsPerOrder = kSanitizedBuild ? 12 : 50;
+    static constexpr int kKillsPerOrder = 50;
 
     static crashtest::WorkerRun runWorker(const QString &folder, long firstId, long count, long killAt)
     {

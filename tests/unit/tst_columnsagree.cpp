@@ -1,5 +1,4 @@
 #include "FakeCaptureHost.h"
-#include "SanitizedBuild.h"
 #include "StartedStore.h"
 #include "editor/ClipEditorSession.h"
 #include "library/ChooserActions.h"
@@ -301,7 +300,7 @@ private slots:
     void columnsShowTheDiskAndNoClipIsLost_data()
     {
         QTest::addColumn<quint32>("seed");
-        const QList<quint32> seeds = kSanitizedBuild ? QList<quint32>{1} : QList<quint32>{1, 2, 3};
+        const QList<quint32> seeds = {1, 2, 3};
         for (quint32 seed : seeds)
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
     }

@@ -1,5 +1,4 @@
 #include "KilledWorker.h"
-#include "SanitizedBuild.h"
 #include "StartedStore.h"
 #include "store/Catalogue.h"
 #include "store/ClipDataFile.h"
@@ -63,9 +62,8 @@ private slots:
             changes = whole.changes;
             QVERIFY(changes >= 2 * kGroups * kClipsPerGroup);
         }
-        // Every change in the plain build; every third under the sanitizers.
-        const long step = kSanitizedBuild ? 3 : 1;
-        for (long killAt = 1; killAt <= changes; killAt += step) {
+        // A kill at every change.
+        for (long killAt = 1; killAt <= changes; ++killAt) {
             QTemporaryDir dir;
             QVERIFY(setUp(dir.path()));
             QVERIFY2(runWorker(dir.path(), killAt).killed,
