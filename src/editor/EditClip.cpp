@@ -44,14 +44,6 @@ constexpr double kLargeFontRatio = 9.6 / 8.25;
 
 std::function<void(EditClip &)> s_nextDriver;
 
-void fill(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 // The sans font the program installs, enough larger than the normal one.
 QFont largeFont(const QFont &normal)
 {
@@ -99,7 +91,7 @@ void EditClip::buildControls()
     m_text[1]->hide();
 
     m_picture = addControl(this, {.objectName = "Picture1", .geometry = textArea, .spoken = "Picture box"});
-    fill(m_picture, Qt::white);
+    fillBackground(m_picture, Qt::white);
     m_image = addControl<QLabel>(m_picture, {.objectName = "Image1", .spoken = "Clip picture"});
     m_image->setScaledContents(true);
     m_picture->hide();
@@ -141,7 +133,7 @@ void EditClip::buildControls()
     auto *help = addControl(this, {.objectName = "HelpFrame",
                                    .geometry = twipsRect(kPanelLeft, 2730, kPanelWidth, 3216),
                                    .spoken = "Help"});
-    fill(help, QColor(kHelpBackground));
+    fillBackground(help, QColor(kHelpBackground));
     auto *helpTitle = addControl<QLabel>(help, {.objectName = "HelpLabel(0)",
                                                 .geometry = twipsRect(60, 60, kPanelWidth - 120, 255),
                                                 .spoken = "Help title"});

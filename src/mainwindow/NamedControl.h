@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -50,6 +51,15 @@ template <typename Control = QWidget>
 Control *addControl(QWidget *parent, const ControlSpec &spec)
 {
     return setUpControl(new Control(parent), spec);
+}
+
+// Gives a control (a window, a panel) a background of its own colour.
+inline void fillBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
 }
 
 // Shows a text on a label whose spoken name says what the label is for (a

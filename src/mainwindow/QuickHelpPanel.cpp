@@ -23,10 +23,7 @@ QuickHelpPanel::QuickHelpPanel(QWidget *window) : QObject(window)
 {
     m_frame = addControl(window, {.objectName = "HelpFrame", .geometry = twipsRect(kLeft, kTop, 3650, 1560),
                                   .spoken = "Help"});
-    QPalette look = m_frame->palette();
-    look.setColor(QPalette::Window, storedColour(kHelpBackground, look));
-    m_frame->setPalette(look);
-    m_frame->setAutoFillBackground(true);
+    fillBackground(m_frame, storedColour(kHelpBackground, m_frame->palette()));
     m_title = addControl<QLabel>(
         m_frame, {.objectName = "HelpLabel(0)", .geometry = twipsRect(60, 45, 3530, 255), .spoken = "Help title"});
     QFont bold = m_title->font();

@@ -24,14 +24,6 @@ constexpr QRgb kHelpBackground = 0xFFFFFFC0; // &H00C0FFFF
 
 std::function<void(BulkForm &)> s_nextDriver;
 
-void fill(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
@@ -56,7 +48,7 @@ BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
     showDescribedText(m_display, settings.display);
     m_display->setWordWrap(true);
     m_display->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fill(m_display, Qt::white);
+    fillBackground(m_display, Qt::white);
     followHelp(m_display, "display");
 
     m_record = addButton({.objectName = "RecordBtn",
@@ -82,7 +74,7 @@ BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
 
     auto *picture1 = addControl(
         this, {.objectName = "Picture1", .geometry = twipsRect(60, 2160, 5172, 1632), .spoken = "Help"});
-    fill(picture1, QColor(kHelpBackground));
+    fillBackground(picture1, QColor(kHelpBackground));
     followHelp(picture1, "picture1");
     m_helpTitle = addControl<QLabel>(
         picture1,

@@ -41,14 +41,6 @@ std::function<void(SettingsForm &)> s_nextDriver;
 std::optional<QString> s_nextFolder;
 QStringList *s_messages = nullptr;
 
-void fill(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 // A text box selects its whole text whenever it takes the focus, so typing
 // replaces it.
 class SelectAllOnFocus : public QObject
@@ -96,7 +88,7 @@ SettingsForm::SettingsForm(SettingsFile &settings, QString programFolder, Attent
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
-    fill(this, QColor(kBackground));
+    fillBackground(this, QColor(kBackground));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(px(120), px(90), px(120), px(90));
@@ -227,7 +219,7 @@ QWidget *SettingsForm::buildRightSide()
 
     auto *help = addControl(side, {.objectName = "HelpFrame", .spoken = "Help"});
     help->setFixedSize(px(5124), px(3816));
-    fill(help, QColor(kHelpBackground));
+    fillBackground(help, QColor(kHelpBackground));
     auto *helpTitle = addControl<QLabel>(
         help, {.objectName = "HelpLabel(0)", .geometry = twipsRect(60, 60, 5004, 255), .spoken = "Help title"});
     QFont bold = helpTitle->font();
@@ -307,7 +299,9 @@ QWidget *SettingsForm::buildRightSide()
         autostart->setChecked(entry.isEnabled());
         autostart->setEnabled(entry.state() != AutostartEntry::State::Unmanaged);
         if (!autostart->isEnabled())
-            autostart->setToolTip(QStringLiteral("%1 is not a file this program wrote: it is left alone.").arg(entry.path()));
+            // A file name is text, never markup.
+            autostart->setToolTip(QStringLiteral("<p>%1 is not a file this program wrote: it is left alone.</p>")
+                                      .arg(entry.path().toHtmlEscaped()));
     }
     connect(autostart, &QCheckBox::clicked, this, [this, autostart](bool on) {
         m_holdFocus->setFocus();
