@@ -49,6 +49,9 @@ CapturePoller::CapturePoller(AppContext &context, ColumnModel &model, Platform &
     m_timer.setObjectName(QStringLiteral("Timer1"));
     connect(&m_timer, &QTimer::timeout, this, &CapturePoller::tick);
     m_captionTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, which lands before the minute
+    // turns and costs a second wake to try again.
+    m_captionTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_captionTimer, &QTimer::timeout, this, [this] { request(RefreshCaption); });
 }
 
@@ -60,7 +63,7 @@ void CapturePoller::start()
                                                                [this] { request(DuplicateGuard); });
     m_eventDriven = clipboardEvents && windowEvents;
     if (m_eventDriven) {
-        scheduleCaptionRefresh();
+        scheduleCaptionRefresh(now());
         // What happened during start-up is looked at once.
         QTimer::singleShot(0, this, [this] { request(AllDuties & ~RefreshCaption); });
     } else if (m_pauses == 0) {
@@ -222,25 +225,27 @@ void CapturePoller::saveWindowPosition()
 
 void CapturePoller::refreshCaption(bool force)
 {
+    // One reading of the clock: each one looks at the time zone file again.
+    const QDateTime moment = now();
     if (force) {
-        scheduleCaptionRefresh();
+        scheduleCaptionRefresh(moment);
     } else if (++m_captionTicks <= kCaptionRefreshTicks) {
         return;
     }
     m_captionTicks = 0;
-    const QString stamp = dateStamp(now());
+    const QString stamp = dateStamp(moment);
     if (stamp == m_lastStamp)
         return;
     m_lastStamp = stamp;
-    m_caption = mainCaption(now());
+    m_caption = mainCaption(moment);
     m_host.setCaption(m_caption);
 }
 
-void CapturePoller::scheduleCaptionRefresh()
+void CapturePoller::scheduleCaptionRefresh(const QDateTime &moment)
 {
     // The caption shows the time to the minute: look again just after the
     // minute turns.
-    const QTime time = now().time();
+    const QTime time = moment.time();
     const int intoMinuteMs = time.second() * 1000 + time.msec();
     m_captionTimer.start(60000 - intoMinuteMs + 200);
 }

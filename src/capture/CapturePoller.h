@@ -141,7 +141,7 @@ private:
     void runDuties(unsigned duties);
     void saveWindowPosition();
     void refreshCaption(bool force);
-    void scheduleCaptionRefresh();
+    void scheduleCaptionRefresh(const QDateTime &moment);
     bool anotherCopyRuns();
     void followForegroundWindow();
     void captureNewContent();
