@@ -4,6 +4,7 @@
 #include "DragController.h"
 #include "EditorLauncher.h"
 #include "FirstPaint.h"
+#include "HelpController.h"
 #include "LibraryActions.h"
 #include "MainCaptureHost.h"
 #include "MainControls.h"
@@ -325,6 +326,9 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
     tray.notice = [&host](const QString &message) { host.showNotice(message); };
     OptionsController options({context, libraries, columns, model, edit, viewer.viewer(), *platform});
     wireOptions(options, controls, tray, activation, edit, settings);
+    HelpController help(context, libraries, model, edit, *platform);
+    controls.openFaq = [&help] { help.showFaq(); };
+    controls.openAbout = [&help] { help.showAbout(); };
     options.edgesChanged = [&screenEdges, &settings] {
         screenEdges.setEdges(settings.edgeTop, settings.edgeLeft, settings.edgeRight, settings.edgeBottom);
     };

@@ -44,9 +44,6 @@ MainControls::MainControls(const Parts &parts) : m_parts(parts), m_modes(parts.e
         settings.startMinimized = 1;
         m_parts.context.settings.save();
     });
-    // Buttons whose windows are not part of the program yet.
-    for (int index : {int(ControlPanel::Upgrades), int(ControlPanel::Help)})
-        edit.controlPanel().menuButton(index)->setEnabled(false);
 }
 
 void MainControls::activateTarget()
@@ -108,6 +105,14 @@ void MainControls::pressMenu(int index)
     case ControlPanel::Options:
         if (openOptions)
             openOptions();
+        break;
+    case ControlPanel::Help:
+        if (openFaq)
+            openFaq();
+        break;
+    case ControlPanel::Upgrades:
+        if (openAbout)
+            openAbout();
         break;
     case 1:
     case 2:
@@ -174,8 +179,11 @@ void MainControls::keyReleased(int key, Qt::KeyboardModifiers modifiers, quint32
     const bool palette4 = m_modes.state().palette4Shown;
     const qint16 keys = m_parts.model.pastingKeys.current;
     switch (outcome.action) {
-    case KeyAction::None:
-    case KeyAction::ShowFaq: break;
+    case KeyAction::None: break;
+    case KeyAction::ShowFaq:
+        if (openFaq)
+            openFaq();
+        break;
     case KeyAction::OpenFind: pressMenu(ControlPanel::Find); break;
     case KeyAction::CancelSearch: m_parts.search.cancel(); break;
     case KeyAction::FindNext: m_parts.search.findNext(); break;

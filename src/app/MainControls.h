@@ -48,6 +48,8 @@ public:
     // "Prog 1" to "Prog 4" start favourite program 1..4 (set by the program).
     std::function<void(int index)> startFavouriteProgram;
     std::function<void()> openOptions;
+    std::function<void()> openFaq;
+    std::function<void()> openAbout;
     // A menu button of the control panel, by its index.
     void pressMenu(int index);
 

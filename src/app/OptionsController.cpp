@@ -25,10 +25,6 @@ void OptionsController::open()
     connect(&form, &SettingsForm::optionChosen, this, &OptionsController::apply);
     connect(&form, &SettingsForm::dataFolderApplied, this, &OptionsController::applyDataFolder);
     connect(&form, &SettingsForm::programsStored, this, &OptionsController::applyProgramNames);
-    connect(&form, &SettingsForm::faqRequested, this, [this] {
-        if (showFaq)
-            showFaq();
-    });
     if (StateReport::enabled())
         StateReport::line("options open");
     form.run();

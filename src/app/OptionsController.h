@@ -43,7 +43,6 @@ public:
     std::function<void(bool on)> setTrayMode;
     std::function<void()> edgesChanged;
     std::function<void()> leaveTwoGroups;
-    std::function<void()> showFaq;
 
 private:
     void applyDataFolder();

@@ -97,7 +97,7 @@ void HighlightsForm::takeEdit()
 
 void HighlightsForm::keyPressEvent(QKeyEvent *event)
 {
-    // Enter anywhere in the window is OK; F1's help window does not exist here.
+    // Enter anywhere in the window is OK.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         takeEdit();
         return;

@@ -167,6 +167,7 @@ void DropPanels::showTrash(bool oneClip)
     (oneClip ? m_bulk : m_editIn)->hide();
     beside->show();
     beside->raise();
+    emit trashCameUp();
 }
 
 void DropPanels::hideTrash()

@@ -50,6 +50,10 @@ public:
     QFrame *floatingChoosingSpacing() const { return m_bulkChoosing2; }
     QFrame *floatingLastSpacing() const { return m_bulkLast2; }
 
+signals:
+    // The delete target came up for a drag in the full window.
+    void trashCameUp();
+
 private:
     QFrame *m_trash = nullptr;
     QFrame *m_editIn = nullptr;

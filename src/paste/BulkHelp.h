@@ -1,5 +1,7 @@
 #pragma once
 
+#include "help/HelpRoutine.h"
+
 #include <QString>
 
 namespace rovan {
@@ -9,19 +11,20 @@ namespace rovan {
 class BulkHelp
 {
 public:
+    BulkHelp();
+
     // Shows the help of key. False when nothing changes: the key is the one
     // shown last, or unknown (it is remembered all the same).
     bool show(const QString &key);
     // Forgets the last key, as the window opens.
-    void reset() { m_lastKey.clear(); }
+    void reset() { m_routine.reset(); }
 
-    const QString &title() const { return m_title; }
-    const QString &text() const { return m_text; }
+    const QString &title() const { return m_shown.title; }
+    const QString &text() const { return m_shown.text; }
 
 private:
-    QString m_lastKey;
-    QString m_title;
-    QString m_text;
+    HelpRoutine m_routine;
+    HelpText m_shown;
 };
 
 } // namespace rovan

@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 
 namespace rovan {
@@ -109,9 +108,6 @@ SettingsForm::SettingsForm(SettingsFile &settings, QString programFolder, Attent
         if (child->layout())
             child->layout()->activate();
     }
-
-    auto *faq = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(faq, &QShortcut::activated, this, &SettingsForm::faqRequested);
 }
 
 QWidget *SettingsForm::buildOptions()

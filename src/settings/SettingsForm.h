@@ -47,8 +47,6 @@ signals:
     void dataFolderApplied();
     // The window closed and stored the favourite programs.
     void programsStored();
-    // F1: the questions and answers about the program.
-    void faqRequested();
 
 public slots:
     void done(int result) override;

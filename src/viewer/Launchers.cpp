@@ -101,8 +101,12 @@ bool Launchers::openWebAddress(const QString &address)
 
 bool Launchers::openHelpPage(int page)
 {
-    const QString path =
-        m_programFolder + QLatin1String("Help/") + QString::number(page) + QLatin1String(".htm");
+    return openManualPage(QString::number(page) + QLatin1String(".htm"));
+}
+
+bool Launchers::openManualPage(const QString &name)
+{
+    const QString path = m_programFolder + QLatin1String("Help/") + name;
     return openWithXdgOpen(path, path);
 }
 

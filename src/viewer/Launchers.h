@@ -42,6 +42,8 @@ public:
     bool openWebAddress(const QString &address);
     // Help page n of the program folder's "Help/", opened by xdg-open.
     bool openHelpPage(int page);
+    // The page of the manual named name ("upgrades.htm"), the same way.
+    bool openManualPage(const QString &name);
     // Email: "mailto:" + the address (spaces trimmed; not doubled), handed
     // to xdg-email.
     bool startEmail(const QString &address);
