@@ -66,9 +66,9 @@ void copyFolder(const QString &source, const QString &target, int depth)
 QString shippedHelpFolder(const QString &executableFolder)
 {
     const QDir executable(executableFolder);
-    for (const QString &candidate :
-         {executable.filePath(QLatin1String(kHelpFolderName)),
-          executable.filePath(QStringLiteral("../share/rovan-clipboard/") + QLatin1String(kHelpFolderName))}) {
+    for (const QString &candidate : {executable.filePath(QLatin1String(kHelpFolderName)),
+                                     executable.filePath(QStringLiteral("../share/rovan-clipboard/") +
+                                                         QLatin1String(kHelpFolderName))}) {
         const QFileInfo info(candidate);
         if (info.isDir() && !info.isSymLink())
             return QDir::cleanPath(info.absoluteFilePath());
@@ -81,7 +81,8 @@ void copyMissingHelpPages(const QString &source, const QString &target)
     const QFileInfo sourceInfo(source);
     if (source.isEmpty() || target.isEmpty() || !sourceInfo.isDir() || sourceInfo.isSymLink())
         return;
-    if (QDir::cleanPath(sourceInfo.absoluteFilePath()) == QDir::cleanPath(QFileInfo(target).absoluteFilePath()))
+    if (QDir::cleanPath(sourceInfo.absoluteFilePath()) ==
+        QDir::cleanPath(QFileInfo(target).absoluteFilePath()))
         return;
     copyFolder(source, QDir::cleanPath(target), 0);
 }

@@ -243,7 +243,8 @@ private slots:
         if (before == "page link")
             QVERIFY(QFileInfo(help + "/1.htm").isSymLink());
         else
-            QCOMPARE(contentOf(help + "/1.htm"), before == "changed" ? QByteArray("my notes") : "<p>start</p>");
+            QCOMPARE(contentOf(help + "/1.htm"),
+                     before == "changed" ? QByteArray("my notes") : "<p>start</p>");
         if (before == "folder link")
             QVERIFY(QFileInfo(help + "/images").isSymLink());
         else
