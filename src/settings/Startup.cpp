@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "HelpPages.h"
 #include "HomeFolder.h"
 
 #include "store/BinaryIo.h"
@@ -75,6 +76,10 @@ void prepareStore(AppContext &context, const SystemInfo &system, QSize screenTwi
     const ProgramFolder program = programFolderFor(system.executableFolder());
     context.folders.programFolder = program.path;
     context.values.storeWritable = program.writable;
+    // A per-user program folder gets the manual that ships with the program.
+    if (program.writable)
+        copyMissingHelpPages(shippedHelpFolder(system.executableFolder()),
+                             program.path + QLatin1String(kHelpFolderName));
     context.folders.dataFolder = context.folders.defaultDataFolder();
     context.values.osCode = osCodeFor(system.osVersion());
 

@@ -1,5 +1,6 @@
 #include "platform/fake/FakePlatform.h"
 #include "settings/AutostartEntry.h"
+#include "settings/HelpPages.h"
 #include "settings/HomeFolder.h"
 #include "settings/Startup.h"
 #include "store/StoreFile.h"
@@ -182,6 +183,120 @@ private slots:
         QVERIFY(context.values.storeWritable);
         QCOMPARE(fileSize(expected + "ClipZet.ini"), kSettingsSize);
         QCOMPARE(QFileInfo::exists(dir.filePath("prefix/bin/ClipZet.ini")), !installed);
+    }
+
+    // The manual as it ships: pages, the stylesheet and a folder of pictures.
+    static void writeShippedManual(const QString &help)
+    {
+        AutostartRig::write(help + "/1.htm", "<p>start</p>");
+        AutostartRig::write(help + "/paste.htm", "<p>paste</p>");
+        AutostartRig::write(help + "/manual.css", "body {}");
+        AutostartRig::write(help + "/images/main.png", QByteArray("\x89PNG picture", 12));
+    }
+    static QByteArray contentOf(const QString &path) { return readWholeFile(path); }
+
+    // What the per-user copy holds after a start, for each state it was in:
+    // missing pages come, present ones stay as the user left them, and links
+    // are neither written through nor copied.
+    void helpPagesCopiedWhenMissing_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("no manual yet") << "";
+        QTest::newRow("a page the user changed") << "changed";
+        QTest::newRow("a link where a page goes") << "page link";
+        QTest::newRow("the pictures folder is a link") << "folder link";
+        QTest::newRow("the manual folder is a link") << "help link";
+    }
+    void helpPagesCopiedWhenMissing()
+    {
+        QFETCH(QString, before);
+        QTemporaryDir dir;
+        const QString shipped = dir.filePath("prefix/share/rovan-clipboard/Help");
+        writeShippedManual(shipped);
+        const QString help = dir.filePath("user/Help");
+        const QString decoy = dir.filePath("decoy");
+        AutostartRig::write(decoy + "/1.htm", "decoy page");
+        QVERIFY(QDir().mkpath(dir.filePath("user")));
+        if (before == "changed")
+            AutostartRig::write(help + "/1.htm", "my notes");
+        if (before == "page link") {
+            QVERIFY(QDir().mkpath(help));
+            QVERIFY(QFile::link(decoy + "/1.htm", help + "/1.htm"));
+        }
+        if (before == "folder link") {
+            QVERIFY(QDir().mkpath(help));
+            QVERIFY(QFile::link(decoy, help + "/images"));
+        }
+        if (before == "help link")
+            QVERIFY(QFile::link(decoy, help));
+
+        copyMissingHelpPages(shipped, help);
+
+        QCOMPARE(contentOf(decoy + "/1.htm"), QByteArray("decoy page"));
+        QCOMPARE(QDir(decoy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"1.htm"});
+        if (before == "help link") {
+            QVERIFY(QFileInfo(help).isSymLink());
+            return;
+        }
+        QCOMPARE(contentOf(help + "/paste.htm"), QByteArray("<p>paste</p>"));
+        QCOMPARE(contentOf(help + "/manual.css"), QByteArray("body {}"));
+        if (before == "page link")
+            QVERIFY(QFileInfo(help + "/1.htm").isSymLink());
+        else
+            QCOMPARE(contentOf(help + "/1.htm"),
+                     before == "changed" ? QByteArray("my notes") : "<p>start</p>");
+        if (before == "folder link")
+            QVERIFY(QFileInfo(help + "/images").isSymLink());
+        else
+            QCOMPARE(contentOf(help + "/images/main.png"), QByteArray("\x89PNG picture", 12));
+        QCOMPARE(modeOf(help + "/paste.htm"), mode_t(0600));
+        // Nothing staged is left behind.
+        QVERIFY(!QFileInfo::exists(help + "/paste.htm.new"));
+    }
+
+    // A link among the shipped files is not followed into what it names.
+    void helpPagesLeaveLinksInTheSourceBehind()
+    {
+        QTemporaryDir dir;
+        const QString shipped = dir.filePath("Help");
+        writeShippedManual(shipped);
+        AutostartRig::write(dir.filePath("secret/notes.txt"), "private");
+        QVERIFY(QFile::link(dir.filePath("secret/notes.txt"), shipped + "/notes.htm"));
+        QVERIFY(QFile::link(dir.filePath("secret"), shipped + "/more"));
+        copyMissingHelpPages(shipped, dir.filePath("user/Help"));
+        QVERIFY(QFileInfo::exists(dir.filePath("user/Help/1.htm")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("user/Help/notes.htm")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("user/Help/more")));
+    }
+
+    // Start-up: an installed copy's per-user folder gets the manual from the
+    // share folder; a portable folder already holds it and is left as it is.
+    void startupCopiesTheManualForAnInstalledCopy_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("portable folder") << false;
+        QTest::newRow("installed copy") << true;
+    }
+    void startupCopiesTheManualForAnInstalledCopy()
+    {
+        QFETCH(bool, installed);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("prefix/bin")));
+        if (installed) {
+            AutostartRig::write(dir.filePath("prefix/share/applications/rovan-clipboard.desktop"),
+                                "[Desktop Entry]\n");
+            writeShippedManual(dir.filePath("prefix/share/rovan-clipboard/Help"));
+        } else {
+            writeShippedManual(dir.filePath("prefix/bin/Help"));
+        }
+        ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+        FakePlatform fake;
+        fake.system->folder = dir.filePath("prefix/bin/");
+        AppContext context;
+        prepareStore(context, *fake.system, fake.screen->sizeTwips);
+        QCOMPARE(QFileInfo::exists(dir.filePath("data/rovan-clipboard/Help/images/main.png")), installed);
+        QCOMPARE(contentOf(context.folders.programFolder + "Help/1.htm"), QByteArray("<p>start</p>"));
+        QCOMPARE(QDir(dir.filePath("prefix/bin/Help")).entryList(QDir::Files).size(), installed ? 0 : 3);
     }
 
     // Start with the desktop: the Exec value names exactly the executable,
