@@ -65,6 +65,11 @@ HelpController::HelpController(AppContext &context, const LibraryState &librarie
     m_quickHelp.addWindow(QStringLiteral("EditClip"), HelpWindow::Editor, routine(m_editorHelp), reset(m_editorHelp));
     m_quickHelp.addWindow(QStringLiteral("FAQForm"), HelpWindow::Faq, routine(m_faqHelp), reset(m_faqHelp));
 
+    if (StateReport::enabled()) {
+        connect(&m_quickHelp, &QuickHelp::shown, this, [](const QString &window, const QString &key, int index) {
+            StateReport::line("help " + window.toUtf8() + ' ' + key.toUtf8() + ' ' + QByteArray::number(index));
+        });
+    }
     // A drag blanks the help area; what it remembers stays.
     connect(&edit.dropPanels(), &DropPanels::trashCameUp, this,
             [this] { QuickHelp::display(&m_edit, MainHelp::whileDragging()); });

@@ -83,8 +83,10 @@ void QuickHelp::pointerMoved(QWidget *widget)
     const auto [key, index] = helpKeyOf(widget, found->kind);
     if (key.isEmpty())
         return;
-    if (const std::optional<HelpText> help = found->routine(key, index))
+    if (const std::optional<HelpText> help = found->routine(key, index)) {
         display(window, *help);
+        emit shown(window->objectName(), key, index);
+    }
 }
 
 } // namespace rovan

@@ -38,6 +38,10 @@ public:
     // Fills the help labels of window.
     static void display(QWidget *window, const HelpText &help);
 
+signals:
+    // The help of a control was shown in the window named windowName.
+    void shown(const QString &windowName, const QString &key, int index);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

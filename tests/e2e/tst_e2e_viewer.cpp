@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace e2e;
@@ -51,7 +52,7 @@ void putClips(const ProgramFolder &folder)
     QVERIFY(writeTextDescription(clipFile(folder, 2, "tmb"), QStringLiteral("someone+tag@example.org")));
 }
 
-// A stand-in browser made the default for web addresses in a private XDG
+// A stand-in browser made the default for web addresses and web pages in a private XDG
 // configuration: it writes how many arguments it got and each on a line.
 void installBrowserStandIn(const ProgramFolder &folder, const QString &record)
 {
@@ -67,10 +68,10 @@ void installBrowserStandIn(const ProgramFolder &folder, const QString &record)
     QVERIFY(replaceFileContent(folder.file("xdg-data/applications/standin-browser.desktop"),
                                "[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=" +
                                    QFile::encodeName(script) +
-                                   " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n"));
+                                   " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n"));
     QVERIFY(replaceFileContent(folder.file("xdg-config/mimeapps.list"),
                                "[Default Applications]\nx-scheme-handler/http=standin-browser.desktop\n"
-                               "x-scheme-handler/https=standin-browser.desktop\n"));
+                               "x-scheme-handler/https=standin-browser.desktop\ntext/html=standin-browser.desktop\n"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(folder.file("xdg-data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file("xdg-config")));
 }
@@ -163,6 +164,50 @@ private slots:
         QVERIFY2(waitUntil([&] { return target.value("field1") == "plain words"; }, 5000),
                  qPrintable(target.value("field1")));
         QVERIFY2(target.value("html").isEmpty(), qPrintable(target.value("html")));
+    }
+
+    // F1 opens the FAQ window; pointing at a question answers it; "Click
+    // here" opens the manual's first page in the browser, as one argument.
+    void f1OpensTheFaqWindowWhichOpensTheManual()
+    {
+        ProgramFolder folder;
+        const QString record = folder.file("browser.args");
+        installBrowserStandIn(folder, record);
+        QVERIFY(QDir().mkpath(folder.file("Help")));
+        QVERIFY(replaceFileContent(folder.file("Help/1.htm"), "<!DOCTYPE html><title>manual</title>\n"));
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        QVERIFY(activate(main));
+        int mark = program.mark();
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F1")});
+        QVERIFY(!program.waitForLine(QStringLiteral("faq open"), mark).isEmpty());
+        quint64 faq = 0;
+        QVERIFY(waitUntil([&] {
+            const QList<quint64> windows = findWindows(QStringLiteral("^ Rovan Clipboard$"), program.process().processId());
+            faq = windows.isEmpty() ? 0 : windows.first();
+            return faq != 0;
+        }, 5000));
+
+        // Down the questions until one answers.
+        mark = program.mark();
+        QString answered;
+        for (int y = px(200); y < px(3000) && answered.isEmpty(); y += px(120)) {
+            pointAt(faq, {px(600), y});
+            answered = program.waitForLine(QStringLiteral("help FAQForm "), mark, 300);
+        }
+        QVERIFY2(QRegularExpression(QStringLiteral("^help FAQForm \\d+ 0$")).match(answered).hasMatch(),
+                 qPrintable(answered));
+
+        // "Click here" stands at the foot of the questions.
+        mark = program.mark();
+        clickAt(faq, px(90) + 12, px(4296 - 42) - 8);
+        QVERIFY(!program.waitForLine(QStringLiteral("faq closed"), mark).isEmpty());
+        QVERIFY2(waitUntil([&] { return QFile::exists(record); }, 8000), "the browser stand-in did not start");
+        QByteArray arguments;
+        QVERIFY(waitUntil([&] { return (arguments = readWholeFile(record)).endsWith('\n') && arguments.count('\n') >= 2; },
+                          3000));
+        QCOMPARE(arguments, "1\n" + QFile::encodeName(folder.file("Help/1.htm")) + "\n");
     }
 
     void goToStartsTheDefaultBrowserWithTheAddressAsOneArgument()
