@@ -361,6 +361,24 @@ private slots:
         QVERIFY(rig.help.faqWindow()->isVisible());
     }
 
+    // The Options window forgets its last key as it opens: the control
+    // pointed at last time explains itself again.
+    void reopenedOptionsWindowExplainsTheSameControlAgain()
+    {
+        Rig rig;
+        for (int run = 0; run < 2; ++run) {
+            SettingsForm::driveNextShow([&](SettingsForm &form) {
+                fixture::showActive(form);
+                auto *title = control<QLabel>(form, "HelpLabel(0)");
+                title->setText("marker");
+                moveOver(control(form, "TrayOption(1)"));
+                QCOMPARE(title->text(), QStringLiteral("Minimize Option"));
+                form.close();
+            });
+            rig.options.open();
+        }
+    }
+
     void aboutWindowShowsTheVersionAndOpensTheUpgradesPage()
     {
         Rig rig;
