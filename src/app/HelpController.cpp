@@ -59,16 +59,20 @@ HelpController::HelpController(AppContext &context, const LibraryState &librarie
     const auto reset = [](HelpRoutine &help) { return [&help] { help.reset(); }; };
     m_quickHelp.addWindow(
         QStringLiteral("Edit"), HelpWindow::Main,
-        [this](const QString &key, int index) { return m_mainHelp.show(key, index); }, [this] { m_mainHelp.reset(); });
+        [this](const QString &key, int index) { return m_mainHelp.show(key, index); },
+        [this] { m_mainHelp.reset(); });
     m_quickHelp.addWindow(QStringLiteral("SettingsForm"), HelpWindow::Options, routine(m_optionsHelp),
                           reset(m_optionsHelp));
-    m_quickHelp.addWindow(QStringLiteral("EditClip"), HelpWindow::Editor, routine(m_editorHelp), reset(m_editorHelp));
+    m_quickHelp.addWindow(QStringLiteral("EditClip"), HelpWindow::Editor, routine(m_editorHelp),
+                          reset(m_editorHelp));
     m_quickHelp.addWindow(QStringLiteral("FAQForm"), HelpWindow::Faq, routine(m_faqHelp), reset(m_faqHelp));
 
     if (StateReport::enabled()) {
-        connect(&m_quickHelp, &QuickHelp::shown, this, [](const QString &window, const QString &key, int index) {
-            StateReport::line("help " + window.toUtf8() + ' ' + key.toUtf8() + ' ' + QByteArray::number(index));
-        });
+        connect(&m_quickHelp, &QuickHelp::shown, this,
+                [](const QString &window, const QString &key, int index) {
+                    StateReport::line("help " + window.toUtf8() + ' ' + key.toUtf8() + ' ' +
+                                      QByteArray::number(index));
+                });
     }
     // A drag blanks the help area; what it remembers stays.
     connect(&edit.dropPanels(), &DropPanels::trashCameUp, this,

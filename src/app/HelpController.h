@@ -1,8 +1,8 @@
 #pragma once
 
+#include "help/FAQForm.h"
 #include "help/HelpRoutine.h"
 #include "help/MainHelp.h"
-#include "help/FAQForm.h"
 #include "help/QuickHelp.h"
 #include "viewer/Launchers.h"
 
@@ -22,8 +22,8 @@ class HelpController : public QObject
 {
     Q_OBJECT
 public:
-    HelpController(AppContext &context, const LibraryState &libraries, const ColumnModel &model, EditWindow &edit,
-                   Platform &platform);
+    HelpController(AppContext &context, const LibraryState &libraries, const ColumnModel &model,
+                   EditWindow &edit, Platform &platform);
     ~HelpController() override;
 
     // Opens the FAQ window, or brings it to the front; over a modal window

@@ -1,6 +1,7 @@
 #include "EditClip.h"
 
 #include "capture/StoreFailure.h"
+#include "help/HelpArea.h"
 #include "mainwindow/ColourOptions.h"
 #include "mainwindow/FieldLengthValidator.h"
 #include "mainwindow/ModalRun.h"
@@ -37,8 +38,6 @@ constexpr int kPanelLeft = 7440;
 constexpr int kPanelWidth = 2604;
 // Out of sight below the window: the box that holds the focus.
 constexpr int kHiddenTopTwips = 7000;
-constexpr QRgb kHelpBackground = 0xFFFFFFC0; // &H00C0FFFF
-constexpr double kHelpTitlePoints = 7.8;
 // The large text box's font: 9.6 points where the normal one has 8.25.
 constexpr double kLargeFontRatio = 9.6 / 8.25;
 
@@ -133,7 +132,7 @@ void EditClip::buildControls()
     auto *help = addControl(this, {.objectName = "HelpFrame",
                                    .geometry = twipsRect(kPanelLeft, 2730, kPanelWidth, 3216),
                                    .spoken = "Help"});
-    fillBackground(help, QColor(kHelpBackground));
+    fillBackground(help, QColor(kHelpAreaColour));
     auto *helpTitle = addControl<QLabel>(help, {.objectName = "HelpLabel(0)",
                                                 .geometry = twipsRect(60, 60, kPanelWidth - 120, 255),
                                                 .spoken = "Help title"});

@@ -35,7 +35,8 @@ QLabel *centredLabel(QWidget *parent, const ControlSpec &spec, double points, bo
 } // namespace
 
 AboutForm::AboutForm(const QIcon &icon, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setUpControl(this, {.objectName = "AboutForm", .spoken = "About"});
     const QString title = QString::fromLatin1(kProgramTitle).trimmed();
@@ -47,31 +48,40 @@ AboutForm::AboutForm(const QIcon &icon, QWidget *parent)
     setFont(small);
 
     for (const int left : {60, kWidthTwips - 60 - kIconTwips}) {
-        auto *picture = addControl<QLabel>(this, {.objectName = "Image1", .geometry = twipsRect(left, 60, kIconTwips, kIconTwips),
+        auto *picture = addControl<QLabel>(this, {.objectName = "Image1",
+                                                  .geometry = twipsRect(left, 60, kIconTwips, kIconTwips),
                                                   .spoken = "Program icon"});
         picture->setPixmap(icon.pixmap(px(kIconTwips), px(kIconTwips)));
     }
-    centredLabel(this, {.objectName = "TitleLabel", .geometry = twipsRect(600, 120, kWidthTwips - 1200, 700), .caption = title},
+    centredLabel(this,
+                 {.objectName = "TitleLabel",
+                  .geometry = twipsRect(600, 120, kWidthTwips - 1200, 700),
+                  .caption = title},
                  12, true);
     centredLabel(this,
-                 {.objectName = "VersionLabel", .geometry = twipsRect(120, 900, kWidthTwips - 240, 300),
+                 {.objectName = "VersionLabel",
+                  .geometry = twipsRect(120, 900, kWidthTwips - 240, 300),
                   .caption = QStringLiteral("Version %1").arg(QLatin1String(kProgramVersion))},
                  7.8, true);
     centredLabel(this,
-                 {.objectName = "UpgradesLabel", .geometry = twipsRect(120, 1260, kWidthTwips - 240, 700),
+                 {.objectName = "UpgradesLabel",
+                  .geometry = twipsRect(120, 1260, kWidthTwips - 240, 700),
                   .caption = "Upgrades are free. Click the link below to check you have the latest version."},
                  8, false);
-    m_link = centredLabel(
-        this, {.objectName = "UpgradesLink", .geometry = twipsRect(120, 2000, kWidthTwips - 240, 300), .caption = "Upgrades Link"},
-        8, false);
+    m_link = centredLabel(this,
+                          {.objectName = "UpgradesLink",
+                           .geometry = twipsRect(120, 2000, kWidthTwips - 240, 300),
+                           .caption = "Upgrades Link"},
+                          8, false);
     QPalette blue = m_link->palette();
     blue.setColor(QPalette::WindowText, QColor(kLinkColour));
     m_link->setPalette(blue);
     m_link->setCursor(Qt::PointingHandCursor);
     m_link->installEventFilter(this);
 
-    m_close = addControl<QPushButton>(
-        this, {.objectName = "CloseBtn", .geometry = twipsRect((kWidthTwips - 1200) / 2, 2460, 1200, 375), .caption = "Close"});
+    m_close = addControl<QPushButton>(this, {.objectName = "CloseBtn",
+                                             .geometry = twipsRect((kWidthTwips - 1200) / 2, 2460, 1200, 375),
+                                             .caption = "Close"});
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "FAQForm.h"
 
 #include "capture/DateStamp.h"
+#include "help/HelpArea.h"
 #include "help/HelpTables.h"
 #include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
@@ -17,14 +18,12 @@ namespace {
 
 constexpr int kWidthTwips = 9240;
 constexpr int kHeightTwips = 4296;
-constexpr QRgb kHelpBackground = 0xFFFFFFC0; // &H00C0FFFF
-constexpr QRgb kLinkColour = 0xFF0000C0;     // &H00C00000
-constexpr double kHeadingPoints = 7.8;
+constexpr QRgb kLinkColour = 0xFF0000C0; // &H00C00000
 
 QFont boldFont(QFont font)
 {
     font.setBold(true);
-    font.setPointSizeF(kHeadingPoints);
+    font.setPointSizeF(kHelpTitlePoints);
     return font;
 }
 
@@ -54,7 +53,8 @@ QWidget *FAQForm::buildQuestions()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(45));
     const auto heading = [&](const char *name, const char *caption) {
-        auto *label = addControl<QLabel>(side, {.objectName = QLatin1String(name), .caption = QLatin1String(caption)});
+        auto *label =
+            addControl<QLabel>(side, {.objectName = QLatin1String(name), .caption = QLatin1String(caption)});
         label->setFont(boldFont(label->font()));
         column->addWidget(label);
     };
@@ -84,7 +84,8 @@ QWidget *FAQForm::buildQuestions()
     m_link->setCursor(Qt::PointingHandCursor);
     m_link->installEventFilter(this);
     line->addWidget(m_link);
-    auto *rest = addControl<QLabel>(side, {.objectName = "HtmlLabel", .caption = "for the main help in HTML"});
+    auto *rest =
+        addControl<QLabel>(side, {.objectName = "HtmlLabel", .caption = "for the main help in HTML"});
     rest->setFont(boldFont(rest->font()));
     line->addWidget(rest, 1);
     column->addLayout(line);
@@ -95,7 +96,7 @@ QWidget *FAQForm::buildHelpArea()
 {
     auto *help = addControl(this, {.objectName = "HelpFrame", .spoken = "Answer"});
     help->setFixedSize(px(5124), px(4212));
-    fillBackground(help, QColor(kHelpBackground));
+    fillBackground(help, QColor(kHelpAreaColour));
     auto *text = addControl<QLabel>(help, {.objectName = "HelpLabel", .spoken = "Answer text"});
     text->setGeometry(twipsRect(90, 90, 5124 - 180, 4212 - 180));
     text->setWordWrap(true);

@@ -318,7 +318,8 @@ std::optional<HelpText> bulkPasteHelp(const QString &key)
          "content."},
         {"picture1", "Quick Help", quickHelp},
         {"helplabel", "Quick Help", quickHelp},
-        {"cancelbtn", "Cancel Button", "Exits without pasting but retains the current spacing keys for next time.\n"},
+        {"cancelbtn", "Cancel Button",
+         "Exits without pasting but retains the current spacing keys for next time.\n"},
         {"pastebtn", "Paste Button", "Pastes all clips, spacing them with the keys shown above.\n"},
         {"recordbtn", "Record Button",
          "Click to clear the current spacing keys then type the keys you want\n\n"

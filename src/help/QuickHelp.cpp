@@ -17,7 +17,8 @@ QuickHelp::~QuickHelp()
     qApp->removeEventFilter(this);
 }
 
-void QuickHelp::addWindow(const QString &windowName, HelpWindow kind, Routine routine, std::function<void()> reset)
+void QuickHelp::addWindow(const QString &windowName, HelpWindow kind, Routine routine,
+                          std::function<void()> reset)
 {
     m_windows.insert(windowName, {kind, std::move(routine), std::move(reset)});
 }
@@ -62,7 +63,8 @@ bool QuickHelp::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
         const auto *move = static_cast<QMouseEvent *>(event);
-        const bool repeated = move->timestamp() == m_lastMoveTime && move->globalPosition() == m_lastMovePosition;
+        const bool repeated =
+            move->timestamp() == m_lastMoveTime && move->globalPosition() == m_lastMovePosition;
         m_lastMoveTime = move->timestamp();
         m_lastMovePosition = move->globalPosition();
         // A move with a button held belongs to a drag or a press; a held

@@ -1,5 +1,7 @@
 #include "QuickHelpPanel.h"
 
+#include "help/HelpArea.h"
+
 #include "mainwindow/NamedControl.h"
 #include "mainwindow/StoredColour.h"
 #include "mainwindow/Twips.h"
@@ -13,32 +15,34 @@ namespace rovan {
 namespace {
 constexpr int kLeft = 8256;
 constexpr int kTop = 30;
-constexpr quint32 kHelpBackground = 0x00C0FFFF;
 constexpr quint32 kColouredButton = 0x00C0FFC0;
 constexpr quint32 kButtonFace = 0x8000000F;
-constexpr double kTitlePoints = 7.8;
 } // namespace
 
 QuickHelpPanel::QuickHelpPanel(QWidget *window) : QObject(window)
 {
-    m_frame = addControl(window, {.objectName = "HelpFrame", .geometry = twipsRect(kLeft, kTop, 3650, 1560),
-                                  .spoken = "Help"});
-    fillBackground(m_frame, storedColour(kHelpBackground, m_frame->palette()));
+    m_frame = addControl(
+        window,
+        {.objectName = "HelpFrame", .geometry = twipsRect(kLeft, kTop, 3650, 1560), .spoken = "Help"});
+    fillBackground(m_frame, QColor(kHelpAreaColour));
     m_title = addControl<QLabel>(
-        m_frame, {.objectName = "HelpLabel(0)", .geometry = twipsRect(60, 45, 3530, 255), .spoken = "Help title"});
+        m_frame,
+        {.objectName = "HelpLabel(0)", .geometry = twipsRect(60, 45, 3530, 255), .spoken = "Help title"});
     QFont bold = m_title->font();
     bold.setBold(true);
-    bold.setPointSizeF(kTitlePoints);
+    bold.setPointSizeF(kHelpTitlePoints);
     m_title->setFont(bold);
     m_text = addControl<QLabel>(
-        m_frame, {.objectName = "HelpLabel(1)", .geometry = twipsRect(60, 300, 3530, 1215), .spoken = "Help text"});
+        m_frame,
+        {.objectName = "HelpLabel(1)", .geometry = twipsRect(60, 300, 3530, 1215), .spoken = "Help text"});
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (QWidget *part : {m_frame, static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_text)})
         part->installEventFilter(this);
 
     m_minimize = addControl<QPushButton>(
-        window, {.objectName = "MinimizeBtn", .geometry = twipsRect(kLeft, kTop, 3660, 1584), .caption = "Minimize"});
+        window,
+        {.objectName = "MinimizeBtn", .geometry = twipsRect(kLeft, kTop, 3660, 1584), .caption = "Minimize"});
     m_minimize->setFocusPolicy(Qt::NoFocus); // the button never keeps the focus or stays pressed
     m_minimize->setAutoFillBackground(true);
     m_minimize->hide();

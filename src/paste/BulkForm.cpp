@@ -1,6 +1,7 @@
 #include "BulkForm.h"
 
 #include "capture/DateStamp.h"
+#include "help/HelpArea.h"
 #include "mainwindow/ModalRun.h"
 #include "mainwindow/NamedControl.h"
 #include "mainwindow/Twips.h"
@@ -20,7 +21,6 @@ constexpr int kWidthTwips = 5310;
 constexpr int kHeightTwips = 4080;
 // Out of sight below the window: the recording box and the focus holder.
 constexpr int kHiddenTopTwips = 6000;
-constexpr QRgb kHelpBackground = 0xFFFFFFC0; // &H00C0FFFF
 
 std::function<void(BulkForm &)> s_nextDriver;
 
@@ -74,7 +74,7 @@ BulkForm::BulkForm(BulkSettings &settings, bool onTop, QWidget *parent)
 
     auto *picture1 = addControl(
         this, {.objectName = "Picture1", .geometry = twipsRect(60, 2160, 5172, 1632), .spoken = "Help"});
-    fillBackground(picture1, QColor(kHelpBackground));
+    fillBackground(picture1, QColor(kHelpAreaColour));
     followHelp(picture1, "picture1");
     m_helpTitle = addControl<QLabel>(
         picture1,

@@ -4,7 +4,8 @@
 
 namespace rovan {
 
-BulkHelp::BulkHelp() : m_routine([](const QString &key, int) { return bulkPasteHelp(key); }) {}
+BulkHelp::BulkHelp() : m_routine([](const QString &key, int) { return bulkPasteHelp(key); })
+{}
 
 bool BulkHelp::show(const QString &key)
 {

@@ -1,6 +1,7 @@
 #include "SettingsForm.h"
 
 #include "capture/DateStamp.h"
+#include "help/HelpArea.h"
 #include "mainwindow/FieldLengthValidator.h"
 #include "mainwindow/ModalRun.h"
 #include "mainwindow/NamedControl.h"
@@ -12,8 +13,8 @@
 #include "store/StoreFolders.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -31,10 +32,8 @@ namespace {
 // The window is 10716 x 7860 twips with its border and caption.
 constexpr int kWidthTwips = 10626;
 constexpr int kHeightTwips = 7440;
-constexpr QRgb kBackground = 0xFFC0FFC0;     // &H00C0FFC0
-constexpr QRgb kHelpBackground = 0xFFFFFFC0; // &H00C0FFFF
+constexpr QRgb kBackground = 0xFFC0FFC0; // &H00C0FFC0
 constexpr int kButtonHeightTwips = 285;
-constexpr double kHelpTitlePoints = 7.8;
 
 std::function<void(SettingsForm &)> s_nextDriver;
 std::optional<QString> s_nextFolder;
@@ -74,7 +73,8 @@ int buttonsPerLine(const OptionRow &row)
 
 } // namespace
 
-SettingsForm::SettingsForm(SettingsFile &settings, QString programFolder, AttentionSound &sound, QWidget *parent)
+SettingsForm::SettingsForm(SettingsFile &settings, QString programFolder, AttentionSound &sound,
+                           QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_settings(settings),
@@ -96,8 +96,8 @@ SettingsForm::SettingsForm(SettingsFile &settings, QString programFolder, Attent
     layout->addWidget(buildRightSide());
 
     // Out of sight: an option never keeps the focus.
-    m_holdFocus = addControl(this, {.objectName = "Holdfocus", .geometry = QRect(-50, -50, 10, 10),
-                                    .spoken = "Options"});
+    m_holdFocus = addControl(
+        this, {.objectName = "Holdfocus", .geometry = QRect(-50, -50, 10, 10), .spoken = "Options"});
     m_holdFocus->setFocusPolicy(Qt::StrongFocus);
     m_holdFocus->setFocus();
 
@@ -131,8 +131,9 @@ QWidget *SettingsForm::buildOptions()
         }
         if (!row.framed) {
             const int line = rows->rowCount();
-            auto *label = addControl<QLabel>(side, {.objectName = QString::fromLatin1(row.objectName) + "Label",
-                                                    .caption = QString::fromLatin1(row.caption)});
+            auto *label =
+                addControl<QLabel>(side, {.objectName = QString::fromLatin1(row.objectName) + "Label",
+                                          .caption = QString::fromLatin1(row.caption)});
             rows->addWidget(label, line, 0);
             QWidget *buttons = buildRow(row);
             rows->addWidget(buttons, line, 1);
@@ -197,11 +198,12 @@ QWidget *SettingsForm::buildEdges(const QList<const OptionRow *> &edges)
     auto *line = new QHBoxLayout(frame);
     line->setContentsMargins(px(90), px(30), px(90), px(60));
     for (const OptionRow *row : edges) {
-        auto *check = addControl<QCheckBox>(
-            frame, {.objectName = QString::fromLatin1(row->objectName), .caption = QString::fromLatin1(row->caption)});
+        auto *check = addControl<QCheckBox>(frame, {.objectName = QString::fromLatin1(row->objectName),
+                                                    .caption = QString::fromLatin1(row->caption)});
         check->setChecked(m_settings.record().*row->field == 1);
         line->addWidget(check);
-        connect(check, &QCheckBox::clicked, this, [this, row](bool checked) { choose(*row, checked ? 1 : 0); });
+        connect(check, &QCheckBox::clicked, this,
+                [this, row](bool checked) { choose(*row, checked ? 1 : 0); });
     }
     return frame;
 }
@@ -215,15 +217,17 @@ QWidget *SettingsForm::buildRightSide()
 
     auto *help = addControl(side, {.objectName = "HelpFrame", .spoken = "Help"});
     help->setFixedSize(px(5124), px(3816));
-    fillBackground(help, QColor(kHelpBackground));
+    fillBackground(help, QColor(kHelpAreaColour));
     auto *helpTitle = addControl<QLabel>(
-        help, {.objectName = "HelpLabel(0)", .geometry = twipsRect(60, 60, 5004, 255), .spoken = "Help title"});
+        help,
+        {.objectName = "HelpLabel(0)", .geometry = twipsRect(60, 60, 5004, 255), .spoken = "Help title"});
     QFont bold = helpTitle->font();
     bold.setBold(true);
     bold.setPointSizeF(kHelpTitlePoints);
     helpTitle->setFont(bold);
     auto *helpText = addControl<QLabel>(
-        help, {.objectName = "HelpLabel(1)", .geometry = twipsRect(60, 330, 5004, 3426), .spoken = "Help text"});
+        help,
+        {.objectName = "HelpLabel(1)", .geometry = twipsRect(60, 330, 5004, 3426), .spoken = "Help text"});
     helpText->setWordWrap(true);
     helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(help);
@@ -233,17 +237,20 @@ QWidget *SettingsForm::buildRightSide()
                                   {.objectName = QStringLiteral("ProgramsFrame")});
     auto *grid = new QGridLayout(programs);
     grid->setVerticalSpacing(px(15));
-    grid->addWidget(addControl<QLabel>(programs, {.objectName = "NameLabel", .caption = "Program Name"}), 0, 0);
+    grid->addWidget(addControl<QLabel>(programs, {.objectName = "NameLabel", .caption = "Program Name"}), 0,
+                    0);
     grid->addWidget(addControl<QLabel>(programs, {.objectName = "TypeLabel", .caption = "File Type"}), 0, 1);
     auto *selectAll = new SelectAllOnFocus(this);
     const std::array<QString, 4> names = programNames(m_settings.record());
     for (int i = 0; i < 4; ++i) {
-        m_names[i] = addControl<QLineEdit>(programs, {.objectName = QStringLiteral("ProgNames(%1)").arg(i),
-                                                     .spoken = QStringLiteral("Program %1 name").arg(i + 1)});
+        m_names[i] =
+            addControl<QLineEdit>(programs, {.objectName = QStringLiteral("ProgNames(%1)").arg(i),
+                                             .spoken = QStringLiteral("Program %1 name").arg(i + 1)});
         m_names[i]->setValidator(new FieldLengthValidator(kProgramNameBytes, m_names[i]));
         m_names[i]->setText(names[i]);
-        m_types[i] = addControl<QLineEdit>(programs, {.objectName = QStringLiteral("ProgExts(%1)").arg(i),
-                                                     .spoken = QStringLiteral("Program %1 file type").arg(i + 1)});
+        m_types[i] =
+            addControl<QLineEdit>(programs, {.objectName = QStringLiteral("ProgExts(%1)").arg(i),
+                                             .spoken = QStringLiteral("Program %1 file type").arg(i + 1)});
         m_types[i]->setValidator(new FieldLengthValidator(kProgramTypeBytes, m_types[i]));
         m_types[i]->setText(programType(m_settings.record(), i));
         for (QLineEdit *box : {m_names[i], m_types[i]}) {
@@ -266,11 +273,12 @@ QWidget *SettingsForm::buildRightSide()
     m_dataFolder->setText(m_settings.record().dataFolder.trimmed());
     m_dataFolder->setFixedHeight(px(285));
     storageGrid->addWidget(m_dataFolder, 0, 0, 1, 3);
-    const std::pair<const char *, const char *> folderButtons[] = {
-        {"SelectFolderBtn", "Select Folder"}, {"DefaultFolderBtn", "Default Folder"}, {"ApplyFolderBtn", "Apply"}};
+    const std::pair<const char *, const char *> folderButtons[] = {{"SelectFolderBtn", "Select Folder"},
+                                                                   {"DefaultFolderBtn", "Default Folder"},
+                                                                   {"ApplyFolderBtn", "Apply"}};
     for (int i = 0; i < 3; ++i) {
-        auto *button = addControl<QPushButton>(
-            storage, {.objectName = QLatin1String(folderButtons[i].first), .caption = folderButtons[i].second});
+        auto *button = addControl<QPushButton>(storage, {.objectName = QLatin1String(folderButtons[i].first),
+                                                         .caption = folderButtons[i].second});
         button->setAutoDefault(false);
         button->setFixedHeight(px(kButtonHeightTwips));
         storageGrid->addWidget(button, 1, i);
@@ -289,15 +297,17 @@ QWidget *SettingsForm::buildRightSide()
     // Start with the desktop: an entry of the desktop's autostart folder,
     // kept beside the settings record rather than in it.
     auto *bottom = new QHBoxLayout;
-    auto *autostart = addControl<QCheckBox>(side, {.objectName = "AutostartOption", .caption = "Start with the desktop"});
+    auto *autostart =
+        addControl<QCheckBox>(side, {.objectName = "AutostartOption", .caption = "Start with the desktop"});
     {
         const AutostartEntry entry(QCoreApplication::applicationFilePath());
         autostart->setChecked(entry.isEnabled());
         autostart->setEnabled(entry.state() != AutostartEntry::State::Unmanaged);
         if (!autostart->isEnabled())
             // A file name is text, never markup.
-            autostart->setToolTip(QStringLiteral("<p>%1 is not a file this program wrote: it is left alone.</p>")
-                                      .arg(entry.path().toHtmlEscaped()));
+            autostart->setToolTip(
+                QStringLiteral("<p>%1 is not a file this program wrote: it is left alone.</p>")
+                    .arg(entry.path().toHtmlEscaped()));
     }
     connect(autostart, &QCheckBox::clicked, this, [this, autostart](bool on) {
         m_holdFocus->setFocus();
@@ -339,7 +349,8 @@ void SettingsForm::selectFolder()
     if (s_nextFolder)
         picked = *std::exchange(s_nextFolder, std::nullopt);
     else
-        picked = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose the folder to put \\Data under"));
+        picked =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Choose the folder to put \\Data under"));
     // A cancelled or failed choice changes nothing.
     if (!picked.isEmpty())
         m_dataFolder->setText(proposedDataFolder(picked));

@@ -34,8 +34,8 @@ struct Rig {
     StartedStore store{dir.path()};
     EditWindow edit{store.model};
     ClipViewer viewer{&edit};
-    OptionsController options{{store.context, store.libraries, *store.columns, store.model, edit, viewer,
-                               *store.fake.platform}};
+    OptionsController options{
+        {store.context, store.libraries, *store.columns, store.model, edit, viewer, *store.fake.platform}};
     HelpController help{store.context, store.libraries, store.model, edit, *store.fake.platform};
 
     Rig()
@@ -54,7 +54,8 @@ void moveOver(QWidget *widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
 {
     static quint64 time = 1000;
     const QPointF local = at == QPoint(-1, -1) ? QPointF(widget->rect().center()) : QPointF(at);
-    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, modifiers);
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     modifiers);
     move.setTimestamp(++time);
     QApplication::sendEvent(widget, &move);
 }
@@ -103,17 +104,19 @@ private slots:
         FAQForm faq;
         verifyEveryKeyHasHelp(faq, HelpWindow::Faq);
         for (const FaqQuestion &question : howDoIQuestions() + faqQuestions())
-            QCOMPARE(helpKeyOf(faq.question(question.number), HelpWindow::Faq).first, QString::number(question.number));
+            QCOMPARE(helpKeyOf(faq.question(question.number), HelpWindow::Faq).first,
+                     QString::number(question.number));
 
         SettingsForm::driveNextShow([](SettingsForm &form) {
             verifyEveryKeyHasHelp(form, HelpWindow::Options);
             // Every option, the folder and program fields explain themselves.
-            QStringList names{"DataFolder", "ApplyFolderBtn", "ProgNames(0)", "ProgExts(3)", "HelpFrame",
-                              "AutostartOption"};
+            QStringList names{"DataFolder",  "ApplyFolderBtn", "ProgNames(0)",
+                              "ProgExts(3)", "HelpFrame",      "AutostartOption"};
             for (const OptionRow &row : optionRows())
                 names << QString::fromLatin1(row.objectName);
             for (const QString &name : names)
-                QVERIFY2(!helpKeyOf(control(form, name), HelpWindow::Options).first.isEmpty(), qPrintable(name));
+                QVERIFY2(!helpKeyOf(control(form, name), HelpWindow::Options).first.isEmpty(),
+                         qPrintable(name));
             form.close();
         });
         rig.options.open();
@@ -135,34 +138,40 @@ private slots:
                                     "Right Click to create text clip.";
         QTest::newRow("capture off") << main << "rf" << 0 << false << false << "Clip Capture Off"
                                      << "Click to turn capturing back on.";
-        QTest::newRow("clipboard clip") << main << "clipframe" << 3 << false << true << "Clipboard Clip" << slotClip;
+        QTest::newRow("clipboard clip")
+            << main << "clipframe" << 3 << false << true << "Clipboard Clip" << slotClip;
         QTest::newRow("empty clipboard slot")
             << main << "clipframe" << 3 << false << false << "Clipboard Area"
-            << "Clips appear here whenever you cut or copy.\n\nWhen the clipboard is full (30 clips), the next clip "
-               "causes the clipboard to scroll with the new clip being added at the end and the first clip being "
+            << "Clips appear here whenever you cut or copy.\n\nWhen the clipboard is full (30 clips), the "
+               "next clip "
+               "causes the clipboard to scroll with the new clip being added at the end and the first clip "
+               "being "
                "discarded.";
-        QTest::newRow("palette 4 in Two Groups") << main << "p4frame" << 0 << true << true << "Palette Clip" << slotClip;
+        QTest::newRow("palette 4 in Two Groups")
+            << main << "p4frame" << 0 << true << true << "Palette Clip" << slotClip;
         QTest::newRow("empty palette 4 in Two Groups")
             << main << "p4frame" << 0 << true << false << "Palette Area"
-            << "Drag Clips from group or other palette area to store them here.\n\nRight Click to create text clip.";
+            << "Drag Clips from group or other palette area to store them here.\n\nRight Click to create "
+               "text clip.";
         QTest::newRow("centre clip in Two Groups")
             << main << "palframe" << 5 << true << true << "Library Group Clip" << slotClip;
         QTest::newRow("empty centre slot in Two Groups")
             << main << "palframe" << 5 << true << false << "Library Group Area" << secondGroup;
-        QTest::newRow("empty palette slot")
-            << main << "palframe" << 5 << false << false << "Palette Area"
-            << "Drag Clips from clipboard or group area to store them here.\n\nRight Click to create text clip.";
+        QTest::newRow("empty palette slot") << main << "palframe" << 5 << false << false << "Palette Area"
+                                            << "Drag Clips from clipboard or group area to store them "
+                                               "here.\n\nRight Click to create text clip.";
         QTest::newRow("empty group slot in Two Groups")
             << main << "libframe" << 0 << true << false << "Library Group Area" << secondGroup;
-        QTest::newRow("palette header")
-            << main << "allpals" << 0 << false << false << "Column Header"
-            << "CLICK = Float column.\nRIGHT CLICK = Switch palette.\nDRAG = Move/Delete/Paste all.\nRIGHT DRAG = Copy all";
+        QTest::newRow("palette header") << main << "allpals" << 0 << false << false << "Column Header"
+                                        << "CLICK = Float column.\nRIGHT CLICK = Switch palette.\nDRAG = "
+                                           "Move/Delete/Paste all.\nRIGHT DRAG = Copy all";
         QTest::newRow("centre header in Two Groups")
             << main << "allpals" << 0 << true << false << "Column Header"
-            << "CLICK = Float column.\nRIGHT CLICK = Switch group.\nDRAG = Move/Delete/Paste all.\nRIGHT DRAG = Copy all";
-        QTest::newRow("clipboard header")
-            << main << "allclips" << 0 << false << false << "Column Header"
-            << "CLICK = Float column.\nRIGHT CLICK = Show palette 4.\nDRAG = Move/Delete/Paste all.\nRIGHT DRAG = Copy all";
+            << "CLICK = Float column.\nRIGHT CLICK = Switch group.\nDRAG = Move/Delete/Paste all.\nRIGHT "
+               "DRAG = Copy all";
+        QTest::newRow("clipboard header") << main << "allclips" << 0 << false << false << "Column Header"
+                                          << "CLICK = Float column.\nRIGHT CLICK = Show palette 4.\nDRAG = "
+                                             "Move/Delete/Paste all.\nRIGHT DRAG = Copy all";
         QTest::newRow("favourite program button")
             << main << "mainmenu" << 3 << false << false << "Favourite Programs"
             << "Click to start program.\nDrag clip here to edit in program.\n\n"
@@ -171,32 +180,44 @@ private slots:
             << main << "mainmenu" << 11 << false << false << "Display Mode"
             << "Replaces palette area with a second group.\n\nAllows you to move clips between groups.\n"
                "Allows you to move groups between libraries.";
-        QTest::newRow("group panel") << main << "picture2" << 0 << false << false << "Clip Group Controls" << "";
+        QTest::newRow("group panel") << main << "picture2" << 0 << false << false << "Clip Group Controls"
+                                     << "";
         QTest::newRow("paste method")
             << int(HelpWindow::Options) << "frame4" << 0 << false << false << "Paste Method Option"
-            << "With Primary selected, the clipboard instructs your applications to paste its clips by simulating "
-               "the keys Ctrl+V.The vast majority of programs work with this setting.\n\nIf you use a program that "
-               "does not paste with the keys Ctrl+V, you can select the secondary mode. The program will then "
+            << "With Primary selected, the clipboard instructs your applications to paste its clips by "
+               "simulating "
+               "the keys Ctrl+V.The vast majority of programs work with this setting.\n\nIf you use a "
+               "program that "
+               "does not paste with the keys Ctrl+V, you can select the secondary mode. The program will "
+               "then "
                "simulate Shift+Ins to paste its clips.";
         QTest::newRow("quick help option")
             << int(HelpWindow::Options) << "frame11" << 0 << false << false << "Quick help"
-            << "When quick help is turned off, the help area on the main window becomes an easy hit minimize button.";
-        QTest::newRow("graphic clip") << int(HelpWindow::Editor) << "pic" << 0 << false << false << "Graphic Clip"
-                                      << "Cannot be edited here..\n\nUse clip name and color options.\n\n";
+            << "When quick help is turned off, the help area on the main window becomes an easy hit minimize "
+               "button.";
+        QTest::newRow("graphic clip")
+            << int(HelpWindow::Editor) << "pic" << 0 << false << false << "Graphic Clip"
+            << "Cannot be edited here..\n\nUse clip name and color options.\n\n";
         QTest::newRow("spacing keys display")
-            << int(HelpWindow::BulkPaste) << "display" << 0 << false << false << "Clip Spacing Keys - Examples"
+            << int(HelpWindow::BulkPaste) << "display" << 0 << false << false
+            << "Clip Spacing Keys - Examples"
             << "Use ENTER ENTER - To start a new paragraph with each clip in a word processor.\n"
                "Use TAB - To paste each clip into the next field in a data base.\n"
                "Use DOWN Arrow - To paste each clip into the next line of a table or spread sheet.\n";
-        QTest::newRow("floating column answer")
-            << int(HelpWindow::Faq) << "0" << 0 << false << false << "" << "Click on the column header.\n";
+        QTest::newRow("floating column answer") << int(HelpWindow::Faq) << "0" << 0 << false << false << ""
+                                                << "Click on the column header.\n";
         QTest::newRow("keyboard answer starts")
             << int(HelpWindow::Faq) << "5" << 0 << false << false << ""
-            << "To paste clips using the keyboard, you must first choose a function key to activate the clipboard. "
-               "You select the function key in the options window. Move the mouse over the viewer area and click "
-               "the button labeled Options\n\nNow, when you want to paste a clip, type your function key and the "
-               "clipboard will appear over your work.\n\nOne of the columns has a letter or number to the left of "
-               "the clip name. Type the letter to paste the clip\n\nIf the clip you want is not in the column with "
+            << "To paste clips using the keyboard, you must first choose a function key to activate the "
+               "clipboard. "
+               "You select the function key in the options window. Move the mouse over the viewer area and "
+               "click "
+               "the button labeled Options\n\nNow, when you want to paste a clip, type your function key and "
+               "the "
+               "clipboard will appear over your work.\n\nOne of the columns has a letter or number to the "
+               "left of "
+               "the clip name. Type the letter to paste the clip\n\nIf the clip you want is not in the "
+               "column with "
                "the letters, move the letters with the left and right arrows.\n\n";
     }
     void texts()
