@@ -2,6 +2,8 @@
 #include "StartedStore.h"
 #include "app/HelpController.h"
 #include "app/OptionsController.h"
+#include "editor/ClipEditorSession.h"
+#include "editor/EditClip.h"
 #include "help/AboutForm.h"
 #include "help/FAQForm.h"
 #include "help/HelpTables.h"
@@ -10,6 +12,7 @@
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/QuickHelpPanel.h"
+#include "platform/QtImageLibrary.h"
 #include "settings/OptionRows.h"
 #include "settings/SettingsForm.h"
 #include "viewer/ClipViewer.h"
@@ -326,6 +329,23 @@ private slots:
         rig.store.libraries.twoGroups = true;
         moveOver(rig.edit.slotLabel(ColumnKind::Centre, 2));
         QCOMPARE(rig.title(), QStringLiteral("Library Group Clip"));
+    }
+
+    void clipEditorExplainsItsControls()
+    {
+        Rig rig;
+        QtImageLibrary images;
+        const QString folder = rig.dir.path() + "/";
+        ClipEditorSession session(ColumnKind::Palette4, 0, {folder + "4Pal0.img", folder + "4Pal0.tmb"});
+        EditClip editor(session, rig.store.context.settings, images, folder);
+        fixture::showActive(editor);
+        verifyEveryKeyHasHelp(editor, HelpWindow::Editor);
+        auto *title = control<QLabel>(editor, "HelpLabel(0)");
+        moveOver(control(editor, "ClipName"));
+        QCOMPARE(title->text(), QStringLiteral("Clip Name"));
+        moveOver(control(editor, "ColorOption(3)"));
+        QCOMPARE(title->text(), QStringLiteral("Clip Name Color"));
+        editor.reject();
     }
 
     // The FAQ window turns quick help on, answers under the pointer, and
