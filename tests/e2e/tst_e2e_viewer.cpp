@@ -1,4 +1,5 @@
 #include "E2eSupport.h"
+#include "../unit/PtyModem.h"
 
 #include "mainwindow/Twips.h"
 #include "platform/HtmlEnvelope.h"
@@ -111,6 +112,37 @@ QString recorded(const QString &state, const QString &key)
     return {};
 }
 
+// A palette slot's middle.
+QPoint paletteSlot(int slot)
+{
+    return {px(2736 + 36 + 1284), px(432 + 252 * slot + 120)};
+}
+
+// A text clip in a file pair of the clipboard folder ("Clip3", "0Pal5").
+void putTextClip(const ProgramFolder &folder, const QString &stem, const QByteArray &text)
+{
+    QVERIFY(QDir().mkpath(folder.file("Data/Clips")));
+    QVERIFY(writePlainText(folder.file("Data/Clips/" + stem + ".img"), text));
+    QVERIFY(writeTextDescription(folder.file("Data/Clips/" + stem + ".tmb"), QString::fromLatin1(text)));
+}
+
+// Serial port 1 of the program is a pseudo-terminal that plays a modem, for
+// as long as this lives.
+class ModemOnPort1
+{
+public:
+    explicit ModemOnPort1(const ProgramFolder &folder) : modem(PtyModem::Answers)
+    {
+        const QString devices = folder.file("devices");
+        QVERIFY(modem.isOpen());
+        QVERIFY(QDir().mkpath(devices));
+        QVERIFY(QFile::link(modem.device(), devices + "/ttyS0"));
+        qputenv("ROVAN_SERIAL_DEVICES", QFile::encodeName(devices));
+    }
+    ~ModemOnPort1() { qunsetenv("ROVAN_SERIAL_DEVICES"); }
+    PtyModem modem;
+};
+
 void pointAt(quint64 window, QPoint at)
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
@@ -184,6 +216,59 @@ private slots:
         QVERIFY(waitUntil([&] { return (arguments = readWholeFile(record)).endsWith('\n') && arguments.count('\n') >= 2; },
                           3000));
         QCOMPARE(arguments, "1\n" + kAddress + "\n");
+    }
+
+    void dialSendsTheNumberToTheModem()
+    {
+        ProgramFolder folder;
+        putClips(folder);
+        putTextClip(folder, "Clip3", "(555) 123-4567");
+        ModemOnPort1 port(folder);
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        const int mark = program.mark();
+        pointAt(main, slotMiddle(3));
+        QVERIFY(!program.waitForLine(QStringLiteral("preview 1 3 Dial"), mark).isEmpty());
+        clickAt(main, actionButton(3).x(), actionButton(3).y());
+        QVERIFY2(!program.waitForLine(QStringLiteral("phone Dialing.....5551234567"), mark).isEmpty(),
+                 qPrintable(program.lines().join('\n')));
+        QVERIFY2(waitUntil([&] { return port.modem.transcript.endsWith("ATDT5551234567;\r"); }, 8000),
+                 port.modem.transcript.constData());
+        QCOMPARE(port.modem.transcript, QByteArray("ATZ\rAT\r\nATDT5551234567;\r"));
+        // Esc closes the dialling window, which hangs up.
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QVERIFY2(waitUntil([&] { return port.modem.transcript.endsWith("ATH\r"); }, 8000),
+                 port.modem.transcript.constData());
+    }
+
+    // The Dial button dragged onto a calling-card clip dials the card's
+    // number, and the dragged one after Continue Dialling (Enter).
+    void dialDraggedOntoACallingCardDialsBothNumbers()
+    {
+        ProgramFolder folder;
+        putClips(folder);
+        putTextClip(folder, "Clip3", "555 123 4567");
+        putTextClip(folder, "0Pal5", "1-800-555-0100?");
+        ModemOnPort1 port(folder);
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        const int mark = program.mark();
+        pointAt(main, slotMiddle(3));
+        QVERIFY(!program.waitForLine(QStringLiteral("preview 1 3 Dial"), mark).isEmpty());
+        QVERIFY(dragWithMouse(program, main, actionButton(3), paletteSlot(5), 1));
+        QVERIFY2(!program.waitForLine(QStringLiteral("phone Dialing.....1-800-555-0100"), mark).isEmpty(),
+                 qPrintable(program.lines().join('\n')));
+        QVERIFY2(waitUntil([&] { return port.modem.transcript.endsWith("ATDT1-800-555-0100;\r"); }, 8000),
+                 port.modem.transcript.constData());
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(!program.waitForLine(QStringLiteral("phone Dialing.....5551234567"), mark).isEmpty(),
+                 qPrintable(program.lines().join('\n')));
+        QVERIFY2(waitUntil([&] { return port.modem.transcript.endsWith("ATDT5551234567;\r"); }, 8000),
+                 port.modem.transcript.constData());
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QVERIFY(waitUntil([&] { return port.modem.transcript.endsWith("ATH\r"); }, 8000));
     }
 
     void editInStartsTheProgramAndPastesTheClipIntoIt_data()
