@@ -42,18 +42,19 @@ PhoneForm::PhoneForm(SerialPorts &ports, AttentionSound &sound, int modemPort, Q
     m_continue->hide();
     connect(m_continue, &QPushButton::clicked, this, &PhoneForm::continueDialling);
 
-    m_closeTimer.setObjectName(QStringLiteral("CloseTimer"));
-    m_closeTimer.setSingleShot(true);
-    m_closeTimer.setInterval(kCloseAfterMs);
-    connect(&m_closeTimer, &QTimer::timeout, this, &QDialog::reject);
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setObjectName(QStringLiteral("CloseTimer"));
+    m_closeTimer->setSingleShot(true);
+    m_closeTimer->setInterval(kCloseAfterMs);
+    connect(m_closeTimer, &QTimer::timeout, this, &QDialog::reject);
 
     connect(&m_call, &PhoneCall::changed, this, &PhoneForm::showCall);
     // The close timer runs from the moment the last part went out, not
     // while the modem is still being looked for.
-    connect(&m_call, &PhoneCall::lastPartDialled, &m_closeTimer, qOverload<>(&QTimer::start));
+    connect(&m_call, &PhoneCall::lastPartDialled, m_closeTimer, qOverload<>(&QTimer::start));
     connect(&m_call, &PhoneCall::noModem, this, &PhoneForm::tellNoModem);
     connect(this, &QDialog::finished, this, [this] {
-        m_closeTimer.stop();
+        m_closeTimer->stop();
         m_call.hangUp();
     });
 }

@@ -58,7 +58,7 @@ private:
     QLabel *m_status;
     QPushButton *m_continue;
     QWidget *m_focusHolder;
-    QTimer m_closeTimer; // CloseTimer
+    QTimer *m_closeTimer; // CloseTimer
 };
 
 } // namespace rovan
