@@ -71,17 +71,23 @@ public:
         m_failedHandler = std::move(failed);
         // Queued: a handler may close this line, which must not happen
         // inside the port's own signal.
-        QObject::connect(&m_port, &QSerialPort::readyRead, &m_context, [this] {
-            if (m_received)
-                m_received();
-        }, Qt::QueuedConnection);
-        QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_context, [this](QSerialPort::SerialPortError error) {
-            if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || m_failed)
-                return;
-            m_failed = true;
-            if (m_failedHandler)
-                m_failedHandler();
-        }, Qt::QueuedConnection);
+        QObject::connect(
+            &m_port, &QSerialPort::readyRead, &m_context,
+            [this] {
+                if (m_received)
+                    m_received();
+            },
+            Qt::QueuedConnection);
+        QObject::connect(
+            &m_port, &QSerialPort::errorOccurred, &m_context,
+            [this](QSerialPort::SerialPortError error) {
+                if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || m_failed)
+                    return;
+                m_failed = true;
+                if (m_failedHandler)
+                    m_failedHandler();
+            },
+            Qt::QueuedConnection);
     }
 
 private:
@@ -97,7 +103,8 @@ private:
 QStringList numberedDevices(const QDir &folder, const QString &prefix)
 {
     QList<std::pair<int, QString>> found;
-    for (const QString &name : folder.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::System)) {
+    for (const QString &name :
+         folder.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::System)) {
         bool isNumber = false;
         const int number = name.mid(prefix.size()).toInt(&isNumber);
         if (isNumber)
@@ -112,7 +119,8 @@ QStringList numberedDevices(const QDir &folder, const QString &prefix)
 
 } // namespace
 
-QtSerialPorts::QtSerialPorts(const QString &deviceFolder) : m_folder(deviceFolder) {}
+QtSerialPorts::QtSerialPorts(const QString &deviceFolder) : m_folder(deviceFolder)
+{}
 
 QString QtSerialPorts::numberedPort(int number) const
 {
@@ -122,7 +130,8 @@ QString QtSerialPorts::numberedPort(int number) const
 QStringList QtSerialPorts::otherModemPorts() const
 {
     const QDir folder(m_folder);
-    return numberedDevices(folder, QStringLiteral("ttyACM")) + numberedDevices(folder, QStringLiteral("ttyUSB"));
+    return numberedDevices(folder, QStringLiteral("ttyACM")) +
+           numberedDevices(folder, QStringLiteral("ttyUSB"));
 }
 
 std::unique_ptr<SerialLine> QtSerialPorts::open(const QString &device)

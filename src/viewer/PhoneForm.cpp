@@ -14,21 +14,26 @@
 
 namespace rovan {
 
-PhoneForm::PhoneForm(SerialPorts &ports, AttentionSound &sound, int modemPort, QWidget *parent, int answerWaitMs)
+PhoneForm::PhoneForm(SerialPorts &ports, AttentionSound &sound, int modemPort, QWidget *parent,
+                     int answerWaitMs)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_call(ports, answerWaitMs), m_sound(sound), m_modemPort(modemPort)
+      m_call(ports, answerWaitMs),
+      m_sound(sound),
+      m_modemPort(modemPort)
 {
     setUpControl(this, {.objectName = "PhoneForm", .spoken = "Dialling"});
     setWindowTitle(QLatin1String(kProgramTitle));
     setFixedSize(px(5820), px(828));
 
     // Takes the focus, so that Enter and Space reach the window.
-    m_focusHolder = addControl(this, {.objectName = "holdfocus", .geometry = QRect(0, 0, 1, 1), .spoken = "Dialling"});
+    m_focusHolder =
+        addControl(this, {.objectName = "holdfocus", .geometry = QRect(0, 0, 1, 1), .spoken = "Dialling"});
     m_focusHolder->setFocusPolicy(Qt::StrongFocus);
 
     m_status = addControl<QLabel>(
-        this, {.objectName = "Label1", .geometry = twipsRect(60, 60, 5700, 300), .spoken = "Dialling status"});
+        this,
+        {.objectName = "Label1", .geometry = twipsRect(60, 60, 5700, 300), .spoken = "Dialling status"});
     QFont bold = m_status->font();
     bold.setBold(true);
     m_status->setFont(bold);
@@ -122,8 +127,8 @@ void PhoneForm::keyPressEvent(QKeyEvent *event)
 void PhoneForm::tellNoModem()
 {
     m_sound.play();
-    QMessageBox box(QMessageBox::NoIcon, QLatin1String(kProgramTitle), QLatin1String(kNoModem), QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::NoIcon, QLatin1String(kProgramTitle), QLatin1String(kNoModem),
+                    QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("NoModemBox"));
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -20,11 +20,11 @@ class PtyModem
 {
 public:
     enum Behaviour {
-        Answers,         // "OK" after every command
-        Silent,          // never says anything
-        Garbage,         // answers every command with something that is not "OK"
-        HangsUp,         // goes away at the first command
-        HangsUpOnDial,   // answers "OK", goes away at the first "ATDT"
+        Answers,       // "OK" after every command
+        Silent,        // never says anything
+        Garbage,       // answers every command with something that is not "OK"
+        HangsUp,       // goes away at the first command
+        HangsUpOnDial, // answers "OK", goes away at the first "ATDT"
     };
 
     explicit PtyModem(Behaviour behaviour) : m_behaviour(behaviour)
@@ -45,7 +45,8 @@ public:
             ::tcsetattr(m_terminal, TCSANOW, &raw);
         }
         m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readSome(); });
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                         [this] { readSome(); });
     }
     ~PtyModem()
     {
@@ -73,7 +74,8 @@ private:
         }
         transcript.append(buffer, count);
         m_pending.append(buffer, count);
-        for (qsizetype end = m_pending.indexOf('\r'); end >= 0 && m_master >= 0; end = m_pending.indexOf('\r')) {
+        for (qsizetype end = m_pending.indexOf('\r'); end >= 0 && m_master >= 0;
+             end = m_pending.indexOf('\r')) {
             const QByteArray command = m_pending.left(end).trimmed();
             m_pending.remove(0, end + 1);
             answer(command);

@@ -76,13 +76,19 @@ private slots:
         QTest::addColumn<QString>("viewerText");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QStringList>("parts");
-        QTest::newRow("area code, blank, hyphen") << "(555) 123-4567" << "5551234567" << QStringList{"5551234567"};
+        QTest::newRow("area code, blank, hyphen") << "(555) 123-4567"
+                                                  << "5551234567" << QStringList{"5551234567"};
         QTest::newRow("three groups, two question marks")
-            << "  123 ? 456 ? 7890  " << "123?456?7890" << QStringList{"123", "456", "7890"};
-        QTest::newRow("question mark at the end") << "0800,,12?" << "0800,,12?" << QStringList{"0800,,12", ""};
-        QTest::newRow("empty") << "" << "" << QStringList{""};
-        QTest::newRow("no dial character") << " (call me) - " << "" << QStringList{""};
-        QTest::newRow("letters and digits mixed") << "+1 (800) FLOWERS 2" << "18002" << QStringList{"18002"};
+            << "  123 ? 456 ? 7890  "
+            << "123?456?7890" << QStringList{"123", "456", "7890"};
+        QTest::newRow("question mark at the end") << "0800,,12?"
+                                                  << "0800,,12?" << QStringList{"0800,,12", ""};
+        QTest::newRow("empty") << ""
+                               << "" << QStringList{""};
+        QTest::newRow("no dial character") << " (call me) - "
+                                           << "" << QStringList{""};
+        QTest::newRow("letters and digits mixed") << "+1 (800) FLOWERS 2"
+                                                  << "18002" << QStringList{"18002"};
         const QString longNumber(10000, QLatin1Char('7'));
         QTest::newRow("10 000 characters") << longNumber << longNumber << QStringList{longNumber};
     }
@@ -108,8 +114,9 @@ private slots:
         QCOMPARE(autoFind.size(), 16 + 3);
         QCOMPARE(autoFind.first(), folder.dir.filePath("ttyS0"));
         QCOMPARE(autoFind.at(15), folder.dir.filePath("ttyS15"));
-        QCOMPARE(autoFind.mid(16), (QStringList{folder.dir.filePath("ttyACM2"), folder.dir.filePath("ttyACM10"),
-                                                folder.dir.filePath("ttyUSB0")}));
+        QCOMPARE(autoFind.mid(16),
+                 (QStringList{folder.dir.filePath("ttyACM2"), folder.dir.filePath("ttyACM10"),
+                              folder.dir.filePath("ttyUSB0")}));
         QCOMPARE(QtSerialPorts().numberedPort(1), QStringLiteral("/dev/ttyS0"));
     }
 
@@ -142,11 +149,12 @@ private slots:
             << "5551234567" << 0 << 1000 << "ttyS2"
             << Transcripts{{"ttyS0", ""}, {"ttyS1", ""}, {"ttyS2", probe + "ATDT5551234567;\rATH\r"}};
         QTest::newRow("Auto-Find goes on to USB modems after port 16")
-            << Layout{{"ttyACM0", Device::Silent}, {"ttyUSB0", Device::Modem}} << 0 << "5551234567" << 0 << 1000
-            << "ttyUSB0" << Transcripts{{"ttyACM0", probe}, {"ttyUSB0", probe + "ATDT5551234567;\rATH\r"}};
-        QTest::newRow("no modem answers") << Layout{{"ttyS0", Device::Silent}, {"ttyS1", Device::Garbage}} << 0
-                                          << "5551234567" << 0 << 1000 << ""
-                                          << Transcripts{{"ttyS0", probe}, {"ttyS1", probe}};
+            << Layout{{"ttyACM0", Device::Silent}, {"ttyUSB0", Device::Modem}} << 0 << "5551234567" << 0
+            << 1000 << "ttyUSB0"
+            << Transcripts{{"ttyACM0", probe}, {"ttyUSB0", probe + "ATDT5551234567;\rATH\r"}};
+        QTest::newRow("no modem answers")
+            << Layout{{"ttyS0", Device::Silent}, {"ttyS1", Device::Garbage}} << 0 << "5551234567" << 0 << 1000
+            << "" << Transcripts{{"ttyS0", probe}, {"ttyS1", probe}};
         QTest::newRow("Com 2 with the modem on port 1")
             << Layout{{"ttyS0", Device::Modem}} << 2 << "5551234567" << 0 << 1000 << ""
             << Transcripts{{"ttyS0", ""}};
@@ -157,12 +165,12 @@ private slots:
         QTest::newRow("the modem going away after dialling")
             << Layout{{"ttyS0", Device::HangsUpOnDial}} << 0 << "123?456" << 1 << 1000 << "ttyS0"
             << Transcripts{{"ttyS0", probe + "ATDT123;\r"}};
-        QTest::newRow("no dial character") << Layout{{"ttyS0", Device::Modem}} << 0 << "" << 0 << 1000 << "ttyS0"
-                                           << Transcripts{{"ttyS0", probe + "ATDT;\rATH\r"}};
+        QTest::newRow("no dial character") << Layout{{"ttyS0", Device::Modem}} << 0 << "" << 0 << 1000
+                                           << "ttyS0" << Transcripts{{"ttyS0", probe + "ATDT;\rATH\r"}};
         const QByteArray longNumber(10000, '9');
-        QTest::newRow("10 000 digits") << Layout{{"ttyS0", Device::Modem}} << 0 << QString::fromLatin1(longNumber) << 0
-                                       << 1000 << "ttyS0"
-                                       << Transcripts{{"ttyS0", probe + "ATDT" + longNumber + ";\rATH\r"}};
+        QTest::newRow("10 000 digits")
+            << Layout{{"ttyS0", Device::Modem}} << 0 << QString::fromLatin1(longNumber) << 0 << 1000
+            << "ttyS0" << Transcripts{{"ttyS0", probe + "ATDT" + longNumber + ";\rATH\r"}};
     }
     void conversation()
     {
