@@ -149,6 +149,41 @@ void pointAt(quint64 window, QPoint at)
                                     QString::number(at.x()), QString::number(at.y())});
 }
 
+// The program started with a modem on port 1, the pointer on the telephone
+// clip in clipboard slot 3 and its Dial button shown; main is 0 when that
+// did not come about.
+struct DialScene {
+    explicit DialScene(const ProgramFolder &folder) : port(folder), program(folder)
+    {
+        main = program.waitForWindow();
+        mark = program.mark();
+        pointAt(main, slotMiddle(3));
+        if (program.waitForLine(QStringLiteral("preview 1 3 Dial"), mark).isEmpty())
+            main = 0;
+    }
+    // Whether the dialling window shows the status (bounded wait).
+    bool statusShown(const QString &status)
+    {
+        const bool shown = !program.waitForLine("phone " + status, mark).isEmpty();
+        if (!shown)
+            qWarning("%s", qPrintable(program.lines().join('\n')));
+        return shown;
+    }
+    // Whether what the modem received ends with the bytes (bounded wait).
+    bool modemReceived(const QByteArray &ending)
+    {
+        const bool received = waitUntil([&] { return port.modem.transcript.endsWith(ending); }, 8000);
+        if (!received)
+            qWarning("modem received: %s", port.modem.transcript.toPercentEncoding().constData());
+        return received;
+    }
+
+    ModemOnPort1 port;
+    RunningProgram program;
+    quint64 main = 0;
+    int mark = 0;
+};
+
 } // namespace
 
 class TestE2eViewer : public QObject
@@ -223,23 +258,15 @@ private slots:
         ProgramFolder folder;
         putClips(folder);
         putTextClip(folder, "Clip3", "(555) 123-4567");
-        ModemOnPort1 port(folder);
-        RunningProgram program(folder);
-        const quint64 main = program.waitForWindow();
-        QVERIFY(main);
-        const int mark = program.mark();
-        pointAt(main, slotMiddle(3));
-        QVERIFY(!program.waitForLine(QStringLiteral("preview 1 3 Dial"), mark).isEmpty());
-        clickAt(main, actionButton(3).x(), actionButton(3).y());
-        QVERIFY2(!program.waitForLine(QStringLiteral("phone Dialing.....5551234567"), mark).isEmpty(),
-                 qPrintable(program.lines().join('\n')));
-        QVERIFY2(waitUntil([&] { return port.modem.transcript.endsWith("ATDT5551234567;\r"); }, 8000),
-                 port.modem.transcript.constData());
-        QCOMPARE(port.modem.transcript, QByteArray("ATZ\rAT\r\nATDT5551234567;\r"));
+        DialScene scene(folder);
+        QVERIFY(scene.main);
+        clickAt(scene.main, actionButton(3).x(), actionButton(3).y());
+        QVERIFY(scene.statusShown("Dialing.....5551234567"));
+        QVERIFY(scene.modemReceived("ATDT5551234567;\r"));
+        QCOMPARE(scene.port.modem.transcript, QByteArray("ATZ\rAT\r\nATDT5551234567;\r"));
         // Esc closes the dialling window, which hangs up.
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        QVERIFY2(waitUntil([&] { return port.modem.transcript.endsWith("ATH\r"); }, 8000),
-                 port.modem.transcript.constData());
+        QVERIFY(scene.modemReceived("ATH\r"));
     }
 
     // The Dial button dragged onto a calling-card clip dials the card's
@@ -250,25 +277,16 @@ private slots:
         putClips(folder);
         putTextClip(folder, "Clip3", "555 123 4567");
         putTextClip(folder, "0Pal5", "1-800-555-0100?");
-        ModemOnPort1 port(folder);
-        RunningProgram program(folder);
-        const quint64 main = program.waitForWindow();
-        QVERIFY(main);
-        const int mark = program.mark();
-        pointAt(main, slotMiddle(3));
-        QVERIFY(!program.waitForLine(QStringLiteral("preview 1 3 Dial"), mark).isEmpty());
-        QVERIFY(dragWithMouse(program, main, actionButton(3), paletteSlot(5), 1));
-        QVERIFY2(!program.waitForLine(QStringLiteral("phone Dialing.....1-800-555-0100"), mark).isEmpty(),
-                 qPrintable(program.lines().join('\n')));
-        QVERIFY2(waitUntil([&] { return port.modem.transcript.endsWith("ATDT1-800-555-0100;\r"); }, 8000),
-                 port.modem.transcript.constData());
+        DialScene scene(folder);
+        QVERIFY(scene.main);
+        QVERIFY(dragWithMouse(scene.program, scene.main, actionButton(3), paletteSlot(5), 1));
+        QVERIFY(scene.statusShown("Dialing.....1-800-555-0100"));
+        QVERIFY(scene.modemReceived("ATDT1-800-555-0100;\r"));
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        QVERIFY2(!program.waitForLine(QStringLiteral("phone Dialing.....5551234567"), mark).isEmpty(),
-                 qPrintable(program.lines().join('\n')));
-        QVERIFY2(waitUntil([&] { return port.modem.transcript.endsWith("ATDT5551234567;\r"); }, 8000),
-                 port.modem.transcript.constData());
+        QVERIFY(scene.statusShown("Dialing.....5551234567"));
+        QVERIFY(scene.modemReceived("ATDT5551234567;\r"));
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        QVERIFY(waitUntil([&] { return port.modem.transcript.endsWith("ATH\r"); }, 8000));
+        QVERIFY(scene.modemReceived("ATH\r"));
     }
 
     void editInStartsTheProgramAndPastesTheClipIntoIt_data()
