@@ -24,6 +24,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPushButton>
 
 namespace rovan {
 

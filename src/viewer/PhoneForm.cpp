@@ -14,11 +14,10 @@
 
 namespace rovan {
 
-PhoneForm::PhoneForm(SerialPorts &ports, AttentionSound &sound, int modemPort, QWidget *parent,
-                     int answerWaitMs)
+PhoneForm::PhoneForm(SerialPorts &ports, AttentionSound &sound, int modemPort, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_call(ports, answerWaitMs),
+      m_call(ports),
       m_sound(sound),
       m_modemPort(modemPort)
 {

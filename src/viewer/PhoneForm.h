@@ -25,8 +25,7 @@ public:
     static constexpr int kCloseAfterMs = 15000;
 
     // modemPort: the Modem Port setting (0 Auto-Find, n "Com n").
-    PhoneForm(SerialPorts &ports, AttentionSound &sound, int modemPort, QWidget *parent = nullptr,
-              int answerWaitMs = ModemDialler::kAnswerWaitMs);
+    PhoneForm(SerialPorts &ports, AttentionSound &sound, int modemPort, QWidget *parent = nullptr);
 
     // Shows the window modally, centred on the screen, and dials the number
     // once it shows; returns when it has closed.
