@@ -17,7 +17,7 @@ using namespace rovan;
 namespace {
 
 // What stands at a device name of the test's device folder.
-enum class Device { Modem, Silent, Garbage, HangsUp, HangsUpOnDial, RegularFile, Fifo };
+enum class Device { Modem, Silent, Garbage, HangsUp, HangsUpOnDial, RegularFile, Fifo, HeldModem };
 using Layout = QList<QPair<QString, Device>>;
 using Transcripts = QMap<QString, QByteArray>;
 
@@ -37,6 +37,9 @@ PtyModem::Behaviour behaviourOf(Device device)
 struct DeviceFolder {
     QTemporaryDir dir;
     std::map<QString, std::unique_ptr<PtyModem>> modems;
+    // Lines another program holds open.
+    QtSerialPorts otherProgram;
+    std::vector<std::unique_ptr<SerialLine>> held;
 
     bool lay(const Layout &layout)
     {
@@ -54,6 +57,11 @@ struct DeviceFolder {
                 if (!modem->isOpen() || !QFile::link(modem->device(), path))
                     return false;
                 modems[name] = std::move(modem);
+                if (device == Device::HeldModem) {
+                    held.push_back(otherProgram.open(path));
+                    if (!held.back())
+                        return false;
+                }
             }
         }
         return true;
@@ -144,6 +152,9 @@ private slots:
                       {"ttyS4", Device::Modem}}
             << 0 << "5551234567" << 0 << 1000 << "ttyS4"
             << Transcripts{{"ttyS0", probe}, {"ttyS1", probe}, {"ttyS4", probe + "ATDT5551234567;\rATH\r"}};
+        QTest::newRow("a modem held by another program is skipped")
+            << Layout{{"ttyS0", Device::HeldModem}, {"ttyS1", Device::Modem}} << 0 << "5551234567" << 0 << 1000
+            << "ttyS1" << Transcripts{{"ttyS0", ""}, {"ttyS1", probe + "ATDT5551234567;\rATH\r"}};
         QTest::newRow("Com 3 tries only port 3")
             << Layout{{"ttyS0", Device::Modem}, {"ttyS1", Device::Modem}, {"ttyS2", Device::Modem}} << 3
             << "5551234567" << 0 << 1000 << "ttyS2"
