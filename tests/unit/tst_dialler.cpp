@@ -153,8 +153,8 @@ private slots:
             << 0 << "5551234567" << 0 << 1000 << "ttyS4"
             << Transcripts{{"ttyS0", probe}, {"ttyS1", probe}, {"ttyS4", probe + "ATDT5551234567;\rATH\r"}};
         QTest::newRow("a modem held by another program is skipped")
-            << Layout{{"ttyS0", Device::HeldModem}, {"ttyS1", Device::Modem}} << 0 << "5551234567" << 0 << 1000
-            << "ttyS1" << Transcripts{{"ttyS0", ""}, {"ttyS1", probe + "ATDT5551234567;\rATH\r"}};
+            << Layout{{"ttyS0", Device::HeldModem}, {"ttyS1", Device::Modem}} << 0 << "5551234567" << 0
+            << 1000 << "ttyS1" << Transcripts{{"ttyS0", ""}, {"ttyS1", probe + "ATDT5551234567;\rATH\r"}};
         QTest::newRow("Com 3 tries only port 3")
             << Layout{{"ttyS0", Device::Modem}, {"ttyS1", Device::Modem}, {"ttyS2", Device::Modem}} << 3
             << "5551234567" << 0 << 1000 << "ttyS2"
