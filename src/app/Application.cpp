@@ -204,6 +204,8 @@ static void wireDrops(DragController &drags, ViewerController &viewer, EditWindo
                       CapturePoller &poller)
 {
     QObject::connect(&drags, &DragController::editInRequested, &viewer, &ViewerController::editIn);
+    QObject::connect(&drags, &DragController::dialRequested, &viewer, &ViewerController::dial);
+    drags.numberToDial = [&viewer] { return viewer.numberToDial(); };
     QObject::connect(&drags, &DragController::bulkPasteRequested, &edit,
                      [&](const DragSource &drag, bool chooseSpacing) {
                          if (StateReport::enabled())

@@ -3,12 +3,14 @@
 #include "StateReport.h"
 #include "capture/CapturePoller.h"
 #include "library/GroupNavigator.h"
+#include "mainwindow/CallingCard.h"
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/OverwriteForm.h"
 #include "platform/DibImage.h"
 #include "platform/Platform.h"
 #include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
 #include <QDrag>
@@ -64,6 +66,8 @@ DragController::DragController(AppContext &context, ColumnState &columns, EditWi
     m_transfer.clipArrived = [this] { m_edit.repaint(); };
     ColumnDragDrop &dragDrop = edit.dragDrop();
     connect(&dragDrop, &ColumnDragDrop::dragRequested, this, &DragController::begin);
+    connect(&dragDrop, &ColumnDragDrop::dialDragRequested, this, &DragController::beginDial);
+    connect(&dragDrop, &ColumnDragDrop::dialButtonPressed, &navigator, &GroupNavigator::stopBrowsing);
     connect(&dragDrop, &ColumnDragDrop::pointerMovedFree, this, [this] { m_edit.dropPanels().hideAll(); });
     connect(&dragDrop, &ColumnDragDrop::dropped, this,
             [this](const DropTarget &target) { m_dropped = target; });
@@ -98,6 +102,43 @@ void DragController::begin(ColumnKind column, int slot, Qt::MouseButton button)
     drag->exec(Qt::CopyAction | Qt::MoveAction, m_drag.copies() ? Qt::CopyAction : Qt::MoveAction);
     if (m_dropped)
         drop(*m_dropped, hold);
+}
+
+void DragController::beginDial(Qt::MouseButton button)
+{
+    m_navigator.stopBrowsing();
+    m_numberToDial = numberToDial ? numberToDial() : QString();
+    m_drag.button = button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 1;
+    m_drag.kind = DragKind::DialButton;
+    m_drag.slot = -1;
+    m_drag.picked = {};
+    auto *drag = new QDrag(&m_edit);
+    drag->setMimeData(dragData(QString()));
+    m_dropped.reset();
+    if (StateReport::enabled())
+        StateReport::line("drag dial");
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    if (m_dropped)
+        dropDialButton(*m_dropped);
+}
+
+// The calling-card rule: on a clip of any column but the clipboard column
+// that holds a telephone-style text, the clip's number is dialled first and
+// the dragged one after it. Anything else takes nothing.
+void DragController::dropDialButton(const DropTarget &target)
+{
+    if (StateReport::enabled())
+        StateReport::line("dropped");
+    if (target.type != DropTarget::Slot || target.column == ColumnKind::Clipboard)
+        return;
+    m_edit.holdFocus();
+    const QByteArray description = readDescription(m_transfer.slotFiles(target.column, target.slot).description);
+    const std::optional<QString> number = callingCardNumber(description, m_numberToDial);
+    if (!number)
+        return;
+    // The dialling window is modal: it comes once this drop has returned.
+    QMetaObject::invokeMethod(this, [this, number = *number] { emit dialRequested(number); },
+                              Qt::QueuedConnection);
 }
 
 void DragController::drop(const DropTarget &target, const std::shared_ptr<CaptureHold> &hold)

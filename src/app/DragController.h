@@ -26,6 +26,8 @@ public:
     const DragSource &dragSource() const { return m_drag; }
     // Whether a column floats on top (the smaller drop panels then come over it).
     std::function<bool()> onTopMode;
+    // The number the Dial button carries: the viewer's, filtered for dialling.
+    std::function<QString()> numberToDial;
 
 signals:
     // A whole column was dropped on a bulk-paste area.
@@ -33,9 +35,14 @@ signals:
     // A clip was dropped on the "Edit in" target of favourite program 0..3.
     // Capture stays held until the receiver returns.
     void editInRequested(const DragSource &drag, int program);
+    // The Dial button was dropped on a calling-card clip: the joined number
+    // is to be dialled (once the drop is over).
+    void dialRequested(const QString &number);
 
 private:
     void begin(ColumnKind column, int slot, Qt::MouseButton button);
+    void beginDial(Qt::MouseButton button);
+    void dropDialButton(const DropTarget &target);
     void drop(const DropTarget &target, const std::shared_ptr<CaptureHold> &hold);
     void dropOnColumn(const DropTarget &target);
     void reportFailure();
@@ -50,6 +57,7 @@ private:
     GroupNavigator &m_navigator;
     ClipTransfer m_transfer;
     DragSource m_drag;
+    QString m_numberToDial;
     std::optional<DropTarget> m_dropped;
     bool m_failureReported = false;
 };

@@ -76,6 +76,8 @@ void StateReport::watchWindows(WindowModeController &modes, SearchController &se
     connect(&viewer, &ViewerController::previewShown, this, [](int kind, int slot, const QString &button) {
         line("preview " + QByteArray::number(kind) + ' ' + QByteArray::number(slot) + ' ' + button.toUtf8());
     });
+    connect(&viewer, &ViewerController::dialStatus, this,
+            [](const QString &status) { line("phone " + status.toUtf8()); });
     connect(&viewer, &ViewerController::launched, this, [](ViewerAction action, bool started) {
         line("launched " + QByteArray::number(int(action)) + (started ? " started" : " failed"));
     });

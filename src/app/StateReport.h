@@ -28,7 +28,7 @@ public:
     void watchGroups(ColumnModel &model, const LibraryState &libraries);
     // The copy-key filter, the activation key and its attempts.
     void watchKeys(Platform &platform, ActivationController &activation);
-    // On Top Mode, search hits, previews and launches.
+    // On Top Mode, search hits, previews, launches and the dialling status.
     void watchWindows(WindowModeController &modes, SearchController &search, ViewerController &viewer);
 
     static void line(const QByteArray &text);

@@ -4,6 +4,7 @@
 #include "StateReport.h"
 
 #include "capture/CapturePoller.h"
+#include "mainwindow/ColumnDragDrop.h"
 #include "mainwindow/ColumnState.h"
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
@@ -16,11 +17,14 @@
 #include "settings/Startup.h"
 #include "viewer/ActionButtons.h"
 #include "viewer/ClipViewer.h"
+#include "viewer/Dialling.h"
 #include "viewer/LaunchSettle.h"
+#include "viewer/PhoneForm.h"
 
 #include <QCursor>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPushButton>
 
 namespace rovan {
 
@@ -75,6 +79,7 @@ ViewerController::ViewerController(AppContext &context, ColumnState &columns, Ed
     });
     connect(&m_model, &ColumnModel::actionButtonsHidden, m_buttons, &ActionButtons::hideAll);
     connect(m_buttons, &ActionButtons::released, this, &ViewerController::actionReleased);
+    edit.dragDrop().watchDialButton(m_buttons->button(ViewerAction::Dial));
 }
 
 void ViewerController::showControlPanel(bool shown)
@@ -144,10 +149,22 @@ void ViewerController::actionReleased(ViewerAction action)
     case ViewerAction::Run: started = m_launchers.runCommandLine(m_viewer->text()); break;
     case ViewerAction::Open: started = m_launchers.openPath(m_viewer->text()); break;
     case ViewerAction::Strip: m_releases.stripPaste(); return;
-    case ViewerAction::Dial: // the dialler comes with the modem
+    case ViewerAction::Dial: dial(numberToDial()); return;
     case ViewerAction::None: return;
     }
     emit launched(action, started);
+}
+
+QString ViewerController::numberToDial() const
+{
+    return rovan::numberToDial(m_viewer->text());
+}
+
+void ViewerController::dial(const QString &number)
+{
+    PhoneForm form(*m_platform.serialPorts, *m_platform.sound, m_context.settings.record().modemPort, &m_edit);
+    connect(&form, &PhoneForm::statusShown, this, &ViewerController::dialStatus);
+    form.dial(number);
 }
 
 void ViewerController::startFavouriteProgram(int index)

@@ -38,11 +38,17 @@ public:
     // A clip dropped on "Edit in" target 0..3: its program is started and
     // the clip pasted into it.
     void editIn(const DragSource &drag, int program);
+    // Shows the dialling window modally and dials the number in it.
+    void dial(const QString &number);
+    // The number the Dial button dials: the viewer text, filtered.
+    QString numberToDial() const;
 
 signals:
     // The viewer shows a slot's clip, with this action button ("" for none).
     void previewShown(int kind, int slot, const QString &button);
     void launched(ViewerAction action, bool started);
+    // The dialling window's status line shows a new text.
+    void dialStatus(const QString &status);
 
 private:
     void slotHovered(ColumnKind kind, int slot, Qt::KeyboardModifiers modifiers);

@@ -3,6 +3,7 @@
 #include "DropPanels.h"
 #include "Twips.h"
 
+#include <QAbstractButton>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -37,6 +38,12 @@ void ColumnDragDrop::watch(QWidget *widget)
 {
     widget->setMouseTracking(true);
     widget->installEventFilter(this);
+}
+
+void ColumnDragDrop::watchDialButton(QWidget *button)
+{
+    m_dialButton = button;
+    watch(button);
 }
 
 DropTarget ColumnDragDrop::targetAt(const QPoint &windowPos) const
@@ -99,13 +106,16 @@ bool ColumnDragDrop::eventFilter(QObject *watched, QEvent *event)
         m_pressPos = mouse->globalPosition().toPoint();
         m_pressButton = mouse->button();
         m_pressed = watched;
+        if (watched == m_dialButton)
+            emit dialButtonPressed();
         return false;
     }
     case QEvent::MouseButtonRelease: m_pressed = nullptr; return false;
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->buttons() == Qt::NoButton) {
-            emit pointerMovedFree();
+            if (watched != m_dialButton)
+                emit pointerMovedFree();
             return false;
         }
         if (watched != m_pressed)
@@ -114,7 +124,12 @@ bool ColumnDragDrop::eventFilter(QObject *watched, QEvent *event)
         if (qAbs(travel.x()) < px(kDragThresholdTwips) && qAbs(travel.y()) < px(kDragThresholdTwips))
             return false;
         m_pressed = nullptr;
-        if (const QVariant kind = watched->property("columnKind"); kind.isValid()) {
+        if (watched == m_dialButton) {
+            // The drag takes the release: the button must not stay pressed.
+            if (auto *button = qobject_cast<QAbstractButton *>(m_dialButton))
+                button->setDown(false);
+            emit dialDragRequested(m_pressButton);
+        } else if (const QVariant kind = watched->property("columnKind"); kind.isValid()) {
             const int slot = watched->property("slot").toInt();
             // Only a slot that holds a clip can be dragged.
             if (!m_model.slot(ColumnKind(kind.toInt()), slot).caption.isEmpty())

@@ -34,11 +34,16 @@ public:
 
     // Slot labels and headers report presses and moves here.
     void watch(QWidget *widget);
+    // The Dial button: a press on it, and travel with a button held, which
+    // drags its telephone number.
+    void watchDialButton(QWidget *button);
     DropTarget targetAt(const QPoint &windowPos) const;
 
 signals:
     // slot is -1 for a header (the whole column).
     void dragRequested(ColumnKind column, int slot, Qt::MouseButton button);
+    void dialButtonPressed();
+    void dialDragRequested(Qt::MouseButton button);
     // The pointer moved over a slot, a header or a drop panel with no button held.
     void pointerMovedFree();
     void dropped(const DropTarget &target);
@@ -55,6 +60,7 @@ private:
     QPoint m_pressPos;
     Qt::MouseButton m_pressButton = Qt::NoButton;
     QObject *m_pressed = nullptr;
+    QWidget *m_dialButton = nullptr;
 };
 
 } // namespace rovan

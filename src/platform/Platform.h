@@ -8,6 +8,7 @@
 #include "ProcessStarter.h"
 #include "ScreenEdges.h"
 #include "ScreenInfo.h"
+#include "SerialPorts.h"
 #include "SystemInfo.h"
 #include "WindowSystem.h"
 
@@ -27,6 +28,7 @@ struct Platform {
     std::unique_ptr<KeyHook> keys;
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<ProcessStarter> processes;
+    std::unique_ptr<SerialPorts> serialPorts;
 };
 
 // The services of the running desktop: the X11 implementation under an X

@@ -3,6 +3,7 @@
 #include "DesktopInfo.h"
 #include "QtImageLibrary.h"
 #include "QtProcessStarter.h"
+#include "QtSerialPorts.h"
 // The one place that chooses the implementation: X11 where it was built.
 #if ROVAN_X11
 #include "x11/DesktopServices.h"
@@ -89,6 +90,10 @@ std::unique_ptr<Platform> createPlatform()
     platform->screen = std::make_unique<QtScreenInfo>();
     platform->images = std::make_unique<QtImageLibrary>();
     platform->processes = std::make_unique<QtProcessStarter>();
+    // End-to-end tests hand the program a folder of links to pseudo-terminals
+    // that play a modem, in place of /dev.
+    const QString devices = qEnvironmentVariable("ROVAN_SERIAL_DEVICES");
+    platform->serialPorts = std::make_unique<QtSerialPorts>(devices.isEmpty() ? QStringLiteral("/dev") : devices);
 #if ROVAN_X11
     Display *display = nullptr;
     if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)

@@ -1,4 +1,5 @@
 #include "E2eSupport.h"
+#include "../unit/PtyModem.h"
 
 #include "mainwindow/Twips.h"
 #include "platform/HtmlEnvelope.h"
@@ -112,11 +113,77 @@ QString recorded(const QString &state, const QString &key)
     return {};
 }
 
+// A palette slot's middle.
+QPoint paletteSlot(int slot)
+{
+    return {px(2736 + 36 + 1284), px(432 + 252 * slot + 120)};
+}
+
+// A text clip in a file pair of the clipboard folder ("Clip3", "0Pal5").
+void putTextClip(const ProgramFolder &folder, const QString &stem, const QByteArray &text)
+{
+    QVERIFY(QDir().mkpath(folder.file("Data/Clips")));
+    QVERIFY(writePlainText(folder.file("Data/Clips/" + stem + ".img"), text));
+    QVERIFY(writeTextDescription(folder.file("Data/Clips/" + stem + ".tmb"), QString::fromLatin1(text)));
+}
+
+// Serial port 1 of the program is a pseudo-terminal that plays a modem, for
+// as long as this lives.
+class ModemOnPort1
+{
+public:
+    explicit ModemOnPort1(const ProgramFolder &folder) : modem(PtyModem::Answers)
+    {
+        const QString devices = folder.file("devices");
+        QVERIFY(modem.isOpen());
+        QVERIFY(QDir().mkpath(devices));
+        QVERIFY(QFile::link(modem.device(), devices + "/ttyS0"));
+        qputenv("ROVAN_SERIAL_DEVICES", QFile::encodeName(devices));
+    }
+    ~ModemOnPort1() { qunsetenv("ROVAN_SERIAL_DEVICES"); }
+    PtyModem modem;
+};
+
 void pointAt(quint64 window, QPoint at)
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
                                     QString::number(at.x()), QString::number(at.y())});
 }
+
+// The program started with a modem on port 1, the pointer on the telephone
+// clip in clipboard slot 3 and its Dial button shown; main is 0 when that
+// did not come about.
+struct DialScene {
+    explicit DialScene(const ProgramFolder &folder) : port(folder), program(folder)
+    {
+        main = program.waitForWindow();
+        mark = program.mark();
+        pointAt(main, slotMiddle(3));
+        if (program.waitForLine(QStringLiteral("preview 1 3 Dial"), mark).isEmpty())
+            main = 0;
+    }
+    // Whether the dialling window shows the status (bounded wait).
+    bool statusShown(const QString &status)
+    {
+        const bool shown = !program.waitForLine("phone " + status, mark).isEmpty();
+        if (!shown)
+            qWarning("%s", qPrintable(program.lines().join('\n')));
+        return shown;
+    }
+    // Whether what the modem received ends with the bytes (bounded wait).
+    bool modemReceived(const QByteArray &ending)
+    {
+        const bool received = waitUntil([&] { return port.modem.transcript.endsWith(ending); }, 8000);
+        if (!received)
+            qWarning("modem received: %s", port.modem.transcript.toPercentEncoding().constData());
+        return received;
+    }
+
+    ModemOnPort1 port;
+    RunningProgram program;
+    quint64 main = 0;
+    int mark = 0;
+};
 
 } // namespace
 
@@ -229,6 +296,42 @@ private slots:
         QVERIFY(waitUntil([&] { return (arguments = readWholeFile(record)).endsWith('\n') && arguments.count('\n') >= 2; },
                           3000));
         QCOMPARE(arguments, "1\n" + kAddress + "\n");
+    }
+
+    void dialSendsTheNumberToTheModem()
+    {
+        ProgramFolder folder;
+        putClips(folder);
+        putTextClip(folder, "Clip3", "(555) 123-4567");
+        DialScene scene(folder);
+        QVERIFY(scene.main);
+        clickAt(scene.main, actionButton(3).x(), actionButton(3).y());
+        QVERIFY(scene.statusShown("Dialing.....5551234567"));
+        QVERIFY(scene.modemReceived("ATDT5551234567;\r"));
+        QCOMPARE(scene.port.modem.transcript, QByteArray("ATZ\rAT\r\nATDT5551234567;\r"));
+        // Esc closes the dialling window, which hangs up.
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QVERIFY(scene.modemReceived("ATH\r"));
+    }
+
+    // The Dial button dragged onto a calling-card clip dials the card's
+    // number, and the dragged one after Continue Dialling (Enter).
+    void dialDraggedOntoACallingCardDialsBothNumbers()
+    {
+        ProgramFolder folder;
+        putClips(folder);
+        putTextClip(folder, "Clip3", "555 123 4567");
+        putTextClip(folder, "0Pal5", "1-800-555-0100?");
+        DialScene scene(folder);
+        QVERIFY(scene.main);
+        QVERIFY(dragWithMouse(scene.program, scene.main, actionButton(3), paletteSlot(5), 1));
+        QVERIFY(scene.statusShown("Dialing.....1-800-555-0100"));
+        QVERIFY(scene.modemReceived("ATDT1-800-555-0100;\r"));
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(scene.statusShown("Dialing.....5551234567"));
+        QVERIFY(scene.modemReceived("ATDT5551234567;\r"));
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QVERIFY(scene.modemReceived("ATH\r"));
     }
 
     void editInStartsTheProgramAndPastesTheClipIntoIt_data()

@@ -21,6 +21,7 @@
 #include "settings/SettingsRecord.h"
 #include "viewer/ActionButtons.h"
 #include "viewer/ClipViewer.h"
+#include "viewer/PhoneForm.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -265,6 +266,15 @@ private slots:
             << WindowMaker([](const QString &) { return alone(std::make_unique<OnTopExplanation>(0)); });
         QTest::newRow("reminder") << WindowMaker(
             [](const QString &) { return alone(std::make_unique<RemindForm>()); });
+        QTest::newRow("dialling window") << WindowMaker([](const QString &) {
+            struct PhoneRig {
+                FakeSerialPorts ports;
+                FakeAttentionSound sound;
+                PhoneForm form{ports, sound, 0};
+            };
+            auto rig = std::make_shared<PhoneRig>();
+            return Built{rig, &rig->form};
+        });
     }
 
     void everyControlHasAHumanName()

@@ -3,6 +3,8 @@
 #include "viewer/ActionButtonPlacement.h"
 #include "viewer/ActionButtons.h"
 #include "viewer/ClipViewer.h"
+#include "viewer/PhoneForm.h"
+#include "platform/fake/FakePlatform.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -273,6 +276,85 @@ private slots:
         QCOMPARE(released[0][0].value<ViewerAction>(), ViewerAction::Run);
         buttons.hideAll();
         QVERIFY(buttons.button(ViewerAction::Run)->isHidden());
+    }
+
+    // The dialling window over a modem a test plays: the status line, the
+    // Continue Dialling button and its keys, the close timer and the hang-up.
+    void phoneForm_data()
+    {
+        QTest::addColumn<int>("continueKey"); // 0: the button clicked
+        QTest::newRow("button") << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void phoneForm()
+    {
+        QFETCH(int, continueKey);
+        FakeSerialPorts ports;
+        FakeAttentionSound sound;
+        ports.openable = QStringList{"port2"};
+        PhoneForm form(ports, sound, 0);
+        QCOMPARE(form.windowTitle(), QStringLiteral(" Rovan Clipboard"));
+        QCOMPARE(form.size(), QSize(388, 55)); // 5820 x 828 twips
+        auto *status = form.findChild<QLabel *>("Label1");
+        auto *continueButton = form.findChild<QPushButton *>("ContBtn");
+        QVERIFY(status && continueButton);
+        QCOMPARE(continueButton->text(), QStringLiteral("Continue Dialling"));
+        auto *closeTimer = form.findChild<QTimer *>("CloseTimer");
+        QVERIFY(closeTimer);
+        QCOMPARE(closeTimer->interval(), 15000);
+
+        form.openAndDial(QStringLiteral("0800?42"));
+        QTRY_COMPARE(ports.lines.size(), 1);
+        QCOMPARE(ports.tried, (QStringList{"port1", "port2"}));
+        QCOMPARE(status->text(), QStringLiteral("Dialing.....0800"));
+        // Shown at once, usable once the modem has dialled.
+        QVERIFY(continueButton->isVisible() && !continueButton->isEnabled());
+        FakeSerialLine &line = *ports.lines.first();
+        line.reply("\r\nOK\r\n");
+        QCOMPARE(line.sent, QByteArray("ATZ\rAT\r\nATDT0800;\r"));
+        QVERIFY(continueButton->isEnabled());
+        QVERIFY(!closeTimer->isActive());
+
+        if (continueKey)
+            QTest::keyClick(&form, Qt::Key(continueKey));
+        else
+            QTest::mouseClick(continueButton, Qt::LeftButton);
+        QCOMPARE(line.sent, QByteArray("ATZ\rAT\r\nATDT0800;\rATDT42;\r"));
+        QCOMPARE(status->text(), QStringLiteral("Dialing.....42"));
+        QVERIFY(!continueButton->isVisible());
+        QVERIFY(closeTimer->isActive());
+        // Without the button the keys do nothing more.
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(line.sent, QByteArray("ATZ\rAT\r\nATDT0800;\rATDT42;\r"));
+
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        QVERIFY(line.closed);
+        QVERIFY(line.sent.endsWith("ATDT42;\rATH\r"));
+        QCOMPARE(sound.plays, 0);
+    }
+
+    void phoneFormWithoutAModem()
+    {
+        FakeSerialPorts ports;
+        FakeAttentionSound sound;
+        PhoneForm form(ports, sound, 5);
+        QString told;
+        // The message box is modal: it is read and closed from a timer.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&told] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                told = box->windowTitle() + '|' + box->text();
+                box->accept();
+            }
+        });
+        closer.start(20);
+        form.openAndDial(QStringLiteral("5551234567"));
+        QTRY_VERIFY(!form.isVisible());
+        QCOMPARE(ports.tried, QStringList{"port5"});
+        QCOMPARE(sound.plays, 1);
+        QCOMPARE(told, QStringLiteral(" Rovan Clipboard| Can't find a modem! "));
     }
 };
 

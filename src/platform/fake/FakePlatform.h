@@ -230,6 +230,76 @@ public:
     }
 };
 
+// A serial line a test talks to: what the program sent, and replies and
+// failures the test makes arrive. It outlives the program's handle, which
+// marks it closed.
+class FakeSerialLine
+{
+public:
+    QByteArray sent;
+    QByteArray incoming;
+    bool broken = false;
+    bool closed = false;
+    std::function<void()> onReceived;
+    std::function<void()> onFailed;
+
+    void reply(const QByteArray &bytes)
+    {
+        incoming += bytes;
+        if (onReceived)
+            onReceived();
+    }
+    void fail()
+    {
+        broken = true;
+        if (onFailed)
+            onFailed();
+    }
+};
+
+// Serial ports named "port<n>"; a test says which devices open, and sees
+// every device tried and every line opened.
+class FakeSerialPorts : public SerialPorts
+{
+public:
+    QStringList others;
+    QStringList openable;
+    QStringList tried;
+    QList<std::shared_ptr<FakeSerialLine>> lines;
+
+    QString numberedPort(int number) const override { return QStringLiteral("port%1").arg(number); }
+    QStringList otherModemPorts() const override { return others; }
+    std::unique_ptr<SerialLine> open(const QString &device) override
+    {
+        tried.append(device);
+        if (!openable.contains(device))
+            return nullptr;
+        lines.append(std::make_shared<FakeSerialLine>());
+        return std::make_unique<Handle>(lines.last());
+    }
+
+private:
+    struct Handle : SerialLine {
+        explicit Handle(std::shared_ptr<FakeSerialLine> line) : line(std::move(line)) {}
+        ~Handle() override { line->closed = true; }
+        bool send(const QByteArray &bytes) override
+        {
+            if (!line->broken)
+                line->sent += bytes;
+            return !line->broken;
+        }
+        QByteArray takeReceived() override { return std::exchange(line->incoming, QByteArray()); }
+        void discardReceived() override { line->incoming.clear(); }
+        void discardUnsent() override {}
+        void watch(std::function<void()> received, std::function<void()> failed) override
+        {
+            line->onReceived = std::move(received);
+            line->onFailed = std::move(failed);
+        }
+        std::shared_ptr<FakeSerialLine> line;
+    };
+};
+
 // A platform of fakes with typed access to each.
 struct FakePlatform {
     FakeSystemInfo *system;
@@ -241,6 +311,7 @@ struct FakePlatform {
     FakeKeyHook *keys;
     FakeKeyboard *keyboard;
     FakeProcessStarter *processes;
+    FakeSerialPorts *serialPorts;
     std::unique_ptr<Platform> platform;
 
     FakePlatform() : platform(std::make_unique<Platform>())
@@ -254,6 +325,7 @@ struct FakePlatform {
         platform->keys = std::unique_ptr<KeyHook>(keys = new FakeKeyHook);
         platform->keyboard = std::unique_ptr<Keyboard>(keyboard = new FakeKeyboard);
         platform->processes = std::unique_ptr<ProcessStarter>(processes = new FakeProcessStarter);
+        platform->serialPorts = std::unique_ptr<SerialPorts>(serialPorts = new FakeSerialPorts);
     }
 };
 
