@@ -135,12 +135,13 @@ InstanceServer::Listen InstanceServer::listen(const QString &path)
     if (m_fd < 0)
         return fail(errorText());
     if (::bind(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        const QString problem = QStringLiteral("%1: %2").arg(path, errorText());
         // Another copy starting at the same moment was quicker.
         if (errno == EADDRINUSE && probe(address) == Probe::Answered) {
             fail({});
             return Listen::InUse;
         }
-        return fail(QStringLiteral("%1: %2").arg(path, errorText()));
+        return fail(problem);
     }
     // The folder already keeps others out; the socket does too.
     if (::chmod(encoded.constData(), kSocketMode) != 0 || ::lstat(encoded.constData(), &info) != 0 ||
