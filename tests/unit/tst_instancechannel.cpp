@@ -108,6 +108,17 @@ bool makeStaleSocket(const QString &path)
     return bound;
 }
 
+// A server listening and serving on a socket, and the requests it reported.
+struct Serving {
+    explicit Serving(const QString &path) : listening(server.listen(path) == InstanceServer::Listen::Listening)
+    {
+        server.start();
+    }
+    InstanceServer server;
+    bool listening;
+    QSignalSpy requested{&server, &InstanceServer::requested};
+};
+
 } // namespace
 
 class TestInstanceChannel : public QObject
@@ -129,10 +140,9 @@ private slots:
     void requestReachesTheHandler()
     {
         QFETCH(InstanceRequest, request);
-        InstanceServer server;
-        QCOMPARE(server.listen(socketPath()), InstanceServer::Listen::Listening);
-        server.start();
-        QSignalSpy requested(&server, &InstanceServer::requested);
+        Serving serving(socketPath());
+        QVERIFY(serving.listening);
+        QSignalSpy &requested = serving.requested;
         QCOMPARE(handOverWhileServing(socketPath(), request), HandOver::Taken);
         QCOMPARE(requested.size(), 1);
         QCOMPARE(requested.first().first().value<InstanceRequest>(), request);
@@ -177,10 +187,9 @@ private slots:
     void linesOutsideTheSetAreIgnored()
     {
         QFETCH(QByteArray, bytes);
-        InstanceServer server;
-        QCOMPARE(server.listen(socketPath()), InstanceServer::Listen::Listening);
-        server.start();
-        QSignalSpy requested(&server, &InstanceServer::requested);
+        Serving serving(socketPath());
+        QVERIFY(serving.listening);
+        QSignalSpy &requested = serving.requested;
         RawPeer peer(socketPath());
         QVERIFY(peer.connected());
         peer.send(bytes);
@@ -195,10 +204,9 @@ private slots:
 
     void lineSentInPiecesIsTaken()
     {
-        InstanceServer server;
-        QCOMPARE(server.listen(socketPath()), InstanceServer::Listen::Listening);
-        server.start();
-        QSignalSpy requested(&server, &InstanceServer::requested);
+        Serving serving(socketPath());
+        QVERIFY(serving.listening);
+        QSignalSpy &requested = serving.requested;
         RawPeer peer(socketPath());
         peer.send("tog");
         QCoreApplication::processEvents();
@@ -213,10 +221,9 @@ private slots:
     // served meanwhile, and it is dropped within the bound.
     void silentPeerIsDroppedWithinTheBound()
     {
-        InstanceServer server;
-        QCOMPARE(server.listen(socketPath()), InstanceServer::Listen::Listening);
-        server.start();
-        QSignalSpy requested(&server, &InstanceServer::requested);
+        Serving serving(socketPath());
+        QVERIFY(serving.listening);
+        QSignalSpy &requested = serving.requested;
         QElapsedTimer clock;
         clock.start();
         RawPeer silent(socketPath());
@@ -232,9 +239,8 @@ private slots:
     // away, and once the bound has passed the server serves again.
     void floodOfSilentPeersEndsWithTheBound()
     {
-        InstanceServer server;
-        QCOMPARE(server.listen(socketPath()), InstanceServer::Listen::Listening);
-        server.start();
+        Serving serving(socketPath());
+        QVERIFY(serving.listening);
         std::vector<std::unique_ptr<RawPeer>> flood;
         for (int i = 0; i < 4 * InstanceServer::kMaxPeers; ++i) {
             flood.push_back(std::make_unique<RawPeer>(socketPath()));
@@ -262,23 +268,20 @@ private slots:
     {
         QFETCH(std::optional<uid_t>, peer);
         QFETCH(bool, heard);
-        InstanceServer server;
-        server.peerUid = [peer](int) { return peer; };
-        QCOMPARE(server.listen(socketPath()), InstanceServer::Listen::Listening);
-        server.start();
-        QSignalSpy requested(&server, &InstanceServer::requested);
+        Serving serving(socketPath());
+        QVERIFY(serving.listening);
+        serving.server.peerUid = [peer](int) { return peer; };
         QCOMPARE(handOverWhileServing(socketPath(), InstanceRequest::Toggle),
                  heard ? HandOver::Taken : HandOver::NotTaken);
-        QCOMPARE(requested.size(), heard ? 1 : 0);
+        QCOMPARE(serving.requested.size(), heard ? 1 : 0);
     }
 
     void staleSocketIsReplaced()
     {
         QVERIFY(makeStaleSocket(socketPath()));
         {
-            InstanceServer server;
-            QCOMPARE(server.listen(socketPath()), InstanceServer::Listen::Listening);
-            server.start();
+            Serving serving(socketPath());
+            QVERIFY(serving.listening);
             QCOMPARE(handOverWhileServing(socketPath(), InstanceRequest::Show), HandOver::Taken);
 
             // A live one is not: the second server learns that a copy runs.
