@@ -19,5 +19,5 @@ int main(int argc, char **argv)
 #endif
     rovan::StartupHooks hooks;
     hooks.onReady = [](rovan::EditWindow &edit) { reportReadyWhenExposed(edit); };
-    return rovan::runApplication(argc, argv, hooks);
+    return rovan::runApplication(argc, argv, {}, hooks);
 }

@@ -17,6 +17,9 @@
 #include "SearchController.h"
 #include "ViewerController.h"
 #include "StateReport.h"
+#include "activation/InstanceClient.h"
+#include "activation/InstanceServer.h"
+#include "activation/InstanceSocketPlace.h"
 #include "capture/CapturePoller.h"
 #include "capture/DateStamp.h"
 #include "library/GroupControls.h"
@@ -36,6 +39,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -54,6 +58,51 @@ static bool activateRunningCopy(WindowSystem &windows)
         }
     }
     return false;
+}
+
+// The door through which a second start hands over --toggle and --show.
+// False when another running copy answers there (one the caption search did
+// not find, such as a copy still starting): it was asked to show its window.
+static bool openInstanceChannel(InstanceServer &server)
+{
+    const InstanceSocketPlace place = instanceSocketPlace();
+    QString problem = place.problem;
+    if (!place.path.isEmpty()) {
+        switch (server.listen(place.path)) {
+        case InstanceServer::Listen::Listening:
+            if (StateReport::enabled())
+                StateReport::line("instance channel " + QFile::encodeName(place.path));
+            return true;
+        case InstanceServer::Listen::InUse:
+            if (handOverRequest(place.path, InstanceRequest::Show) == HandOver::Taken)
+                return false;
+            problem = QStringLiteral("the copy listening on %1 does not answer").arg(place.path);
+            break;
+        case InstanceServer::Listen::Failed:
+            problem = server.problem();
+            break;
+        }
+    }
+    // The program works on; only a second start cannot reach it.
+    std::fprintf(stderr, "rovan-clipboard: --toggle and --show cannot reach this copy: %s\n", qPrintable(problem));
+    if (StateReport::enabled())
+        StateReport::line("instance channel off");
+    return true;
+}
+
+// A second start's request acts as the activation key, or as the screen-edge
+// button, which only ever brings the window up.
+static void wireInstanceChannel(InstanceServer &server, ActivationController &activation)
+{
+    QObject::connect(&server, &InstanceServer::requested, &activation, [&activation](InstanceRequest request) {
+        if (StateReport::enabled())
+            StateReport::line("instance request " + requestLine(request).trimmed());
+        if (request == InstanceRequest::Toggle)
+            activation.startAttempt();
+        else
+            activation.startBringUp();
+    });
+    server.start();
 }
 
 namespace {
@@ -145,7 +194,8 @@ static void wireGroupBrowsing(EditWindow &edit, GroupNavigator &navigator)
 
 // Puts the main window where it was, with the look the settings ask for,
 // and shows it.
-static void showMainWindow(EditWindow &edit, const SettingsRecord &settings, const Platform &platform)
+static void showMainWindow(EditWindow &edit, const SettingsRecord &settings, const Platform &platform,
+                           bool showAnyway)
 {
     edit.setBoldNames(settings.boldNames == 1);
     edit.controlPanel().setProgramNames(programNames(settings));
@@ -156,7 +206,7 @@ static void showMainWindow(EditWindow &edit, const SettingsRecord &settings, con
         edit.controlPanel().applySmallFontLayout();
     }
     edit.move(px(settings.windowLeft), px(settings.windowTop));
-    if (settings.startMinimized == 1)
+    if (settings.startMinimized == 1 && !showAnyway)
         edit.setWindowState(Qt::WindowMinimized);
     edit.show();
 }
@@ -238,7 +288,7 @@ static void wireOptions(OptionsController &options, MainControls &controls, Tray
     edit.quickHelp().setColoured(settings.colouredColumns == 1);
 }
 
-int runApplication(int argc, char **argv, const StartupHooks &hooks)
+int runApplication(int argc, char **argv, const StartupOptions &startup, const StartupHooks &hooks)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovan-clipboard"));
@@ -259,13 +309,16 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
 
     if (activateRunningCopy(*platform->windows))
         return 0;
+    InstanceServer instances;
+    if (!openInstanceChannel(instances))
+        return 0;
     const QString caption = mainCaption(QDateTime::currentDateTime());
     edit.setWindowTitle(caption);
     if (!context.values.storeWritable)
         reportNoWritableFolder(context.folders.programFolder);
     markClipboardSeen(*platform->clipboard);
     loadBulkKeys(context);
-    showMainWindow(edit, settings, *platform);
+    showMainWindow(edit, settings, *platform, startup.showWindow);
     columns.loadAllColumns();
     model.pastingKeys = {1, 1};
     edit.pastingKeys().place();
@@ -315,6 +368,7 @@ int runApplication(int argc, char **argv, const StartupHooks &hooks)
         host.showNotice(message);
     };
     ScreenEdgeController screenEdges(settings, *platform, host, activation);
+    wireInstanceChannel(instances, activation);
 
     // Drag and drop, and the viewer with its actions.
     DragController drags(context, columns, edit, *platform, poller, navigator);

@@ -14,9 +14,10 @@ ProgramFolder::ProgramFolder()
     QFile::copy(QStringLiteral(ROVAN_EXECUTABLE), executable());
 }
 
-RunningProgram::RunningProgram(const ProgramFolder &folder)
+RunningProgram::RunningProgram(const ProgramFolder &folder, const QStringList &arguments)
 {
     m_process.setProgram(folder.executable());
+    m_process.setArguments(arguments);
     m_process.setWorkingDirectory(folder.path());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -95,6 +96,19 @@ void RunningProgram::stop()
     if (!m_process.waitForFinished(5000))
         m_process.kill();
     m_process.waitForFinished(2000);
+}
+
+int runSecondStart(const ProgramFolder &folder, const QStringList &arguments, int timeoutMs)
+{
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(folder.executable(), arguments);
+    if (!second.waitForFinished(timeoutMs)) {
+        second.kill();
+        second.waitForFinished(2000);
+        return -1;
+    }
+    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
 }
 
 void copyWithXclip(const QByteArray &target, const QByteArray &data)

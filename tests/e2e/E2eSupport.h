@@ -30,7 +30,7 @@ private:
 class RunningProgram
 {
 public:
-    explicit RunningProgram(const ProgramFolder &folder);
+    explicit RunningProgram(const ProgramFolder &folder, const QStringList &arguments = {});
     ~RunningProgram();
     // Waits (bounded) for the main window and the end of start-up; 0 when no window came.
     quint64 waitForWindow();
@@ -109,6 +109,11 @@ void clickAt(quint64 window, int x, int y);
 // drag has begun, with the button still down. True when the drag began.
 bool dragWithMouse(RunningProgram &program, quint64 window, QPoint from, QPoint to, int button,
                    const std::function<void()> &whileHeld = {});
+
+// Runs the program folder's executable once more with the arguments, as a
+// second start does, and returns its exit status; -1 when it did not end
+// within the bound.
+int runSecondStart(const ProgramFolder &folder, const QStringList &arguments, int timeoutMs = 5000);
 
 // Runs a command to its end (bounded) and returns what it printed.
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 5000);

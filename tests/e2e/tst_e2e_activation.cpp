@@ -394,6 +394,42 @@ private slots:
         QCOMPARE(firstEdgeShown(program, mark), QStringLiteral("edge shown bottom 965 1002"));
     }
 
+    // A key bound in the desktop's own shortcut settings runs
+    // "rovan-clipboard --toggle": the running copy does what the activation
+    // key does, and the command ends at once.
+    void toggleCommandBringsUpAndMinimizesTheWindow()
+    {
+        ProgramFolder folder;
+        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settingsWithF12().toBytes()));
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY2(main, "the main window did not appear");
+        QVERIFY2(!program.waitForLine("instance channel /", 0).isEmpty(), qPrintable(program.lines().join('|')));
+        const std::unique_ptr<PasteTarget> target = startRecordedTarget(program, folder);
+        QVERIFY(target);
+
+        int mark = program.mark();
+        QCOMPARE(runSecondStart(folder, {QStringLiteral("--toggle")}), 0);
+        QVERIFY(!program.waitForLine("instance request toggle", mark).isEmpty());
+        QVERIFY2(waitUntil([&] { return activeWindow() == main && !isMinimized(main); }, 5000),
+                 "--toggle did not bring the window up");
+
+        QCOMPARE(runSecondStart(folder, {QStringLiteral("--toggle")}), 0);
+        QVERIFY2(waitUntil([&] { return isMinimized(main); }, 5000), "--toggle again did not minimize the window");
+
+        // --show brings the window up and leaves it up.
+        QCOMPARE(runSecondStart(folder, {QStringLiteral("--show")}), 0);
+        QVERIFY2(waitUntil([&] { return activeWindow() == main && !isMinimized(main); }, 5000),
+                 "--show did not bring the window up");
+        mark = program.mark();
+        QCOMPARE(runSecondStart(folder, {QStringLiteral("--show")}), 0);
+        QVERIFY(!program.waitForLine("instance request show", mark).isEmpty());
+        QVERIFY(!program.waitForLine("activation ", mark).isEmpty());
+        QVERIFY(!isMinimized(main));
+        QCOMPARE(activeWindow(), main);
+        QCOMPARE(findWindows(QLatin1String(kMainTitlePattern)).size(), 1);
+    }
+
     void activationKeyHeldByAnotherProgramIsReported()
     {
         // Another client holds F12 in every modifier state.

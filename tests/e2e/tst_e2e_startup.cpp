@@ -1,6 +1,7 @@
 #include "E2eSupport.h"
 
 #include "capture/DateStamp.h"
+#include "settings/SettingsRecord.h"
 #include "store/StoreFile.h"
 
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "ProgramVersion.h"
 
 using namespace e2e;
 
@@ -68,6 +71,60 @@ private slots:
 
         QVERIFY(waitUntil([&] { return activeWindow() == window && !isMinimized(window); }, 5000));
         QCOMPARE(findWindows(QLatin1String(kMainTitlePattern)).size(), 1);
+    }
+    // --show with no copy running starts the program with its window up,
+    // though the settings ask for a minimized start.
+    void showStartsTheProgramWhenNoneRuns()
+    {
+        ProgramFolder folder;
+        rovan::SettingsRecord settings;
+        settings.startMinimized = 1;
+        settings.startMinimizedSet = 1;
+        QVERIFY(rovan::replaceFileContent(folder.file("ClipZet.ini"), settings.toBytes()));
+        RunningProgram program(folder, {QStringLiteral("--show")});
+        const quint64 window = program.waitForWindow();
+        QVERIFY2(window, "the main window did not appear");
+        QVERIFY(!isMinimized(window));
+        QVERIFY(!program.waitForLine("instance channel /", 0).isEmpty());
+    }
+
+    // Without any display, --version and --help still answer; a plain start
+    // says in one line what it needs instead of aborting.
+    void withoutADisplay()
+    {
+        ProgramFolder folder;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+        const auto start = [&](const QStringList &arguments, QByteArray &out, QByteArray &error) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(folder.executable(), arguments);
+            if (!process.waitForFinished(5000)) {
+                process.kill();
+                process.waitForFinished(2000);
+                return -1;
+            }
+            out = process.readAllStandardOutput();
+            error = process.readAllStandardError();
+            return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        };
+        QByteArray out;
+        QByteArray error;
+        QCOMPARE(start({QStringLiteral("--version")}, out, error), 0);
+        QCOMPARE(out, QByteArray("rovan-clipboard ") + rovan::kProgramVersion + '\n');
+        QCOMPARE(error, QByteArray());
+
+        QCOMPARE(start({QStringLiteral("--help")}, out, error), 0);
+        QVERIFY2(out.startsWith("Usage: rovan-clipboard") && out.contains("--toggle"), out.constData());
+
+        QCOMPARE(start({}, out, error), 1);
+        QVERIFY2(error.startsWith("rovan-clipboard: needs an X11 or Wayland display") && error.count('\n') == 1,
+                 error.constData());
+        QCOMPARE(out, QByteArray());
+
+        QCOMPARE(start({QStringLiteral("--frobnicate")}, out, error), 2);
+        QVERIFY2(error.startsWith("rovan-clipboard: unknown option --frobnicate\nUsage:"), error.constData());
     }
     // A settings file that cannot be read does not stop the program: it runs
     // on the defaults, leaves the file alone and says so once.

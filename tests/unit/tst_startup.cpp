@@ -1,4 +1,5 @@
 #include "StartedStore.h"
+#include "settings/CommandLine.h"
 #include "store/BinaryIo.h"
 #include "store/ClipDataFile.h"
 #include "store/DescriptionFile.h"
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 using namespace rovan;
+
+Q_DECLARE_METATYPE(rovan::CommandLine::Action)
 
 // Every file and folder under a folder, with the size of each file.
 static QMap<QString, qint64> tree(const QString &root)
@@ -376,6 +379,48 @@ private slots:
         FakeSystemInfo system;
         system.ticks = ticks;
         QCOMPARE(calibrateLaunchWait(system), wait);
+    }
+
+    // The command line: every argument must be an option; --help, then
+    // --version, win over the rest; a wrong one is named in the error.
+    void commandLine_data()
+    {
+        using Action = CommandLine::Action;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("named"); // what the error line names
+        QTest::newRow("none") << QStringList() << Action::Run << QString();
+        QTest::newRow("help") << QStringList{"--help"} << Action::Help << QString();
+        QTest::newRow("short help") << QStringList{"-h"} << Action::Help << QString();
+        QTest::newRow("version") << QStringList{"--version"} << Action::Version << QString();
+        QTest::newRow("toggle") << QStringList{"--toggle"} << Action::Toggle << QString();
+        QTest::newRow("show") << QStringList{"--show"} << Action::Show << QString();
+        QTest::newRow("toggle twice") << QStringList{"--toggle", "--toggle"} << Action::Toggle << QString();
+        QTest::newRow("unknown option") << QStringList{"--hide"} << Action::Error << QStringLiteral("--hide");
+        QTest::newRow("unknown short option") << QStringList{"-t"} << Action::Error << QStringLiteral("-t");
+        QTest::newRow("option with a value") << QStringList{"--toggle=1"} << Action::Error
+                                             << QStringLiteral("--toggle=1");
+        QTest::newRow("Qt's own option") << QStringList{"-platform", "offscreen"} << Action::Error
+                                         << QStringLiteral("-platform");
+        QTest::newRow("argument") << QStringList{"notes.txt"} << Action::Error << QStringLiteral("notes.txt");
+        QTest::newRow("unknown beside help") << QStringList{"--help", "--hide"} << Action::Error
+                                             << QStringLiteral("--hide");
+        QTest::newRow("help wins") << QStringList{"--toggle", "--version", "--help"} << Action::Help << QString();
+        QTest::newRow("version wins over toggle") << QStringList{"--toggle", "--version"} << Action::Version
+                                                  << QString();
+        QTest::newRow("toggle and show") << QStringList{"--show", "--toggle"} << Action::Error
+                                         << QStringLiteral("--toggle and --show");
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(QString, named);
+        const CommandLine command = parseCommandLine(arguments);
+        QCOMPARE(command.action, action);
+        QVERIFY2(command.error.contains(named), qPrintable(command.error));
+        QCOMPARE(command.error.isEmpty(), named.isEmpty());
+        QVERIFY(!command.error.contains(QLatin1Char('\n')));
     }
 };
 
