@@ -1,5 +1,5 @@
 #include "FormControls.h"
-#include "StartedStore.h"
+#include "MainWindowRig.h"
 #include "app/HelpController.h"
 #include "app/OptionsController.h"
 #include "editor/ClipEditorSession.h"
@@ -30,15 +30,8 @@ using fixture::control;
 
 namespace {
 
-// The main window with its viewer, the Options window's controller and the
-// help, over a fresh program folder.
-struct Rig {
-    QTemporaryDir dir;
-    StartedStore store{dir.path()};
-    EditWindow edit{store.model};
-    ClipViewer viewer{&edit};
-    OptionsController options{
-        {store.context, store.libraries, *store.columns, store.model, edit, viewer, *store.fake.platform}};
+// The main window, the Options window's controller and the help.
+struct Rig : MainWindowRig {
     HelpController help{store.context, store.libraries, store.model, edit, *store.fake.platform};
 
     Rig()

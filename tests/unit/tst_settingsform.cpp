@@ -1,6 +1,6 @@
 #include "ClipFixture.h"
 #include "FormControls.h"
-#include "StartedStore.h"
+#include "MainWindowRig.h"
 
 #include "app/OptionsController.h"
 #include "mainwindow/ColumnFaces.h"
@@ -27,13 +27,7 @@ using fixture::control;
 namespace {
 
 // The main window and the Options window over a fresh program folder.
-struct Rig {
-    QTemporaryDir dir;
-    StartedStore store{dir.path()};
-    EditWindow edit{store.model};
-    ClipViewer viewer{&edit};
-    OptionsController options{{store.context, store.libraries, *store.columns, store.model, edit, viewer,
-                               *store.fake.platform}};
+struct Rig : MainWindowRig {
     QStringList messages;
 
     Rig()
