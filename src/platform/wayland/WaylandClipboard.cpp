@@ -4,6 +4,7 @@
 #include "WaylandConnection.h"
 #include "platform/BackendChoice.h"
 #include "platform/ClipMimeData.h"
+#include "platform/RequestWait.h"
 #include "platform/ClipboardMapping.h"
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
@@ -371,21 +372,7 @@ void WaylandClipboard::onCancelled(Source *source)
 
 bool WaylandClipboard::waitForDataRequest(int boundMs)
 {
-    // A client often asks twice for one paste: it has taken the content
-    // once it asked and then stayed quiet for a moment.
-    constexpr int kQuietMs = 250;
-    QDeadlineTimer deadline(boundMs);
-    int seen = -1;
-    while (!m_dataRequestLoop && !deadline.hasExpired() && seen != m_dataRequests) {
-        seen = m_dataRequests;
-        QEventLoop loop;
-        m_dataRequestLoop = &loop;
-        const int wait = seen == 0 ? int(deadline.remainingTime()) : qMin(kQuietMs, int(deadline.remainingTime()));
-        QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-        loop.exec();
-        m_dataRequestLoop = nullptr;
-    }
-    return m_dataRequests > 0;
+    return waitForQuietRequests(m_dataRequests, m_dataRequestLoop, boundMs);
 }
 
 } // namespace rovan
