@@ -290,10 +290,16 @@ static void wireOptions(OptionsController &options, MainControls &controls, Tray
 
 int runApplication(int argc, char **argv, const StartupOptions &startup, const StartupHooks &hooks)
 {
+    // Chosen before Qt starts: on Wayland its window system follows.
+    const BackendChoice backend = chooseSessionBackend();
+    preferQtPlatform(backend);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovan-clipboard"));
     installProgramIcon();
-    const std::unique_ptr<Platform> platform = createPlatform();
+    std::fprintf(stderr, "rovan-clipboard: %s\n", backendLine(backend).constData());
+    if (StateReport::enabled())
+        StateReport::line(backendLine(backend));
+    const std::unique_ptr<Platform> platform = createPlatform(backend);
     rememberOwnWindows();
 
     // The store, and the one owner of what the columns show.

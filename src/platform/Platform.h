@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttentionSound.h"
+#include "BackendChoice.h"
 #include "Clipboard.h"
 #include "ImageLibrary.h"
 #include "KeyHook.h"
@@ -31,9 +32,12 @@ struct Platform {
     std::unique_ptr<SerialPorts> serialPorts;
 };
 
-// The services of the running desktop: the X11 implementation under an X
-// server, otherwise stand-ins that do nothing (with one message saying so).
-// Needs a QGuiApplication.
+// The services of the chosen backend: the X11 implementation under an X
+// server; on Wayland the data-control clipboard with stand-ins that do
+// nothing for the rest; otherwise stand-ins only (with one message saying
+// so). Needs a QGuiApplication.
+std::unique_ptr<Platform> createPlatform(const BackendChoice &backend);
+// The same for the backend this session offers.
 std::unique_ptr<Platform> createPlatform();
 
 } // namespace rovan

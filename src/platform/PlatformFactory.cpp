@@ -13,6 +13,9 @@
 #include "x11/X11ScreenEdges.h"
 #include "x11/X11WindowSystem.h"
 #endif
+#if ROVAN_WAYLAND
+#include "wayland/WaylandClipboard.h"
+#endif
 
 #include "FormatRegistry.h"
 
@@ -85,6 +88,11 @@ public:
 
 std::unique_ptr<Platform> createPlatform()
 {
+    return createPlatform(chooseSessionBackend());
+}
+
+std::unique_ptr<Platform> createPlatform(const BackendChoice &backend)
+{
     auto platform = std::make_unique<Platform>();
     platform->system = std::make_unique<LinuxSystemInfo>();
     platform->screen = std::make_unique<QtScreenInfo>();
@@ -94,11 +102,24 @@ std::unique_ptr<Platform> createPlatform()
     // that play a modem, in place of /dev.
     const QString devices = qEnvironmentVariable("ROVAN_SERIAL_DEVICES");
     platform->serialPorts = std::make_unique<QtSerialPorts>(devices.isEmpty() ? QStringLiteral("/dev") : devices);
+#if ROVAN_WAYLAND
+    if (backend.backend == Backend::Wayland) {
+        if (auto clipboard = WaylandClipboard::connect())
+            platform->clipboard = std::move(clipboard);
+        else
+            std::fprintf(stderr, "rovan-clipboard: the compositor's clipboard could not be reached.\n");
+        // Keystrokes, the key hook, the foreground window and the screen
+        // edges have no Wayland implementation yet: their stand-ins do nothing.
+        std::fprintf(stderr, "rovan-clipboard: on Wayland this version captures and restores clips; "
+                             "pasting keys, the activation key, the target window and the screen "
+                             "edges are not available yet.\n");
+    }
+#endif
 #if ROVAN_X11
     Display *display = nullptr;
     if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         display = x11->display();
-    if (display) {
+    if (display && backend.backend == Backend::X11) {
         platform->windows = std::make_unique<X11WindowSystem>(display, QCoreApplication::applicationName());
         platform->sound = std::make_unique<X11AttentionSound>(display);
         platform->clipboard = std::make_unique<X11Clipboard>();
@@ -108,11 +129,13 @@ std::unique_ptr<Platform> createPlatform()
         return platform;
     }
 #endif
-    std::fprintf(stderr, "rovan-clipboard: not running under X11; window and clipboard "
-                         "services are not available.\n");
+    if (backend.backend == Backend::X11)
+        std::fprintf(stderr, "rovan-clipboard: not running under X11; window and clipboard "
+                             "services are not available.\n");
     platform->windows = std::make_unique<NoWindowSystem>();
     platform->sound = std::make_unique<NoSound>();
-    platform->clipboard = std::make_unique<NoClipboard>();
+    if (!platform->clipboard)
+        platform->clipboard = std::make_unique<NoClipboard>();
     platform->keys = std::make_unique<NoKeyHook>();
     platform->keyboard = std::make_unique<NoKeyboard>();
     platform->edges = std::make_unique<NoScreenEdges>();

@@ -4,6 +4,7 @@
 #include "SelectionReader.h"
 
 #include "platform/ClipMimeData.h"
+#include "platform/RequestWait.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -115,23 +116,7 @@ bool X11Clipboard::waitForRequest(int boundMs)
 
 bool X11Clipboard::waitForDataRequest(int boundMs)
 {
-    // An application often asks twice for one paste (whether text is there,
-    // then the text): it has taken the content once it asked and then stayed
-    // quiet for a moment.
-    constexpr int kQuietMs = 250;
-    QDeadlineTimer deadline(boundMs);
-    int seen = -1;
-    while (!m_dataRequestLoop && !deadline.hasExpired() && seen != m_dataRequests) {
-        seen = m_dataRequests;
-        QEventLoop loop;
-        m_dataRequestLoop = &loop;
-        const int wait =
-            seen == 0 ? int(deadline.remainingTime()) : qMin(kQuietMs, int(deadline.remainingTime()));
-        QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-        loop.exec();
-        m_dataRequestLoop = nullptr;
-    }
-    return m_dataRequests > 0;
+    return waitForQuietRequests(m_dataRequests, m_dataRequestLoop, boundMs);
 }
 
 void X11Clipboard::setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary)

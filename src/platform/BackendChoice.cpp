@@ -1,0 +1,109 @@
+#include "BackendChoice.h"
+
+#if ROVAN_WAYLAND
+#include "wayland/WaylandGlobals.h"
+#endif
+
+namespace rovan {
+
+namespace {
+
+// The compositor gets this long to list its globals at start.
+constexpr int kProbeMs = 2000;
+
+BackendChoice x11OrNone(const BackendEnvironment &environment, BuiltBackends built, const QString &why)
+{
+    const QString lead = why.isEmpty() ? QString() : why + QStringLiteral("; ");
+    if (environment.display.isEmpty())
+        return {Backend::None, lead + QStringLiteral("DISPLAY is not set either")};
+    if (!built.x11)
+        return {Backend::None, lead + QStringLiteral("this build has no X11 backend")};
+    const bool throughXWayland =
+        !environment.waylandDisplay.isEmpty() || environment.sessionType == QLatin1String("wayland");
+    return {Backend::X11, lead + QStringLiteral("DISPLAY=%1%2")
+                                     .arg(environment.display,
+                                          throughXWayland ? QStringLiteral(" (XWayland)") : QString())};
+}
+
+// Empty when the compositor serves the Wayland clipboard, else why not.
+QString waylandLack(const BackendEnvironment &environment, const std::optional<QStringList> &globals,
+                    BuiltBackends built)
+{
+    if (!built.wayland)
+        return QStringLiteral("this build has no Wayland backend");
+    if (!globals)
+        return QStringLiteral("cannot reach the compositor at WAYLAND_DISPLAY=%1").arg(environment.waylandDisplay);
+    if (!globals->contains(QLatin1String(kSeatGlobal)))
+        return QStringLiteral("the compositor offers no seat");
+    if (!globals->contains(QLatin1String(kDataControlGlobal))) {
+        // The newer protocol is the same in substance; this backend does not
+        // speak it yet.
+        if (globals->contains(QLatin1String(kExtDataControlGlobal)))
+            return QStringLiteral("the compositor offers only %1, not yet supported").arg(kExtDataControlGlobal);
+        return QStringLiteral("the compositor offers no clipboard-manager protocol (%1)").arg(kDataControlGlobal);
+    }
+    return {};
+}
+
+} // namespace
+
+BackendChoice chooseBackend(const BackendEnvironment &environment, const std::optional<QStringList> &globals,
+                            BuiltBackends built)
+{
+    if (environment.forced == QLatin1String("x11"))
+        return x11OrNone(environment, built, QStringLiteral("ROVAN_BACKEND=x11"));
+    if (environment.forced == QLatin1String("wayland")) {
+        if (environment.waylandDisplay.isEmpty())
+            return {Backend::None, QStringLiteral("ROVAN_BACKEND=wayland, but WAYLAND_DISPLAY is not set")};
+        const QString lack = waylandLack(environment, globals, built);
+        if (!lack.isEmpty())
+            return {Backend::None, QStringLiteral("ROVAN_BACKEND=wayland, but ") + lack};
+        return {Backend::Wayland, QStringLiteral("ROVAN_BACKEND=wayland")};
+    }
+    if (!environment.forced.isEmpty())
+        return {Backend::None,
+                QStringLiteral("ROVAN_BACKEND=%1 is neither x11 nor wayland").arg(environment.forced)};
+    if (environment.waylandDisplay.isEmpty())
+        return x11OrNone(environment, built, QString());
+    const QString lack = waylandLack(environment, globals, built);
+    if (lack.isEmpty())
+        return {Backend::Wayland, QStringLiteral("WAYLAND_DISPLAY=%1, the compositor offers %2")
+                                      .arg(environment.waylandDisplay, QLatin1String(kDataControlGlobal))};
+    return x11OrNone(environment, built, lack);
+}
+
+QByteArray backendLine(const BackendChoice &choice)
+{
+    const char *name = choice.backend == Backend::Wayland ? "wayland"
+                       : choice.backend == Backend::X11   ? "x11"
+                                                          : "none";
+    return QByteArray("backend ") + name + ": " + choice.reason.toUtf8();
+}
+
+BackendChoice chooseSessionBackend()
+{
+    BackendEnvironment environment{qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"),
+                                   qEnvironmentVariable("XDG_SESSION_TYPE"), qEnvironmentVariable("ROVAN_BACKEND")};
+    BuiltBackends built;
+    std::optional<QStringList> globals;
+#if ROVAN_X11
+    built.x11 = true;
+#endif
+#if ROVAN_WAYLAND
+    built.wayland = true;
+    if (!environment.waylandDisplay.isEmpty() && environment.forced != QLatin1String("x11"))
+        globals = waylandGlobals(kProbeMs);
+#endif
+    return chooseBackend(environment, globals, built);
+}
+
+void preferQtPlatform(const BackendChoice &choice)
+{
+    if (choice.backend != Backend::Wayland || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    // Qt tries the plugins in order: without its Wayland plugin installed the
+    // window still comes up through XWayland.
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "wayland;xcb");
+}
+
+} // namespace rovan

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace rovan {
+
+enum class Backend { None, X11, Wayland };
+
+// What the session tells about its displays.
+struct BackendEnvironment {
+    QString waylandDisplay; // WAYLAND_DISPLAY
+    QString display;        // DISPLAY
+    QString sessionType;    // XDG_SESSION_TYPE
+    QString forced;         // ROVAN_BACKEND: "x11" or "wayland", for tests
+};
+
+// Which backends this build holds.
+struct BuiltBackends {
+    bool x11 = false;
+    bool wayland = false;
+};
+
+struct BackendChoice {
+    Backend backend = Backend::None;
+    QString reason; // one line, for the log and the state report
+};
+
+// The interface a compositor offers clipboard managers through, and the one
+// the Wayland clipboard needs besides it.
+inline constexpr auto kDataControlGlobal = "zwlr_data_control_manager_v1";
+inline constexpr auto kExtDataControlGlobal = "ext_data_control_manager_v1";
+inline constexpr auto kSeatGlobal = "wl_seat";
+
+// Chooses the backend: Wayland where WAYLAND_DISPLAY is set and the
+// compositor offers data-control and a seat, X11 (through XWayland too)
+// where DISPLAY is set, none otherwise. globals are the interface names the
+// compositor announced; nullopt when it could not be reached (or was not
+// asked: WAYLAND_DISPLAY unset, or no Wayland backend built).
+BackendChoice chooseBackend(const BackendEnvironment &environment, const std::optional<QStringList> &globals,
+                            BuiltBackends built);
+
+// "backend wayland: <reason>", and likewise for x11 and none.
+QByteArray backendLine(const BackendChoice &choice);
+
+// The choice for this process: reads the environment and asks the
+// compositor (bounded) for its globals. Needs no QGuiApplication.
+BackendChoice chooseSessionBackend();
+
+// When Wayland is chosen, has Qt's window system follow (its Wayland
+// platform plugin, falling back to XWayland where that plugin is missing),
+// unless the user set QT_QPA_PLATFORM. Call before the QGuiApplication exists.
+void preferQtPlatform(const BackendChoice &choice);
+
+} // namespace rovan

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/FormatRegistry.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class QEventLoop;
+
+struct zwlr_data_control_device_v1;
+struct zwlr_data_control_manager_v1;
+struct zwlr_data_control_offer_v1;
+struct zwlr_data_control_source_v1;
+struct wl_seat;
+
+namespace rovan {
+
+class ClipMimeData;
+class WaylandConnection;
+
+// The clipboard (the seat's selection) through the data-control protocol,
+// on a Wayland connection of its own. Everything runs on the thread that
+// created it, driven by its event loop: the connection, each pipe a source
+// writes into and each pipe a client reads from are watched with socket
+// notifiers, and every wait is a bounded local event loop. No thread of its
+// own is needed: unlike an X11 read, nothing here is a blocking call.
+//
+// What the X11 clipboard has and this one does not, as it has no meaning
+// here: the owner window and selection timestamp (a change is known by its
+// offer; the key counts offers), protocol targets (TARGETS, MULTIPLE,
+// TIMESTAMP, INCR: the MIME types come with the offer and data streams
+// through a pipe of any size), asking at the time of a change (an offer
+// always reads from its own source), and the TARGETS request a focused
+// application sends (clients learn the types from their offer without asking
+// us, so waitForRequest has nothing to wait for).
+class WaylandClipboard : public Clipboard
+{
+public:
+    // Connects; nullptr when the compositor offers no data-control or seat.
+    static std::unique_ptr<WaylandClipboard> connect();
+    ~WaylandClipboard() override;
+
+    qint32 registerFormat(const QString &name) override { return m_registry.registerFormat(name); }
+    bool hasMarker() override;
+    void addMarker() override { m_seen = currentKey(); }
+    void markSeen(const ClipboardKey &key) override { m_seen = key; }
+    ClipboardContent read() override;
+    bool watchChanges(std::function<void()> onChange) override;
+    bool waitForRequest(int) override { return false; }
+    bool waitForDataRequest(int boundMs) override;
+    void setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary) override;
+
+    // The compositor went away or withdrew the device: nothing is watched
+    // or served any more.
+    bool lost() const { return m_lost; }
+
+    struct Offer;
+    struct Source;
+
+private:
+    WaylandClipboard();
+    bool open();
+    ClipboardKey currentKey() const;
+    void onSelection(Offer *offer);
+    void onPrimarySelection(Offer *offer);
+    void dropOffer(Offer *offer);
+    void onSend(Source *source, const QByteArray &mimeType, int fd);
+    void onCancelled(Source *source);
+    void lose(const char *why);
+    std::optional<QByteArray> fetch(Offer *offer, const QByteArray &type, QDeadlineTimer &overall,
+                                    qint64 &budget, bool &cutOff);
+    struct Served;
+    Source *createSource(const std::shared_ptr<Served> &served);
+    void destroySource(Source *source);
+
+    friend struct WaylandClipboardListeners;
+
+    FormatRegistry m_registry;
+    std::unique_ptr<WaylandConnection> m_connection;
+    wl_seat *m_seat = nullptr;
+    zwlr_data_control_manager_v1 *m_manager = nullptr;
+    zwlr_data_control_device_v1 *m_device = nullptr;
+    quint32 m_deviceVersion = 0;
+    QList<Offer *> m_announced; // offers whose selection event has not come yet
+    Offer *m_current = nullptr; // the selection now
+    QList<Offer *> m_reading;   // offers a read under way still uses
+    quint64 m_offerCount = 0;
+    ClipboardKey m_seen;
+    QList<Source *> m_sources; // ours, until the compositor cancels them
+    std::function<void()> m_onChange;
+    QObject m_context; // queues the change callback onto the event loop
+    int m_dataRequests = 0;
+    QEventLoop *m_dataRequestLoop = nullptr;
+    bool m_lost = false;
+};
+
+} // namespace rovan

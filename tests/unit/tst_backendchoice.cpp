@@ -1,0 +1,99 @@
+#include "platform/BackendChoice.h"
+
+#include <QTest>
+
+using namespace rovan;
+
+Q_DECLARE_METATYPE(Backend)
+Q_DECLARE_METATYPE(std::optional<QStringList>)
+
+class TestBackendChoice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void choice_data();
+    void choice();
+    void lineNamesBackendAndReason();
+};
+
+void TestBackendChoice::choice_data()
+{
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("sessionType");
+    QTest::addColumn<QString>("forced");
+    QTest::addColumn<std::optional<QStringList>>("globals");
+    QTest::addColumn<bool>("waylandBuilt");
+    QTest::addColumn<Backend>("expected");
+    QTest::addColumn<QString>("reasonHas");
+
+    const QStringList wlroots{"wl_compositor", "wl_seat", "zwlr_data_control_manager_v1", "xdg_wm_base"};
+    const QStringList gnome{"wl_compositor", "wl_seat", "xdg_wm_base"};
+    const QStringList noSeat{"wl_compositor", "zwlr_data_control_manager_v1"};
+    const QStringList extOnly{"wl_seat", "ext_data_control_manager_v1"};
+    const std::optional<QStringList> unreachable;
+
+    QTest::newRow("wlroots with XWayland") << "wayland-1" << ":0" << "wayland" << "" << std::optional(wlroots)
+                                           << true << Backend::Wayland << "zwlr_data_control_manager_v1";
+    QTest::newRow("wlroots without XWayland") << "wayland-1" << "" << "wayland" << "" << std::optional(wlroots)
+                                              << true << Backend::Wayland << "WAYLAND_DISPLAY=wayland-1";
+    QTest::newRow("GNOME: XWayland") << "wayland-0" << ":0" << "wayland" << "" << std::optional(gnome) << true
+                                     << Backend::X11 << "(XWayland)";
+    QTest::newRow("GNOME without XWayland") << "wayland-0" << "" << "wayland" << "" << std::optional(gnome)
+                                            << true << Backend::None << "no clipboard-manager protocol";
+    QTest::newRow("no seat") << "wayland-1" << ":1" << "" << "" << std::optional(noSeat) << true << Backend::X11
+                             << "no seat";
+    QTest::newRow("only the ext protocol") << "wayland-1" << ":1" << "wayland" << "" << std::optional(extOnly)
+                                           << true << Backend::X11 << "ext_data_control_manager_v1";
+    QTest::newRow("compositor unreachable") << "wayland-9" << ":0" << "wayland" << "" << unreachable << true
+                                            << Backend::X11 << "cannot reach";
+    QTest::newRow("built without Wayland") << "wayland-1" << ":0" << "wayland" << "" << unreachable << false
+                                           << Backend::X11 << "no Wayland backend";
+    QTest::newRow("plain X11") << "" << ":0" << "x11" << "" << unreachable << true << Backend::X11 << "DISPLAY=:0";
+    QTest::newRow("X11 session type only") << "" << ":0" << "wayland" << "" << unreachable << true << Backend::X11
+                                           << "(XWayland)";
+    QTest::newRow("nothing") << "" << "" << "" << "" << unreachable << true << Backend::None << "DISPLAY";
+    QTest::newRow("forced x11 on wlroots") << "wayland-1" << ":0" << "wayland" << "x11" << std::optional(wlroots)
+                                           << true << Backend::X11 << "ROVAN_BACKEND=x11";
+    QTest::newRow("forced x11 without DISPLAY") << "wayland-1" << "" << "wayland" << "x11"
+                                                << std::optional(wlroots) << true << Backend::None
+                                                << "DISPLAY is not set";
+    QTest::newRow("forced wayland") << "wayland-1" << ":0" << "" << "wayland" << std::optional(wlroots) << true
+                                    << Backend::Wayland << "ROVAN_BACKEND=wayland";
+    // A test that asks for Wayland must not quietly run on X11.
+    QTest::newRow("forced wayland on GNOME") << "wayland-0" << ":0" << "wayland" << "wayland"
+                                             << std::optional(gnome) << true << Backend::None
+                                             << "no clipboard-manager protocol";
+    QTest::newRow("forced wayland, no socket") << "" << ":0" << "" << "wayland" << unreachable << true
+                                               << Backend::None << "WAYLAND_DISPLAY is not set";
+    QTest::newRow("forced nonsense") << "wayland-1" << ":0" << "" << "mir" << std::optional(wlroots) << true
+                                     << Backend::None << "ROVAN_BACKEND=mir";
+}
+
+void TestBackendChoice::choice()
+{
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QString, display);
+    QFETCH(QString, sessionType);
+    QFETCH(QString, forced);
+    QFETCH(std::optional<QStringList>, globals);
+    QFETCH(bool, waylandBuilt);
+    QFETCH(Backend, expected);
+    QFETCH(QString, reasonHas);
+
+    const BackendChoice choice =
+        chooseBackend({waylandDisplay, display, sessionType, forced}, globals, {true, waylandBuilt});
+    QCOMPARE(choice.backend, expected);
+    QVERIFY2(choice.reason.contains(reasonHas), qPrintable(choice.reason));
+    QVERIFY(!choice.reason.contains(QLatin1Char('\n')));
+}
+
+void TestBackendChoice::lineNamesBackendAndReason()
+{
+    QCOMPARE(backendLine({Backend::Wayland, "why"}), QByteArray("backend wayland: why"));
+    QCOMPARE(backendLine({Backend::X11, "DISPLAY=:0"}), QByteArray("backend x11: DISPLAY=:0"));
+    QCOMPARE(backendLine({Backend::None, "nothing"}), QByteArray("backend none: nothing"));
+}
+
+QTEST_GUILESS_MAIN(TestBackendChoice)
+#include "tst_backendchoice.moc"
