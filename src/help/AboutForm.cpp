@@ -20,9 +20,9 @@ constexpr int kWidthTwips = 3468;
 constexpr int kHeightTwips = 3072;
 constexpr int kIconTwips = 480;
 
-QLabel *centredLabel(QWidget *parent, const ControlSpec &spec, double points, bool bold)
+QLabel *centredLabel(QWidget *parent, const ControlSpec &design, double points, bool bold)
 {
-    auto *label = addControl<QLabel>(parent, spec);
+    auto *label = addControl<QLabel>(parent, design);
     QFont font = label->font();
     font.setPointSizeF(points);
     font.setBold(bold);
