@@ -129,8 +129,10 @@ bool TrayController::eventFilter(QObject *watched, QEvent *event)
     if (m_menuOnRelease && event->type() == QEvent::MouseButtonRelease) {
         m_menuOnRelease = false;
         QCoreApplication::instance()->removeEventFilter(this);
+        // Shown once this release is delivered: a popup open while it still
+        // travels gets it and closes at once.
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
-            showMenu();
+            QMetaObject::invokeMethod(this, &TrayController::showMenu, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
     if (watched != &m_edit || !trayModeActive())

@@ -316,7 +316,14 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 
 bool haveDisplay()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") && QProcess::execute(QStringLiteral("xdpyinfo"), {}) == 0;
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    // The server's description would only fill the test log.
+    QProcess probe;
+    probe.setStandardOutputFile(QProcess::nullDevice());
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    probe.start(QStringLiteral("xdpyinfo"), {});
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
 } // namespace e2e

@@ -251,7 +251,8 @@ private slots:
                                             [&](quint64 window) { return !before.contains(window); });
                      },
                      5000),
-                 "no menu came up");        run("xdotool", {"key", "Down", "Return"});
+                 qPrintable("no menu came up: " + program.lines().join('|')));
+        run("xdotool", {"key", "Down", "Return"});
         QVERIFY2(program.process().waitForFinished(5000), "the menu's Close did not end the program");
     }
 
