@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "settings/Startup.h"
 
+#include <QTimer>
 #include <QWindow>
 
 namespace rovan {
@@ -17,6 +18,8 @@ namespace {
 // desktop that needs a pause before it lets a window come forward is given
 // one by the retries, which go through the X server and back.
 constexpr int kAttemptDelayMs = 0;
+// A window asked to minimize is looked at again after this.
+constexpr int kMinimizeCheckMs = 300;
 // The setting's values 2..12 stand for F2..F12.
 int functionKeyOf(qint16 activationKey)
 {
@@ -109,10 +112,20 @@ void ActivationController::recordForeground(WindowId window)
 void ActivationController::minimize()
 {
     m_edit.showMinimized();
+    m_minimizing = true;
+    // A compositor that does not minimize (a tiling one) leaves the window as
+    // it was and in front: it is hidden then, which hands the keyboard back
+    // to the window the user worked in; bringing it up shows it again.
+    QTimer::singleShot(kMinimizeCheckMs, this, [this] {
+        if (m_minimizing && m_edit.isVisible() && !m_edit.isMinimized()
+            && m_platform.windows->foregroundWindow() == m_edit.winId())
+            m_edit.hide();
+    });
 }
 
 void ActivationController::restore()
 {
+    m_minimizing = false;
     m_edit.showNormal();
 }
 
