@@ -70,17 +70,84 @@ std::optional<QRect> windowContent(const QString &appId)
     return std::nullopt;
 }
 
-void swayCommand(const QStringList &command)
+// The layout's size, for the pointer's absolute positions.
+QSize layoutSize()
 {
-    run(QStringLiteral("swaymsg"), command);
+    QRect layout;
+    const QJsonArray outputs =
+        QJsonDocument::fromJson(run(QStringLiteral("swaymsg"), {"-t", "get_outputs"}).toUtf8()).array();
+    for (const QJsonValue &output : outputs) {
+        const QJsonObject rect = output.toObject().value(QLatin1String("rect")).toObject();
+        layout |= QRect(rect.value(QLatin1String("x")).toInt(), rect.value(QLatin1String("y")).toInt(),
+                        rect.value(QLatin1String("width")).toInt(), rect.value(QLatin1String("height")).toInt());
+    }
+    return layout.size();
 }
 
-// Clicks the left button at a point of the screen.
-void clickOnScreen(QPoint at)
+// The virtual pointer of the compositor (a headless one has no other),
+// moved and clicked as a hand does.
+class VirtualPointer
 {
-    swayCommand({"seat", "seat0", "cursor", "set", QString::number(at.x()), QString::number(at.y())});
-    swayCommand({"seat", "seat0", "cursor", "press", "button1"});
-    swayCommand({"seat", "seat0", "cursor", "release", "button1"});
+public:
+    bool start()
+    {
+        m_process.start(QStringLiteral(WAYLANDPOINTER_EXECUTABLE), {});
+        m_layout = layoutSize();
+        return answered("ready") && !m_layout.isEmpty();
+    }
+    ~VirtualPointer()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+    }
+    bool moveTo(QPoint at)
+    {
+        m_at = at;
+        return command(QStringLiteral("move %1 %2 %3 %4")
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(m_layout.width())
+                           .arg(m_layout.height()));
+    }
+    bool moveBy(QPoint step) { return moveTo(m_at + step); }
+    bool press() { return command(QStringLiteral("press")); }
+    bool release() { return command(QStringLiteral("release")); }
+    bool click(QPoint at) { return moveTo(at) && press() && release(); }
+
+private:
+    bool command(const QString &line)
+    {
+        m_process.write(line.toUtf8() + '\n');
+        return answered("ok");
+    }
+    bool answered(const QByteArray &answer)
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(5000))
+                return false;
+        }
+        return m_process.readLine().trimmed() == answer;
+    }
+
+    QProcess m_process;
+    QSize m_layout;
+    QPoint m_at;
+};
+
+// Drags with the left button as a hand does: a few small steps until the
+// program says the drag has begun, then on to the end.
+bool dragOnScreen(VirtualPointer &pointer, RunningProgram &program, QPoint from, QPoint to)
+{
+    const int mark = program.mark();
+    if (!pointer.moveTo(from) || !pointer.press())
+        return false;
+    for (int step = 1; step <= 3; ++step)
+        pointer.moveBy(QPoint(4, 4));
+    const bool begun = !program.waitForLine(QStringLiteral("drag "), mark).isEmpty();
+    for (int step = 1; step <= 8; ++step)
+        pointer.moveTo(from + (to - from) * step / 8);
+    return pointer.release() && begun;
 }
 
 // The centre of a clipboard column slot in the main window.
@@ -88,6 +155,11 @@ QPoint slotCentre(int slot)
 {
     return {px(36 + 252 + 1158), px(432 + 252 * slot + 120)};
 }
+
+// The clipboard column's header, and the bulk paste target that types the
+// last spacing used, in the main window.
+const QPoint kClipboardHeader(px(1356), px(36 + 168));
+const QPoint kBulkLastSpacing(px(8256 + 1824), px(1650 + 1842 + 921));
 
 void copyWithWlCopy(const QByteArray &text)
 {
@@ -131,7 +203,7 @@ class TestE2eWayland : public QObject
 {
     Q_OBJECT
 
-    QProcess m_pointer;
+    VirtualPointer m_pointer;
 
     // Waits for the program's start-up to end; true when it chose Wayland.
     static bool startedOnWayland(RunningProgram &program)
@@ -145,17 +217,7 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("SWAYSOCK"))
             QSKIP("needs a sway session (run through scripts/with-sway)");
-        // A compositor without input devices offers its clients no pointer.
-        m_pointer.start(QStringLiteral(WAYLANDPOINTER_EXECUTABLE), {});
-        QVERIFY(m_pointer.waitForReadyRead(5000));
-        QCOMPARE(m_pointer.readLine().trimmed(), QByteArray("ready"));
-    }
-
-    void cleanupTestCase()
-    {
-        m_pointer.closeWriteChannel();
-        if (!m_pointer.waitForFinished(3000))
-            m_pointer.kill();
+        QVERIFY2(m_pointer.start(), "no virtual pointer");
     }
 
     void copyBecomesAClip()
@@ -189,11 +251,40 @@ private slots:
         const std::optional<QRect> main = windowContent(kProgramAppId);
         QVERIFY(main);
         mark = program.mark();
-        clickOnScreen(main->topLeft() + slotCentre(0));
+        QVERIFY(m_pointer.click(main->topLeft() + slotCentre(0)));
         QCOMPARE(program.waitForLine("paste ", mark), QStringLiteral("paste typed"));
         QVERIFY2(waitUntil([&] { return target.value("field1") == "pasted on Wayland"; }, 5000),
                  qPrintable(target.value("field1") + " | " + program.lines().join('|')));
         QCOMPARE(focusedAppId(), QString::fromLatin1(kTargetAppId));
+    }
+
+    // A whole column dropped on the bulk paste target is typed into the
+    // native window: each clip pasted, with the spacing keys between.
+    void bulkPasteTypesTheColumnWithItsSpacing()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY2(startedOnWayland(program), qPrintable(program.lines().join('|')));
+        const QByteArray texts[] = {"one", "two", "three"};
+        for (int slot = 0; slot < 3; ++slot) {
+            const int mark = program.mark();
+            copyWithWlCopy(texts[slot]);
+            QCOMPARE(program.waitForLine("captured", mark), QStringLiteral("captured %1").arg(slot));
+        }
+        const int mark = program.mark();
+        WaylandTarget target;
+        QVERIFY2(waitUntil([&] { return focusedAppId() == kTargetAppId; }, 8000), "the target did not come up");
+        QVERIFY(!program.waitForLine("target ", mark).isEmpty());
+
+        const std::optional<QRect> main = windowContent(kProgramAppId);
+        QVERIFY(main);
+        const int dragged = program.mark();
+        QVERIFY2(dragOnScreen(m_pointer, program, main->topLeft() + kClipboardHeader, main->topLeft() + kBulkLastSpacing),
+                 qPrintable(program.lines().join('|')));
+        QVERIFY2(!program.waitForLine("bulk pasted 0", dragged, 20000).isEmpty(),
+                 qPrintable(program.lines().join('|')));
+        QVERIFY2(waitUntil([&] { return target.value("field1") == "one\n\ntwo\n\nthree\n\n"; }, 8000),
+                 qPrintable(target.value("field1")));
     }
 
     // The command a desktop shortcut runs brings the window up and, given
