@@ -145,9 +145,16 @@ bool dragOnScreen(VirtualPointer &pointer, RunningProgram &program, QPoint from,
     for (int step = 1; step <= 3; ++step)
         pointer.moveBy(QPoint(4, 4));
     const bool begun = !program.waitForLine(QStringLiteral("drag "), mark).isEmpty();
+    // The compositor carries the drag from the moment it tells the window
+    // so; a hand that moves on before would leave the drag behind.
+    bool carried = false;
+    for (int step = 0; begun && !carried && step < 20; ++step) {
+        pointer.moveBy(QPoint(1, 0));
+        carried = !program.waitForLine(QStringLiteral("drag entered"), mark, 250).isEmpty();
+    }
     for (int step = 1; step <= 8; ++step)
         pointer.moveTo(from + (to - from) * step / 8);
-    return pointer.release() && begun;
+    return pointer.release() && carried;
 }
 
 // The centre of a clipboard column slot in the main window.
