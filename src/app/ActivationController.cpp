@@ -1,6 +1,7 @@
 #include "ActivationController.h"
 
 #include "OwnWindows.h"
+#include "StateReport.h"
 
 #include "capture/CapturePoller.h"
 #include "mainwindow/EditWindow.h"
@@ -65,12 +66,23 @@ void ActivationController::configure()
     const int key = functionKeyOf(m_context.settings.record().activationKey);
     const KeyHook::ActivationWatch watch = m_platform.keys->watchActivationKey(key);
     m_watching = watch == KeyHook::ActivationWatch::Watching;
-    if (watch != KeyHook::ActivationWatch::Taken || key == m_reportedKey)
+    const bool taken = watch == KeyHook::ActivationWatch::Taken;
+    const bool unavailable = watch == KeyHook::ActivationWatch::Unavailable && key != 0;
+    if (!(taken || unavailable) || key == m_reportedKey)
         return;
     m_reportedKey = key;
-    if (notice)
+    if (StateReport::enabled())
+        StateReport::line(taken ? "activation key taken" : "activation key unavailable");
+    if (!notice)
+        return;
+    if (taken)
         notice(QStringLiteral("The activation key F%1 is in use by another program, so it cannot bring up "
                               "this window. Choose another key in Options.")
+                   .arg(key));
+    else
+        notice(QStringLiteral("This desktop does not let the program watch the activation key F%1. To bring "
+                              "up this window with a key, bind the command \"rovan-clipboard --toggle\" to "
+                              "it in the desktop's keyboard shortcut settings.")
                    .arg(key));
 }
 

@@ -4,6 +4,8 @@
 // commands.
 #include "E2eSupport.h"
 #include "mainwindow/Twips.h"
+#include "settings/SettingsRecord.h"
+#include "store/StoreFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -292,6 +294,21 @@ private slots:
                  qPrintable(program.lines().join('|')));
         QVERIFY2(waitUntil([&] { return target.value("field1") == "one\n\ntwo\n\nthree\n\n"; }, 8000),
                  qPrintable(target.value("field1")));
+    }
+
+    // What this desktop cannot give (a global key, the screen edges) is
+    // said when the settings ask for it, rather than failing silently.
+    void unavailableFeaturesAreSaid()
+    {
+        ProgramFolder folder;
+        rovan::SettingsRecord settings;
+        settings.activationKey = 9;
+        settings.edgeLeft = 1;
+        QVERIFY(rovan::replaceFileContent(folder.file("ClipZet.ini"), settings.toBytes()));
+        RunningProgram program(folder);
+        QVERIFY2(startedOnWayland(program), qPrintable(program.lines().join('|')));
+        QVERIFY(!program.waitForLine("activation key unavailable", 0).isEmpty());
+        QVERIFY(!program.waitForLine("edge unavailable", 0).isEmpty());
     }
 
     // The command a desktop shortcut runs brings the window up and, given
