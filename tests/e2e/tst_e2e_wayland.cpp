@@ -1,17 +1,12 @@
 // The program on a Wayland desktop: a headless sway (started around this
 // test by scripts/with-sway), native Wayland windows, the compositor's own
-// clipboard tools, and a virtual pointer moved and clicked through sway's
-// commands.
+// clipboard tools, and a virtual pointer of the test's own.
 #include "E2eSupport.h"
+#include "WaylandSupport.h"
 #include "mainwindow/Twips.h"
 #include "settings/SettingsRecord.h"
 #include "store/StoreFile.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace e2e;
@@ -21,121 +16,6 @@ namespace {
 
 constexpr auto kTargetAppId = "pastetarget";
 constexpr auto kProgramAppId = "rovan-clipboard";
-
-// A window sway shows: its application id, whether it has the keyboard,
-// and where its content is on the screen.
-struct SwayWindow {
-    QString appId;
-    bool focused = false;
-    QRect content;
-};
-
-void collectWindows(const QJsonObject &node, QList<SwayWindow> &windows)
-{
-    if (node.contains(QLatin1String("app_id")) && !node.value(QLatin1String("app_id")).isNull()) {
-        const QJsonObject rect = node.value(QLatin1String("rect")).toObject();
-        const QJsonObject inner = node.value(QLatin1String("window_rect")).toObject();
-        windows.append({node.value(QLatin1String("app_id")).toString(), node.value(QLatin1String("focused")).toBool(),
-                        QRect(rect.value(QLatin1String("x")).toInt() + inner.value(QLatin1String("x")).toInt(),
-                              rect.value(QLatin1String("y")).toInt() + inner.value(QLatin1String("y")).toInt(),
-                              inner.value(QLatin1String("width")).toInt(), inner.value(QLatin1String("height")).toInt())});
-    }
-    for (const char *children : {"nodes", "floating_nodes"}) {
-        for (const QJsonValue &child : node.value(QLatin1String(children)).toArray())
-            collectWindows(child.toObject(), windows);
-    }
-}
-
-QList<SwayWindow> swayWindows()
-{
-    QList<SwayWindow> windows;
-    collectWindows(QJsonDocument::fromJson(run(QStringLiteral("swaymsg"), {"-t", "get_tree"}).toUtf8()).object(),
-                   windows);
-    return windows;
-}
-
-QString focusedAppId()
-{
-    for (const SwayWindow &window : swayWindows()) {
-        if (window.focused)
-            return window.appId;
-    }
-    return {};
-}
-
-std::optional<QRect> windowContent(const QString &appId)
-{
-    for (const SwayWindow &window : swayWindows()) {
-        if (window.appId == appId)
-            return window.content;
-    }
-    return std::nullopt;
-}
-
-// The layout's size, for the pointer's absolute positions.
-QSize layoutSize()
-{
-    QRect layout;
-    const QJsonArray outputs =
-        QJsonDocument::fromJson(run(QStringLiteral("swaymsg"), {"-t", "get_outputs"}).toUtf8()).array();
-    for (const QJsonValue &output : outputs) {
-        const QJsonObject rect = output.toObject().value(QLatin1String("rect")).toObject();
-        layout |= QRect(rect.value(QLatin1String("x")).toInt(), rect.value(QLatin1String("y")).toInt(),
-                        rect.value(QLatin1String("width")).toInt(), rect.value(QLatin1String("height")).toInt());
-    }
-    return layout.size();
-}
-
-// The virtual pointer of the compositor (a headless one has no other),
-// moved and clicked as a hand does.
-class VirtualPointer
-{
-public:
-    bool start()
-    {
-        m_process.start(QStringLiteral(WAYLANDPOINTER_EXECUTABLE), {});
-        m_layout = layoutSize();
-        return answered("ready") && !m_layout.isEmpty();
-    }
-    ~VirtualPointer()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-    }
-    bool moveTo(QPoint at)
-    {
-        m_at = at;
-        return command(QStringLiteral("move %1 %2 %3 %4")
-                           .arg(at.x())
-                           .arg(at.y())
-                           .arg(m_layout.width())
-                           .arg(m_layout.height()));
-    }
-    bool moveBy(QPoint step) { return moveTo(m_at + step); }
-    bool press() { return command(QStringLiteral("press")); }
-    bool release() { return command(QStringLiteral("release")); }
-    bool click(QPoint at) { return moveTo(at) && press() && release(); }
-
-private:
-    bool command(const QString &line)
-    {
-        m_process.write(line.toUtf8() + '\n');
-        return answered("ok");
-    }
-    bool answered(const QByteArray &answer)
-    {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(5000))
-                return false;
-        }
-        return m_process.readLine().trimmed() == answer;
-    }
-
-    QProcess m_process;
-    QSize m_layout;
-    QPoint m_at;
-};
 
 // Drags with the left button as a hand does: a few small steps until the
 // program says the drag has begun, then on to the end.
@@ -170,42 +50,6 @@ QPoint slotCentre(int slot)
 const QPoint kClipboardHeader(px(1356), px(36 + 168));
 const QPoint kBulkLastSpacing(px(8256 + 1824), px(1650 + 1842 + 921));
 
-void copyWithWlCopy(const QByteArray &text)
-{
-    QProcess copy;
-    copy.start(QStringLiteral("wl-copy"), {});
-    copy.write(text);
-    copy.closeWriteChannel();
-    // wl-copy serves the text from a process of its own and returns.
-    QVERIFY(copy.waitForFinished(5000));
-}
-
-// The paste target as a native Wayland window.
-class WaylandTarget
-{
-public:
-    WaylandTarget()
-    {
-        m_process.setProgram(QStringLiteral(PASTETARGET_EXECUTABLE));
-        m_process.setArguments({QStringLiteral("wayland target"), m_dir.filePath(QStringLiteral("state"))});
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        m_process.setProcessEnvironment(environment);
-        m_process.start();
-    }
-    ~WaylandTarget()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-    }
-    QString value(const QString &key) const { return targetState(m_dir.filePath(QStringLiteral("state")), key); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-};
-
 } // namespace
 
 class TestE2eWayland : public QObject
@@ -226,7 +70,7 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("SWAYSOCK"))
             QSKIP("needs a sway session (run through scripts/with-sway)");
-        QVERIFY2(m_pointer.start(), "no virtual pointer");
+        QVERIFY2(m_pointer.start(QStringLiteral(WAYLANDPOINTER_EXECUTABLE)), "no virtual pointer");
     }
 
     void copyBecomesAClip()
@@ -235,7 +79,7 @@ private slots:
         RunningProgram program(folder);
         QVERIFY2(startedOnWayland(program), qPrintable(program.lines().join('|')));
         const int mark = program.mark();
-        copyWithWlCopy("copied on Wayland");
+        QVERIFY(copyWithWlCopy("copied on Wayland"));
         QCOMPARE(program.waitForLine("captured", mark), QStringLiteral("captured 0"));
         QFile clip(folder.file("Data/Clips/Clip0.img"));
         QVERIFY(clip.open(QIODevice::ReadOnly));
@@ -254,7 +98,7 @@ private slots:
         QVERIFY2(waitUntil([&] { return focusedAppId() == kTargetAppId; }, 8000), "the target did not come up");
         QVERIFY(!program.waitForLine("target ", mark).isEmpty());
         mark = program.mark();
-        copyWithWlCopy("pasted on Wayland");
+        QVERIFY(copyWithWlCopy("pasted on Wayland"));
         QCOMPARE(program.waitForLine("captured", mark), QStringLiteral("captured 0"));
 
         const std::optional<QRect> main = windowContent(kProgramAppId);
@@ -277,7 +121,7 @@ private slots:
         const QByteArray texts[] = {"one", "two", "three"};
         for (int slot = 0; slot < 3; ++slot) {
             const int mark = program.mark();
-            copyWithWlCopy(texts[slot]);
+            QVERIFY(copyWithWlCopy(texts[slot]));
             QCOMPARE(program.waitForLine("captured", mark), QStringLiteral("captured %1").arg(slot));
         }
         const int mark = program.mark();
