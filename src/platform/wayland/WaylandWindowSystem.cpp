@@ -243,6 +243,9 @@ WaylandWindowSystem::Toplevel *WaylandWindowSystem::toplevelOf(WindowId window) 
 
 WaylandWindowSystem::Toplevel *WaylandWindowSystem::activeToplevel() const
 {
+    // A broken connection knows nothing current: no window is named.
+    if (m_connection->broken())
+        return nullptr;
     for (Toplevel *toplevel : m_toplevels) {
         if (toplevel->announced && toplevel->activated)
             return toplevel;
