@@ -74,20 +74,9 @@ public:
     {
         if (!m_connection.open(kBoundMs))
             return false;
-        QStringList interfaces;
-        for (const WaylandConnection::Global &global : m_connection.globals())
-            interfaces.append(global.interface);
-        const QByteArray chosen = dataControlGlobal(interfaces).toLatin1();
-        const auto *seatGlobal = m_connection.global("wl_seat");
-        const auto *managerGlobal = m_connection.global(chosen.constData());
-        if (!seatGlobal || !managerGlobal)
+        if (!m_bound.bind(m_connection))
             return false;
-        const DataControl *protocol = DataControl::forGlobal(chosen.constData());
-        m_seat = static_cast<wl_seat *>(
-            wl_registry_bind(m_connection.registry(), seatGlobal->name, &wl_seat_interface, 1));
-        m_manager = protocol->bindManager(m_connection.registry(), managerGlobal->name, 1);
-        m_device = protocol->getDevice(m_manager, m_seat);
-        m_source = protocol->createSource(m_manager);
+        m_source = m_bound.protocol->createSource(m_bound.manager);
         listenToSource(m_source, &kListener, this);
         m_connection.watch();
         for (qsizetype i = 0; i < types.size(); ++i) {
@@ -95,7 +84,7 @@ public:
             if (i % 100 == 99 && !settle())
                 return false;
         }
-        setSelection(m_device, m_source);
+        setSelection(m_bound.device, m_source);
         return settle();
     }
 
@@ -106,12 +95,7 @@ public:
             ::close(fd);
         if (m_source)
             destroySource(m_source);
-        if (m_device)
-            destroyDevice(m_device);
-        if (m_manager)
-            destroyManager(m_manager);
-        if (m_seat)
-            wl_seat_destroy(m_seat);
+        m_bound.release();
         m_connection.flush();
     }
 
@@ -191,9 +175,7 @@ private:
     Answer m_answer;
     WaylandConnection m_connection;
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
-    wl_seat *m_seat = nullptr;
-    wl_proxy *m_manager = nullptr;
-    wl_proxy *m_device = nullptr;
+    DataControlBinding m_bound;
     wl_proxy *m_source = nullptr;
     QList<int> m_open;
     int m_requests = 0;
@@ -274,6 +256,8 @@ private slots:
     void reconnectsWhenTheCompositorComesBack();
 
 private:
+    void copyIsCaptured(const QByteArray &text);
+
     std::unique_ptr<WaylandClipboard> m_clipboard;
     int m_changes = 0;
 };
@@ -369,6 +353,20 @@ void TestWaylandClipboard::silentSourceIsCutOff()
     QVERIFY2(took >= 900 && took < 3000, qPrintable(QString::number(took)));
 }
 
+// wl-copy copies the text; the clipboard sees the change and reads it.
+void TestWaylandClipboard::copyIsCaptured(const QByteArray &text)
+{
+    const int before = m_changes;
+    QProcess copy;
+    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QString::fromUtf8(text)});
+    QTRY_VERIFY_WITH_TIMEOUT(m_changes > before, kBoundMs);
+    const ClipboardContent content = m_clipboard->read();
+    copy.kill();
+    copy.waitForFinished(kBoundMs);
+    QVERIFY(!content.formats.isEmpty());
+    QCOMPARE(content.formats.first().data, text + '\0');
+}
+
 void TestWaylandClipboard::readKeepsItsBounds_data()
 {
     QTest::addColumn<Answer>("answer");
@@ -433,15 +431,7 @@ void TestWaylandClipboard::survivesAnOfferTooLargeForTheCompositor()
     // With the source gone, the next attempt succeeds: at most the longest
     // delay between attempts away.
     QTRY_VERIFY_WITH_TIMEOUT(m_clipboard->connected(), 4 * kBoundMs);
-    const int before = m_changes;
-    QProcess copy;
-    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("danach")});
-    QTRY_VERIFY_WITH_TIMEOUT(m_changes > before, kBoundMs);
-    const ClipboardContent content = m_clipboard->read();
-    QVERIFY(!content.formats.isEmpty());
-    QCOMPARE(content.formats.first().data, QByteArray("danach") + '\0');
-    copy.kill();
-    copy.waitForFinished(kBoundMs);
+    copyIsCaptured("danach");
 }
 
 void TestWaylandClipboard::reconnectsWhenTheCompositorComesBack()
@@ -469,15 +459,9 @@ void TestWaylandClipboard::reconnectsWhenTheCompositorComesBack()
     QCOMPARE(said.count("clipboard connection is back"), 1);
 
     // It watches and serves again, on the new compositor.
-    const int before = m_changes;
-    QProcess copy;
-    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("wieder da")});
-    QTRY_VERIFY_WITH_TIMEOUT(m_changes > before, kBoundMs);
-    const ClipboardContent content = m_clipboard->read();
-    QVERIFY(!content.formats.isEmpty());
-    QCOMPARE(content.formats.first().data, QByteArray("wieder da") + '\0');
-    copy.kill();
-    copy.waitForFinished(kBoundMs);
+    copyIsCaptured("wieder da");
+    if (QTest::currentTestFailed())
+        return;
     m_clipboard->setContent({{1, {}, QByteArray("served again") + '\0'}}, false);
     QCOMPARE(runTool(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}), QByteArray("served again"));
 }

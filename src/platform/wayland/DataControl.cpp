@@ -1,5 +1,6 @@
 #include "DataControl.h"
 
+#include "WaylandConnection.h"
 #include "platform/BackendChoice.h"
 
 #include "ext-data-control-v1-client-protocol.h"
@@ -82,6 +83,37 @@ wl_proxy *DataControl::getDevice(wl_proxy *manager, wl_seat *seat) const
 {
     return wl_proxy_marshal_flags(manager, ZWLR_DATA_CONTROL_MANAGER_V1_GET_DATA_DEVICE, m_device,
                                   wl_proxy_get_version(manager), 0, nullptr, seat);
+}
+
+bool DataControlBinding::bind(const WaylandConnection &connection)
+{
+    QStringList interfaces;
+    for (const WaylandConnection::Global &global : connection.globals())
+        interfaces.append(global.interface);
+    const QByteArray chosen = dataControlGlobal(interfaces).toLatin1();
+    const auto *managerGlobal = connection.global(chosen.constData());
+    const auto *seatGlobal = connection.global(kSeatGlobal);
+    if (!managerGlobal || !seatGlobal)
+        return false;
+    protocol = DataControl::forGlobal(chosen.constData());
+    managerName = managerGlobal->name;
+    seatName = seatGlobal->name;
+    seat = static_cast<wl_seat *>(wl_registry_bind(connection.registry(), seatName, &wl_seat_interface, 1));
+    managerVersion = protocol->bindVersion(managerGlobal->version);
+    manager = protocol->bindManager(connection.registry(), managerName, managerVersion);
+    device = protocol->getDevice(manager, seat);
+    return true;
+}
+
+void DataControlBinding::release()
+{
+    if (device)
+        destroyDevice(device);
+    if (manager)
+        destroyManager(manager);
+    if (seat)
+        wl_seat_destroy(seat);
+    *this = {};
 }
 
 void listenToDevice(wl_proxy *device, const DataControlDeviceListener *listener, void *data)

@@ -9,6 +9,8 @@ struct wl_seat;
 
 namespace rovan {
 
+class WaylandConnection;
+
 // The two data-control protocols, the wlroots one and its standard successor,
 // have the same objects with the same requests and events in the same order;
 // only their interface names (and versions) differ. The clipboard speaks to
@@ -40,6 +42,25 @@ private:
     const wl_interface *m_source;
     quint32 m_maxVersion;
     quint32 m_primarySince;
+};
+
+// What a data-control client binds on its connection: the first seat (the
+// one the user works at), the manager of the preferred protocol, and the
+// seat's device.
+struct DataControlBinding {
+    const DataControl *protocol = nullptr;
+    wl_seat *seat = nullptr;
+    wl_proxy *manager = nullptr;
+    wl_proxy *device = nullptr;
+    quint32 managerVersion = 0;
+    quint32 managerName = 0; // the globals, to notice their withdrawal
+    quint32 seatName = 0;
+
+    // Binds them from the globals the connection collected; false, with
+    // nothing bound, when it offers no data-control or no seat.
+    bool bind(const WaylandConnection &connection);
+    // Destroys what is bound.
+    void release();
 };
 
 // The events of each object, in their order (the listener layout both

@@ -153,28 +153,14 @@ bool WaylandClipboard::open()
 
 const char *WaylandClipboard::protocol() const
 {
-    return m_protocol ? m_protocol->global() : "";
+    return m_bound.protocol ? m_bound.protocol->global() : "";
 }
 
 bool WaylandClipboard::bindDevice()
 {
-    QStringList interfaces;
-    for (const WaylandConnection::Global &global : m_connection->globals())
-        interfaces.append(global.interface);
-    const QByteArray chosen = dataControlGlobal(interfaces).toLatin1();
-    const auto *manager = m_connection->global(chosen.constData());
-    const auto *seat = m_connection->global(kSeatGlobal);
-    if (!manager || !seat)
+    if (!m_bound.bind(*m_connection))
         return false;
-    m_protocol = DataControl::forGlobal(chosen.constData());
-    m_managerName = manager->name;
-    m_seatName = seat->name;
-    // The first seat: the one the user works at.
-    m_seat = static_cast<wl_seat *>(wl_registry_bind(m_connection->registry(), seat->name, &wl_seat_interface, 1));
-    m_managerVersion = m_protocol->bindVersion(manager->version);
-    m_manager = m_protocol->bindManager(m_connection->registry(), manager->name, m_managerVersion);
-    m_device = m_protocol->getDevice(m_manager, m_seat);
-    listenToDevice(m_device, &WaylandClipboardListeners::device, this);
+    listenToDevice(m_bound.device, &WaylandClipboardListeners::device, this);
     return true;
 }
 
@@ -183,7 +169,7 @@ void WaylandClipboard::watchConnection()
     QObject::connect(m_connection.get(), &WaylandConnection::lost, &m_context,
                      [this] { lose("the connection to the compositor broke"); });
     QObject::connect(m_connection.get(), &WaylandConnection::globalRemoved, &m_context, [this](quint32 name) {
-        if (name == m_managerName || name == m_seatName)
+        if (name == m_bound.managerName || name == m_bound.seatName)
             lose("the compositor withdrew the clipboard-manager protocol");
     });
 }
@@ -204,15 +190,7 @@ void WaylandClipboard::dropSession()
     if (m_current)
         dropOffer(m_current);
     m_current = nullptr;
-    if (m_device)
-        destroyDevice(m_device);
-    if (m_manager)
-        destroyManager(m_manager);
-    if (m_seat)
-        wl_seat_destroy(m_seat);
-    m_device = m_manager = nullptr;
-    m_seat = nullptr;
-    m_managerName = m_seatName = 0;
+    m_bound.release();
     if (m_connection && !m_connection->broken())
         m_connection->flush();
     m_connection.reset();
@@ -419,7 +397,7 @@ ClipboardContent WaylandClipboard::read()
 
 WaylandClipboard::Source *WaylandClipboard::createSource(const std::shared_ptr<Served> &served)
 {
-    auto *source = new Source{this, m_protocol->createSource(m_manager), served};
+    auto *source = new Source{this, m_bound.protocol->createSource(m_bound.manager), served};
     listenToSource(source->proxy, &WaylandClipboardListeners::source, source);
     for (const QByteArray &type : served->types)
         offerType(source->proxy, type.constData());
@@ -437,7 +415,7 @@ void WaylandClipboard::destroySource(Source *source)
 void WaylandClipboard::setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary)
 {
     m_dataRequests = 0;
-    if (m_lost || !m_device)
+    if (m_lost || !m_bound.device)
         return;
     auto served = std::make_shared<Served>();
     served->content = std::make_unique<ClipMimeData>(formats);
@@ -453,9 +431,9 @@ void WaylandClipboard::setContent(const QList<ClipboardFormat> &formats, bool al
     }
     // The sources served before are cancelled by the compositor once these
     // take their place; transfers already under way go on.
-    setSelection(m_device, createSource(served)->proxy);
-    if (alsoPrimary && m_protocol->hasPrimarySelection(m_managerVersion))
-        setPrimarySelection(m_device, createSource(served)->proxy);
+    setSelection(m_bound.device, createSource(served)->proxy);
+    if (alsoPrimary && m_bound.protocol->hasPrimarySelection(m_bound.managerVersion))
+        setPrimarySelection(m_bound.device, createSource(served)->proxy);
     m_connection->flush();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataControl.h"
 #include "platform/Clipboard.h"
 #include "platform/FormatRegistry.h"
 
@@ -16,12 +17,10 @@
 class QEventLoop;
 
 struct wl_proxy;
-struct wl_seat;
 
 namespace rovan {
 
 class ClipMimeData;
-class DataControl;
 class WaylandConnection;
 
 // The clipboard (the seat's selection) through a data-control protocol (the
@@ -97,13 +96,7 @@ private:
 
     FormatRegistry m_registry;
     std::unique_ptr<WaylandConnection> m_connection;
-    const DataControl *m_protocol = nullptr;
-    wl_seat *m_seat = nullptr;
-    wl_proxy *m_manager = nullptr;
-    wl_proxy *m_device = nullptr;
-    quint32 m_managerVersion = 0;
-    quint32 m_managerName = 0; // the globals, to notice their withdrawal
-    quint32 m_seatName = 0;
+    DataControlBinding m_bound;
     QList<Offer *> m_announced; // offers whose selection event has not come yet
     Offer *m_current = nullptr; // the selection now
     QList<Offer *> m_reading;   // offers a read under way still uses
