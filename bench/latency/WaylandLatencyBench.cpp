@@ -74,6 +74,13 @@ int main(int argc, char **argv)
     }
     // The program must not fall back to X11 where a DISPLAY is set too.
     qputenv("ROVAN_BACKEND", "wayland");
+    // A runtime folder of this user's own: the program's instance socket goes
+    // there, apart from a copy on another compositor of the same socket name
+    // (the compositor's folder belongs to the user it runs as). The
+    // compositor is then named by its full path.
+    QTemporaryDir runtime;
+    qputenv("WAYLAND_DISPLAY", qgetenv("XDG_RUNTIME_DIR") + '/' + qgetenv("WAYLAND_DISPLAY"));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     std::printf("capture latency on Wayland: wl-copy returned -> clip stored, %d copies\n", kCopies);
     const QList<double> ours = measureProgram();
     report("rovan-clipboard", ours);
