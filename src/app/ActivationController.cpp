@@ -1,6 +1,7 @@
 #include "ActivationController.h"
 
 #include "OwnWindows.h"
+#include "StateReport.h"
 
 #include "capture/CapturePoller.h"
 #include "mainwindow/EditWindow.h"
@@ -8,6 +9,7 @@
 #include "platform/Platform.h"
 #include "settings/Startup.h"
 
+#include <QTimer>
 #include <QWindow>
 
 namespace rovan {
@@ -17,6 +19,8 @@ namespace {
 // desktop that needs a pause before it lets a window come forward is given
 // one by the retries, which go through the X server and back.
 constexpr int kAttemptDelayMs = 0;
+// A window asked to minimize is looked at again after this.
+constexpr int kMinimizeCheckMs = 300;
 // The setting's values 2..12 stand for F2..F12.
 int functionKeyOf(qint16 activationKey)
 {
@@ -62,12 +66,23 @@ void ActivationController::configure()
     const int key = functionKeyOf(m_context.settings.record().activationKey);
     const KeyHook::ActivationWatch watch = m_platform.keys->watchActivationKey(key);
     m_watching = watch == KeyHook::ActivationWatch::Watching;
-    if (watch != KeyHook::ActivationWatch::Taken || key == m_reportedKey)
+    const bool taken = watch == KeyHook::ActivationWatch::Taken;
+    const bool unavailable = watch == KeyHook::ActivationWatch::Unavailable && key != 0;
+    if (!(taken || unavailable) || key == m_reportedKey)
         return;
     m_reportedKey = key;
-    if (notice)
+    if (StateReport::enabled())
+        StateReport::line(taken ? "activation key taken" : "activation key unavailable");
+    if (!notice)
+        return;
+    if (taken)
         notice(QStringLiteral("The activation key F%1 is in use by another program, so it cannot bring up "
                               "this window. Choose another key in Options.")
+                   .arg(key));
+    else
+        notice(QStringLiteral("This desktop does not let the program watch the activation key F%1. To bring "
+                              "up this window with a key, bind the command \"rovan-clipboard --toggle\" to "
+                              "it in the desktop's keyboard shortcut settings.")
                    .arg(key));
 }
 
@@ -109,10 +124,20 @@ void ActivationController::recordForeground(WindowId window)
 void ActivationController::minimize()
 {
     m_edit.showMinimized();
+    m_minimizing = true;
+    // A compositor that does not minimize (a tiling one) leaves the window as
+    // it was and in front: it is hidden then, which hands the keyboard back
+    // to the window the user worked in; bringing it up shows it again.
+    QTimer::singleShot(kMinimizeCheckMs, this, [this] {
+        if (m_minimizing && m_edit.isVisible() && !m_edit.isMinimized()
+            && m_platform.windows->foregroundWindow() == m_edit.winId())
+            m_edit.hide();
+    });
 }
 
 void ActivationController::restore()
 {
+    m_minimizing = false;
     m_edit.showNormal();
 }
 

@@ -63,6 +63,7 @@ private:
     bool m_watching = false; // the key is grabbed: a resent key comes back here
     bool m_attempting = false;
     bool m_bringUpOnly = false; // the pending attempt never minimizes
+    bool m_minimizing = false;  // minimized and not brought up since
 };
 
 } // namespace rovan

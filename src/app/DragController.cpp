@@ -69,6 +69,10 @@ DragController::DragController(AppContext &context, ColumnState &columns, EditWi
     connect(&dragDrop, &ColumnDragDrop::dialDragRequested, this, &DragController::beginDial);
     connect(&dragDrop, &ColumnDragDrop::dialButtonPressed, &navigator, &GroupNavigator::stopBrowsing);
     connect(&dragDrop, &ColumnDragDrop::pointerMovedFree, this, [this] { m_edit.dropPanels().hideAll(); });
+    connect(&dragDrop, &ColumnDragDrop::dragEntered, this, [] {
+        if (StateReport::enabled())
+            StateReport::line("drag entered");
+    });
     connect(&dragDrop, &ColumnDragDrop::dropped, this,
             [this](const DropTarget &target) { m_dropped = target; });
 }

@@ -26,6 +26,7 @@ ScreenEdgeController::ScreenEdgeController(const SettingsRecord &settings, Platf
                                            MainCaptureHost &host, ActivationController &activation)
     : m_host(host),
       m_activation(activation),
+      m_edges(*platform.edges),
       m_watch(*platform.edges, *this, platform.screen->twipsPerPixel())
 {
     if (StateReport::enabled()) {
@@ -53,6 +54,16 @@ ScreenEdgeController::~ScreenEdgeController()
 void ScreenEdgeController::setEdges(qint16 top, qint16 left, qint16 right, qint16 bottom)
 {
     m_watch.setEdges(top, left, right, bottom);
+    // A desktop that shows no monitors to the program (a Wayland one) lets
+    // it see no edge: said once rather than left silent.
+    const bool wanted = top == 1 || left == 1 || right == 1 || bottom == 1;
+    if (wanted && !m_toldUnavailable && m_edges.monitors().isEmpty()) {
+        m_toldUnavailable = true;
+        if (StateReport::enabled())
+            StateReport::line("edge unavailable");
+        m_host.showNotice(QStringLiteral("The screen-edge button is not available on this desktop: the program "
+                                         "cannot see the pointer reach the edges of the screen."));
+    }
 }
 
 void ScreenEdgeController::showEdgeForm(const QRect &place)

@@ -34,7 +34,9 @@ private:
 
     MainCaptureHost &m_host;
     ActivationController &m_activation;
+    ScreenEdges &m_edges;
     EdgeButtonWatch m_watch;
+    bool m_toldUnavailable = false;
     std::unique_ptr<EdgeForm> m_form; // made when first shown
 };
 

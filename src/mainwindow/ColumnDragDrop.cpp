@@ -78,10 +78,13 @@ bool ColumnDragDrop::filterWindowEvent(QEvent *event)
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
         // Only drags begun here: other applications' drops are not clips.
-        if (drag->mimeData()->hasFormat(QLatin1String(kMimeType)))
+        if (drag->mimeData()->hasFormat(QLatin1String(kMimeType))) {
             drag->acceptProposedAction();
-        else
+            if (event->type() == QEvent::DragEnter)
+                emit dragEntered();
+        } else {
             drag->ignore();
+        }
         return true;
     }
     case QEvent::Drop: {

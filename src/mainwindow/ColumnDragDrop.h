@@ -46,6 +46,8 @@ signals:
     void dialDragRequested(Qt::MouseButton button);
     // The pointer moved over a slot, a header or a drop panel with no button held.
     void pointerMovedFree();
+    // A drag of ours came over the window (the desktop carries it now).
+    void dragEntered();
     void dropped(const DropTarget &target);
 
 protected:

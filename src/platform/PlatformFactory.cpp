@@ -15,6 +15,8 @@
 #endif
 #if ROVAN_WAYLAND
 #include "wayland/WaylandClipboard.h"
+#include "wayland/WaylandKeyboard.h"
+#include "wayland/WaylandWindowSystem.h"
 #endif
 
 #include "FormatRegistry.h"
@@ -104,15 +106,26 @@ std::unique_ptr<Platform> createPlatform(const BackendChoice &backend)
     platform->serialPorts = std::make_unique<QtSerialPorts>(devices.isEmpty() ? QStringLiteral("/dev") : devices);
 #if ROVAN_WAYLAND
     if (backend.backend == Backend::Wayland) {
+        // What the compositor does not offer is said once, in one line, and
+        // its stand-in does nothing.
+        QStringList missing;
         if (auto clipboard = WaylandClipboard::connect())
             platform->clipboard = std::move(clipboard);
         else
-            std::fprintf(stderr, "rovan-clipboard: the compositor's clipboard could not be reached.\n");
-        // Keystrokes, the key hook, the foreground window and the screen
-        // edges have no Wayland implementation yet: their stand-ins do nothing.
-        std::fprintf(stderr, "rovan-clipboard: on Wayland this version captures and restores clips; "
-                             "pasting keys, the activation key, the target window and the screen "
-                             "edges are not available yet.\n");
+            missing << QStringLiteral("the clipboard");
+        if (auto windows = WaylandWindowSystem::connect())
+            platform->windows = std::move(windows);
+        else
+            missing << QStringLiteral("following the window you work in");
+        if (auto keyboard = WaylandKeyboard::connect())
+            platform->keyboard = std::move(keyboard);
+        else
+            missing << QStringLiteral("typing the pasting keys");
+        missing << QStringLiteral("the activation key (bind \"rovan-clipboard --toggle\" to a key in the "
+                                  "desktop's shortcut settings)")
+                << QStringLiteral("a window kept on top") << QStringLiteral("the screen edges");
+        std::fprintf(stderr, "rovan-clipboard: on this Wayland desktop these are not available: %s.\n",
+                     qPrintable(missing.join(QLatin1String("; "))));
     }
 #endif
 #if ROVAN_X11
@@ -132,12 +145,14 @@ std::unique_ptr<Platform> createPlatform(const BackendChoice &backend)
     if (backend.backend == Backend::X11)
         std::fprintf(stderr, "rovan-clipboard: not running under X11; window and clipboard "
                              "services are not available.\n");
-    platform->windows = std::make_unique<NoWindowSystem>();
+    if (!platform->windows)
+        platform->windows = std::make_unique<NoWindowSystem>();
     platform->sound = std::make_unique<NoSound>();
     if (!platform->clipboard)
         platform->clipboard = std::make_unique<NoClipboard>();
     platform->keys = std::make_unique<NoKeyHook>();
-    platform->keyboard = std::make_unique<NoKeyboard>();
+    if (!platform->keyboard)
+        platform->keyboard = std::make_unique<NoKeyboard>();
     platform->edges = std::make_unique<NoScreenEdges>();
     return platform;
 }

@@ -216,7 +216,14 @@ void PasteTarget::close()
 
 QString PasteTarget::value(const QString &key) const
 {
-    QFile file(m_state);
+    return targetState(m_state, key);
+}
+
+#endif
+
+QString targetState(const QString &stateFile, const QString &key)
+{
+    QFile file(stateFile);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     for (const QByteArray &line : file.readAll().split('\n')) {
@@ -226,8 +233,6 @@ QString PasteTarget::value(const QString &key) const
     }
     return {};
 }
-
-#endif
 
 void clickAt(quint64 window, int x, int y)
 {

@@ -92,6 +92,9 @@ private:
     QProcess m_process;
 };
 
+// A value in the state file the paste target writes.
+QString targetState(const QString &stateFile, const QString &key);
+
 // Starts the paste target and makes it the active window, and waits until the
 // program has recorded it as the window the user works in; null when that
 // did not happen within the bound.

@@ -124,6 +124,27 @@ bool WaylandConnection::roundTrip(int boundMs)
     return done && !m_broken;
 }
 
+bool WaylandConnection::dispatchWithin(int boundMs)
+{
+    if (m_broken)
+        return false;
+    while (wl_display_prepare_read(m_display) != 0) {
+        if (wl_display_dispatch_pending(m_display) < 0) {
+            fail();
+            return false;
+        }
+    }
+    flush();
+    pollfd ready{wl_display_get_fd(m_display), POLLIN, 0};
+    if (poll(&ready, 1, qMax(0, boundMs)) <= 0) {
+        wl_display_cancel_read(m_display);
+        return true;
+    }
+    if (wl_display_read_events(m_display) < 0 || wl_display_dispatch_pending(m_display) < 0)
+        fail();
+    return !m_broken;
+}
+
 void WaylandConnection::watch()
 {
     if (m_notifier || m_broken)

@@ -45,6 +45,9 @@ public:
     // of it (its events dispatched), at most boundMs. False on timeout or a
     // broken connection.
     bool roundTrip(int boundMs);
+    // Waits at most boundMs for events and dispatches what came. False when
+    // the connection broke.
+    bool dispatchWithin(int boundMs);
     // Dispatches events as they arrive, from this thread's event loop.
     void watch();
     // Calls done from the event loop once the compositor has answered
