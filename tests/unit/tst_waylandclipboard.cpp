@@ -76,6 +76,7 @@ public:
             return false;
         if (!m_bound.bind(m_connection))
             return false;
+        listenToDevice(m_bound.device, &kDeviceListener, this);
         m_source = m_bound.protocol->createSource(m_bound.manager);
         listenToSource(m_source, &kListener, this);
         m_connection.watch();
@@ -93,6 +94,8 @@ public:
         m_context.reset(); // the writers first: they use the descriptors
         for (int fd : std::as_const(m_open))
             ::close(fd);
+        for (wl_proxy *offer : std::as_const(m_offers))
+            destroyOffer(offer);
         if (m_source)
             destroySource(m_source);
         m_bound.release();
@@ -171,12 +174,22 @@ private:
     static void send(void *data, wl_proxy *, const char *, int fd) { static_cast<TestSource *>(data)->onSend(fd); }
     static void cancelled(void *, wl_proxy *) {}
     static constexpr DataControlSourceListener kListener = {send, cancelled};
+    // The source's own device hears of every offer, its own too: none is
+    // read, all are released at the end.
+    static void dataOffer(void *data, wl_proxy *, wl_proxy *offer)
+    {
+        static_cast<TestSource *>(data)->m_offers.append(offer);
+    }
+    static void selection(void *, wl_proxy *, wl_proxy *) {}
+    static void finished(void *, wl_proxy *) {}
+    static constexpr DataControlDeviceListener kDeviceListener = {dataOffer, selection, finished, selection};
 
     Answer m_answer;
     WaylandConnection m_connection;
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
     DataControlBinding m_bound;
     wl_proxy *m_source = nullptr;
+    QList<wl_proxy *> m_offers;
     QList<int> m_open;
     int m_requests = 0;
 };
