@@ -4,8 +4,8 @@
 // a file, synced as a clip is) and CopyQ's copy-to-history time ("copyq read 0" showing the copy),
 // all in the same run. Runs on the current display.
 #include "E2eSupport.h"
+#include "latency/CopyLatency.h"
 
-#include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
 #include <QCoreApplication>
@@ -15,45 +15,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 using namespace e2e;
+using namespace latency;
 using namespace rovan;
 
 namespace {
 
-constexpr int kCopies = 50;
-constexpr int kLimitMs = 5000;
-
-double median(QList<double> values)
+QList<double> measure(const latency::Seen &seen)
 {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
-
-// Copies each text with xclip and times until seen() holds; -1 where it never did.
-QList<double> measure(const std::function<bool(const QByteArray &)> &seen)
-{
-    QList<double> times;
-    for (int i = 0; i < kCopies; ++i) {
-        const QByteArray text = "latency copy " + QByteArray::number(i);
-        copyWithXclip("UTF8_STRING", text);
-        QElapsedTimer timer;
-        timer.start();
-        while (!seen(text) && timer.elapsed() < kLimitMs)
-            QTest::qWait(1);
-        if (timer.elapsed() < kLimitMs)
-            times.append(timer.nsecsElapsed() / 1e6);
-    }
-    return times;
-}
-
-void report(const char *label, const QList<double> &times)
-{
-    std::printf("  %-16s median %7.1f ms  (%lld of %d copies seen)\n", label, median(times),
-                qint64(times.size()), kCopies);
+    return latency::measure([](const QByteArray &text) { copyWithXclip("UTF8_STRING", text); }, seen);
 }
 
 } // namespace
@@ -71,20 +43,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the program did not start\n");
             return 1;
         }
-        const QString clips = folder.file(QStringLiteral("Data/Clips/"));
-        // Both files are complete once the description names the copy: it is
-        // renamed into place after the data file.
-        int slot = 0;
-        ours = measure([&](const QByteArray &text) {
-            for (int s : {slot, qMin(slot + 1, 29), 29}) {
-                const auto tail = readDescriptionTail(clips + QStringLiteral("Clip%1.tmb").arg(s));
-                if (tail && tail->name == QString::fromLatin1(text)) {
-                    slot = qMin(s + 1, 29);
-                    return QFile::exists(clips + QStringLiteral("Clip%1.img").arg(s));
-                }
-            }
-            return false;
-        });
+        ours = measure(clipStored(folder.file(QStringLiteral("Data/Clips/"))));
     }
     report("rovan-clipboard", ours);
 

@@ -401,6 +401,7 @@ int runApplication(int argc, char **argv, const StartupOptions &startup, const S
         report = std::make_unique<StateReport>(poller, engine);
         report->watchGroups(model, libraries);
         report->watchKeys(*platform, activation);
+        report->watchClipboard(*platform->clipboard);
         report->watchWindows(controls.modes(), search, viewer);
     }
     // What the user does not see waits until the window is on screen: the

@@ -63,6 +63,13 @@ void StateReport::watchKeys(Platform &platform, ActivationController &activation
             [](int outcome) { line("activation " + QByteArray::number(outcome)); });
 }
 
+void StateReport::watchClipboard(Clipboard &clipboard)
+{
+    clipboard.onConnectionChanged = [](bool connected) {
+        line(connected ? "clipboard back" : "clipboard lost");
+    };
+}
+
 void StateReport::watchWindows(WindowModeController &modes, SearchController &search, ViewerController &viewer)
 {
     connect(&modes, &WindowModeController::onTopChanged, this, [&modes](bool on) {

@@ -6,6 +6,7 @@ namespace rovan {
 
 class ActivationController;
 class CapturePoller;
+class Clipboard;
 class ColumnModel;
 class PasteEngine;
 class SearchController;
@@ -28,6 +29,9 @@ public:
     void watchGroups(ColumnModel &model, const LibraryState &libraries);
     // The copy-key filter, the activation key and its attempts.
     void watchKeys(Platform &platform, ActivationController &activation);
+    // "clipboard lost" and "clipboard back" as the clipboard's connection
+    // goes and comes (Wayland: the compositor).
+    void watchClipboard(Clipboard &clipboard);
     // On Top Mode, search hits, previews, launches and the dialling status.
     void watchWindows(WindowModeController &modes, SearchController &search, ViewerController &viewer);
 

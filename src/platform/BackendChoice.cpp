@@ -35,17 +35,22 @@ QString waylandLack(const BackendEnvironment &environment, const std::optional<Q
         return QStringLiteral("cannot reach the compositor at WAYLAND_DISPLAY=%1").arg(environment.waylandDisplay);
     if (!globals->contains(QLatin1String(kSeatGlobal)))
         return QStringLiteral("the compositor offers no seat");
-    if (!globals->contains(QLatin1String(kDataControlGlobal))) {
-        // The newer protocol is the same in substance; this backend does not
-        // speak it yet.
-        if (globals->contains(QLatin1String(kExtDataControlGlobal)))
-            return QStringLiteral("the compositor offers only %1, not yet supported").arg(kExtDataControlGlobal);
-        return QStringLiteral("the compositor offers no clipboard-manager protocol (%1)").arg(kDataControlGlobal);
-    }
+    if (dataControlGlobal(*globals).isEmpty())
+        return QStringLiteral("the compositor offers no clipboard-manager protocol (%1 or %2)")
+            .arg(kExtDataControlGlobal, kDataControlGlobal);
     return {};
 }
 
 } // namespace
+
+QString dataControlGlobal(const QStringList &globals)
+{
+    for (const char *global : {kExtDataControlGlobal, kDataControlGlobal}) {
+        if (globals.contains(QLatin1String(global)))
+            return QLatin1String(global);
+    }
+    return {};
+}
 
 BackendChoice chooseBackend(const BackendEnvironment &environment, const std::optional<QStringList> &globals,
                             BuiltBackends built)
@@ -68,7 +73,7 @@ BackendChoice chooseBackend(const BackendEnvironment &environment, const std::op
     const QString lack = waylandLack(environment, globals, built);
     if (lack.isEmpty())
         return {Backend::Wayland, QStringLiteral("WAYLAND_DISPLAY=%1, the compositor offers %2")
-                                      .arg(environment.waylandDisplay, QLatin1String(kDataControlGlobal))};
+                                      .arg(environment.waylandDisplay, dataControlGlobal(*globals))};
     return x11OrNone(environment, built, lack);
 }
 

@@ -29,11 +29,17 @@ struct BackendChoice {
     QString reason; // one line, for the log and the state report
 };
 
-// The interface a compositor offers clipboard managers through, and the one
-// the Wayland clipboard needs besides it.
+// The interfaces a compositor offers clipboard managers through (the wlroots
+// protocol and its standard successor), and the one the Wayland clipboard
+// needs besides.
 inline constexpr auto kDataControlGlobal = "zwlr_data_control_manager_v1";
 inline constexpr auto kExtDataControlGlobal = "ext_data_control_manager_v1";
 inline constexpr auto kSeatGlobal = "wl_seat";
+
+// The clipboard-manager interface to use among the globals a compositor
+// announced: the standard one where offered, the wlroots one otherwise;
+// empty when it offers neither.
+QString dataControlGlobal(const QStringList &globals);
 
 // Chooses the backend: Wayland where WAYLAND_DISPLAY is set and the
 // compositor offers data-control and a seat, X11 (through XWayland too)

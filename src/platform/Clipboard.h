@@ -79,6 +79,9 @@ public:
     // content put there last (a paste reads it) and asks no more for a
     // moment, at most boundMs. True when one took it.
     virtual bool waitForDataRequest(int boundMs) = 0;
+    // Called (on this thread, from the event loop) when a clipboard that
+    // reconnects on its own loses its connection and when it has it back.
+    std::function<void(bool connected)> onConnectionChanged;
 };
 
 } // namespace rovan

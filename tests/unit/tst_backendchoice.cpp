@@ -31,6 +31,7 @@ void TestBackendChoice::choice_data()
     const QStringList gnome{"wl_compositor", "wl_seat", "xdg_wm_base"};
     const QStringList noSeat{"wl_compositor", "zwlr_data_control_manager_v1"};
     const QStringList extOnly{"wl_seat", "ext_data_control_manager_v1"};
+    const QStringList both{"wl_seat", "zwlr_data_control_manager_v1", "ext_data_control_manager_v1"};
     const std::optional<QStringList> unreachable;
 
     QTest::newRow("wlroots with XWayland") << "wayland-1" << ":0" << "wayland" << "" << std::optional(wlroots)
@@ -44,7 +45,12 @@ void TestBackendChoice::choice_data()
     QTest::newRow("no seat") << "wayland-1" << ":1" << "" << "" << std::optional(noSeat) << true << Backend::X11
                              << "no seat";
     QTest::newRow("only the ext protocol") << "wayland-1" << ":1" << "wayland" << "" << std::optional(extOnly)
-                                           << true << Backend::X11 << "ext_data_control_manager_v1";
+                                           << true << Backend::Wayland << "offers ext_data_control_manager_v1";
+    // The standard protocol is preferred wherever both are offered.
+    QTest::newRow("both protocols") << "wayland-1" << ":1" << "wayland" << "" << std::optional(both) << true
+                                    << Backend::Wayland << "offers ext_data_control_manager_v1";
+    QTest::newRow("ext only, forced wayland") << "wayland-1" << "" << "" << "wayland" << std::optional(extOnly)
+                                              << true << Backend::Wayland << "ROVAN_BACKEND=wayland";
     QTest::newRow("compositor unreachable") << "wayland-9" << ":0" << "wayland" << "" << unreachable << true
                                             << Backend::X11 << "cannot reach";
     QTest::newRow("built without Wayland") << "wayland-1" << ":0" << "wayland" << "" << unreachable << false

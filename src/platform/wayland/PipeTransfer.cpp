@@ -69,8 +69,10 @@ PipeReadResult readPipe(int fd, const PipeReadBounds &bounds)
             end(PipeReadEnd::TimedOut);
             return;
         }
-        // Data is flowing: the whole read may go on while it does.
-        if (bounds.overall->remainingTime() < bounds.extendMs)
+        // A large transfer is flowing: the whole read may go on while it
+        // does. Small answers do not extend it, however many types a source
+        // offers.
+        if (result.data.size() >= kChunkBytes && bounds.overall->remainingTime() < bounds.extendMs)
             bounds.overall->setRemainingTime(qMin<qint64>(bounds.extendMs, bounds.limit.remainingTime()));
         arm();
     });

@@ -15,8 +15,8 @@ namespace rovan {
 struct PipeReadBounds {
     int idleMs = 0;          // the source must write something this often
     qint64 budget = 0;       // at most this many bytes
-    QDeadlineTimer *overall; // the whole read; extended while data flows
-    int extendMs = 0;        // how far flowing data extends the whole read
+    QDeadlineTimer *overall; // the whole read; extended while a large transfer flows
+    int extendMs = 0;        // how far a flowing large transfer extends the whole read
     QDeadlineTimer limit;    // never past this, flowing or not
 };
 

@@ -1,13 +1,12 @@
 #include "WaylandClipboard.h"
 
+#include "DataControl.h"
 #include "PipeTransfer.h"
 #include "WaylandConnection.h"
 #include "platform/BackendChoice.h"
 #include "platform/ClipMimeData.h"
 #include "platform/RequestWait.h"
 #include "platform/ClipboardMapping.h"
-
-#include "wlr-data-control-unstable-v1-client-protocol.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -24,13 +23,18 @@ namespace rovan {
 
 namespace {
 
-// The compositor gets this long to answer at start.
+// The compositor gets this long to answer, at start and at each reconnection.
 constexpr int kConnectMs = 2000;
+// After the connection is lost, the first attempt at a new one comes after
+// this long, and each further one twice as late, up to the last delay.
+constexpr int kFirstRetryMs = 1000;
+constexpr int kLastRetryMs = 30000;
 // A source gets this long to write something of one type (and again after
 // each piece)...
 constexpr int kRequestMs = 1000;
-// ...and all types of one read this long, extended while data keeps coming
-// in, up to the hard limit: the same bounds as an X11 read.
+// ...and all types of one read this long, extended while a large transfer
+// keeps coming in, up to the hard limit for the whole read: the bounds of an
+// X11 read.
 constexpr int kReadMs = 5000;
 constexpr int kTransferLimitMs = 60000;
 // A client that stops taking what we serve is given up after this.
@@ -47,7 +51,7 @@ const QByteArray kLatin1TextType = "STRING";
 
 struct WaylandClipboard::Offer {
     WaylandClipboard *owner;
-    zwlr_data_control_offer_v1 *proxy;
+    wl_proxy *proxy;
     QList<QByteArray> types;
     quint64 number = 0; // counts the offers that became the selection
 };
@@ -60,59 +64,68 @@ struct WaylandClipboard::Served {
 
 struct WaylandClipboard::Source {
     WaylandClipboard *owner;
-    zwlr_data_control_source_v1 *proxy;
+    wl_proxy *proxy;
     std::shared_ptr<Served> served;
 };
 
 // The protocol's callbacks, turned into member calls.
 struct WaylandClipboardListeners {
-    static void offerType(void *data, zwlr_data_control_offer_v1 *, const char *mimeType)
+    static void offerType(void *data, wl_proxy *, const char *mimeType)
     {
         static_cast<WaylandClipboard::Offer *>(data)->types.append(QByteArray(mimeType));
     }
-    static constexpr zwlr_data_control_offer_v1_listener offer = {offerType};
+    static constexpr DataControlOfferListener offer = {offerType};
 
-    static WaylandClipboard::Offer *offerOf(zwlr_data_control_offer_v1 *proxy)
+    static WaylandClipboard::Offer *offerOf(wl_proxy *proxy)
     {
-        return proxy ? static_cast<WaylandClipboard::Offer *>(zwlr_data_control_offer_v1_get_user_data(proxy))
-                     : nullptr;
+        return proxy ? static_cast<WaylandClipboard::Offer *>(wl_proxy_get_user_data(proxy)) : nullptr;
     }
-    static void dataOffer(void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *proxy)
+    static void dataOffer(void *data, wl_proxy *, wl_proxy *proxy)
     {
         auto *clipboard = static_cast<WaylandClipboard *>(data);
         auto *offer = new WaylandClipboard::Offer{clipboard, proxy, {}, 0};
-        zwlr_data_control_offer_v1_add_listener(proxy, &WaylandClipboardListeners::offer, offer);
+        listenToOffer(proxy, &WaylandClipboardListeners::offer, offer);
         clipboard->m_announced.append(offer);
+        // A compositor that could not send all of an offer's types to us may
+        // stop sending anything without a word until we ask for something:
+        // asking now makes it end the connection, which is then seen as lost.
+        clipboard->m_connection->whenAnswered([] {});
     }
-    static void selection(void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *proxy)
+    static void selection(void *data, wl_proxy *, wl_proxy *proxy)
     {
         static_cast<WaylandClipboard *>(data)->onSelection(offerOf(proxy));
     }
-    static void primarySelection(void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *proxy)
+    static void primarySelection(void *data, wl_proxy *, wl_proxy *proxy)
     {
         static_cast<WaylandClipboard *>(data)->onPrimarySelection(offerOf(proxy));
     }
-    static void finished(void *data, zwlr_data_control_device_v1 *)
+    static void finished(void *data, wl_proxy *)
     {
         static_cast<WaylandClipboard *>(data)->lose("the compositor withdrew the clipboard device");
     }
-    static constexpr zwlr_data_control_device_v1_listener device = {dataOffer, selection, finished,
-                                                                   primarySelection};
+    static constexpr DataControlDeviceListener device = {dataOffer, selection, finished, primarySelection};
 
-    static void send(void *data, zwlr_data_control_source_v1 *, const char *mimeType, int32_t fd)
+    static void send(void *data, wl_proxy *, const char *mimeType, int fd)
     {
         auto *source = static_cast<WaylandClipboard::Source *>(data);
         source->owner->onSend(source, QByteArray(mimeType), fd);
     }
-    static void cancelled(void *data, zwlr_data_control_source_v1 *)
+    static void cancelled(void *data, wl_proxy *)
     {
         auto *source = static_cast<WaylandClipboard::Source *>(data);
         source->owner->onCancelled(source);
     }
-    static constexpr zwlr_data_control_source_v1_listener source = {send, cancelled};
+    static constexpr DataControlSourceListener source = {send, cancelled};
 };
 
-WaylandClipboard::WaylandClipboard() = default;
+WaylandClipboard::WaylandClipboard() : m_retryMs(kFirstRetryMs)
+{
+    m_retryTimer.setSingleShot(true);
+    m_answerTimer.setSingleShot(true);
+    QObject::connect(&m_retryTimer, &QTimer::timeout, &m_context, [this] { retry(); });
+    QObject::connect(&m_answerTimer, &QTimer::timeout, &m_context,
+                     [this] { lose("the compositor did not answer"); });
+}
 
 std::unique_ptr<WaylandClipboard> WaylandClipboard::connect()
 {
@@ -128,21 +141,9 @@ bool WaylandClipboard::open()
     // program with SIGPIPE; the write fails with EPIPE instead.
     std::signal(SIGPIPE, SIG_IGN);
     m_connection = std::make_unique<WaylandConnection>();
-    if (!m_connection->open(kConnectMs))
+    if (!m_connection->open(kConnectMs) || !bindDevice())
         return false;
-    const auto *manager = m_connection->global(kDataControlGlobal);
-    const auto *seat = m_connection->global(kSeatGlobal);
-    if (!manager || !seat)
-        return false;
-    // The first seat: the one the user works at.
-    m_seat = static_cast<wl_seat *>(wl_registry_bind(m_connection->registry(), seat->name, &wl_seat_interface, 1));
-    m_deviceVersion = qMin(manager->version, 2u);
-    m_manager = static_cast<zwlr_data_control_manager_v1 *>(wl_registry_bind(
-        m_connection->registry(), manager->name, &zwlr_data_control_manager_v1_interface, m_deviceVersion));
-    m_device = zwlr_data_control_manager_v1_get_data_device(m_manager, m_seat);
-    zwlr_data_control_device_v1_add_listener(m_device, &WaylandClipboardListeners::device, this);
-    QObject::connect(m_connection.get(), &WaylandConnection::lost, &m_context,
-                     [this] { lose("the connection to the compositor broke"); });
+    watchConnection();
     // The current selection arrives with the answer.
     if (!m_connection->roundTrip(kConnectMs))
         return false;
@@ -150,8 +151,37 @@ bool WaylandClipboard::open()
     return true;
 }
 
+const char *WaylandClipboard::protocol() const
+{
+    return m_bound.protocol ? m_bound.protocol->global() : "";
+}
+
+bool WaylandClipboard::bindDevice()
+{
+    if (!m_bound.bind(*m_connection))
+        return false;
+    listenToDevice(m_bound.device, &WaylandClipboardListeners::device, this);
+    return true;
+}
+
+void WaylandClipboard::watchConnection()
+{
+    QObject::connect(m_connection.get(), &WaylandConnection::lost, &m_context,
+                     [this] { lose("the connection to the compositor broke"); });
+    QObject::connect(m_connection.get(), &WaylandConnection::globalRemoved, &m_context, [this](quint32 name) {
+        if (name == m_bound.managerName || name == m_bound.seatName)
+            lose("the compositor withdrew the clipboard-manager protocol");
+    });
+}
+
 WaylandClipboard::~WaylandClipboard()
 {
+    dropSession();
+}
+
+void WaylandClipboard::dropSession()
+{
+    m_answerTimer.stop();
     const QList<Source *> sources = m_sources;
     for (Source *source : sources)
         destroySource(source);
@@ -159,22 +189,79 @@ WaylandClipboard::~WaylandClipboard()
         dropOffer(offer);
     if (m_current)
         dropOffer(m_current);
-    if (m_device)
-        zwlr_data_control_device_v1_destroy(m_device);
-    if (m_manager)
-        zwlr_data_control_manager_v1_destroy(m_manager);
-    if (m_seat)
-        wl_seat_destroy(m_seat);
+    m_current = nullptr;
+    m_bound.release();
     if (m_connection && !m_connection->broken())
         m_connection->flush();
+    m_connection.reset();
 }
 
 void WaylandClipboard::lose(const char *why)
 {
-    if (m_lost)
+    if (!m_lost) {
+        m_lost = true;
+        std::fprintf(stderr,
+                     "rovan-clipboard: the clipboard connection was lost (%s); clips are neither captured "
+                     "nor restored until a compositor offers the clipboard again.\n",
+                     why);
+        if (onConnectionChanged)
+            QMetaObject::invokeMethod(&m_context, [this] { onConnectionChanged(false); }, Qt::QueuedConnection);
+    }
+    // Ended from the event loop: this may run inside the connection's own
+    // dispatch, or while a read uses the offer.
+    QMetaObject::invokeMethod(&m_context, [this] { endSession(); }, Qt::QueuedConnection);
+}
+
+void WaylandClipboard::endSession()
+{
+    // The read under way ends it when it is done.
+    if (!m_connection || !m_reading.isEmpty())
         return;
-    m_lost = true;
-    std::fprintf(stderr, "rovan-clipboard: %s; clipboard capture and paste stop.\n", why);
+    dropSession();
+    m_retryTimer.start(m_retryMs);
+    m_retryMs = qMin(2 * m_retryMs, kLastRetryMs);
+}
+
+void WaylandClipboard::retry()
+{
+    auto connection = std::make_unique<WaylandConnection>();
+    if (!connection->connectToCompositor()) {
+        m_retryTimer.start(m_retryMs);
+        m_retryMs = qMin(2 * m_retryMs, kLastRetryMs);
+        return;
+    }
+    // Nothing here waits for the compositor: its answer comes through the
+    // event loop, bounded by the answer timer.
+    m_connection = std::move(connection);
+    watchConnection();
+    m_connection->watch();
+    m_answerTimer.start(kConnectMs);
+    m_connection->whenAnswered([this] {
+        if (!bindDevice()) {
+            lose("the compositor offers no clipboard-manager protocol");
+            return;
+        }
+        // Back once the compositor has answered for the device too: the
+        // selection comes with that answer, and a compositor that ends the
+        // connection over it (an offer too large for it to send) leaves the
+        // clipboard lost, tried again later.
+        m_connection->whenAnswered([this] {
+            m_answerTimer.stop();
+            reconnected();
+        });
+    });
+}
+
+void WaylandClipboard::reconnected()
+{
+    m_lost = false;
+    m_retryMs = kFirstRetryMs;
+    std::fprintf(stderr, "rovan-clipboard: the clipboard connection is back (%s).\n", protocol());
+    if (onConnectionChanged)
+        onConnectionChanged(true);
+    // What the compositor holds now was not looked at while lost.
+    if (m_current && m_onChange)
+        QMetaObject::invokeMethod(&m_context, m_onChange, Qt::QueuedConnection);
 }
 
 ClipboardKey WaylandClipboard::currentKey() const
@@ -194,7 +281,7 @@ void WaylandClipboard::dropOffer(Offer *offer)
     m_announced.removeOne(offer);
     if (m_reading.contains(offer))
         return; // the read under way destroys it when done
-    zwlr_data_control_offer_v1_destroy(offer->proxy);
+    destroyOffer(offer->proxy);
     delete offer;
 }
 
@@ -223,29 +310,36 @@ void WaylandClipboard::onPrimarySelection(Offer *offer)
 
 bool WaylandClipboard::watchChanges(std::function<void()> onChange)
 {
-    if (m_lost)
-        return false;
+    // Kept across a lost connection: watching goes on once it is back.
     m_onChange = std::move(onChange);
     return true;
 }
 
-std::optional<QByteArray> WaylandClipboard::fetch(Offer *offer, const QByteArray &type, QDeadlineTimer &overall,
-                                                  qint64 &budget, bool &cutOff)
+// What one read may still take: time, with the hard limit for all its
+// transfers together, and bytes.
+struct WaylandClipboard::ReadBounds {
+    QDeadlineTimer overall{kReadMs};
+    QDeadlineTimer limit{kTransferLimitMs};
+    qint64 budget = kClipBudgetBytes;
+    bool cutOff = false;
+};
+
+std::optional<QByteArray> WaylandClipboard::fetch(Offer *offer, const QByteArray &type, ReadBounds &bounds)
 {
-    if (overall.hasExpired() || m_connection->broken())
+    if (bounds.overall.hasExpired() || bounds.limit.hasExpired() || m_lost)
         return std::nullopt;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return std::nullopt;
-    zwlr_data_control_offer_v1_receive(offer->proxy, type.constData(), fds[1]);
+    receiveType(offer->proxy, type.constData(), fds[1]);
     m_connection->flush();
     // The source holds the writing end now; ours would keep the pipe open.
     ::close(fds[1]);
     const PipeReadResult result =
-        readPipe(fds[0], {kRequestMs, budget, &overall, kRequestMs, QDeadlineTimer(kTransferLimitMs)});
+        readPipe(fds[0], {kRequestMs, bounds.budget, &bounds.overall, kRequestMs, bounds.limit});
     switch (result.end) {
-    case PipeReadEnd::Complete: budget -= result.data.size(); return result.data;
-    case PipeReadEnd::TooLarge: cutOff = true; return std::nullopt;
+    case PipeReadEnd::Complete: bounds.budget -= result.data.size(); return result.data;
+    case PipeReadEnd::TooLarge: bounds.cutOff = true; return std::nullopt;
     case PipeReadEnd::TimedOut:
     case PipeReadEnd::Failed: return std::nullopt;
     }
@@ -262,9 +356,8 @@ ClipboardContent WaylandClipboard::read()
     m_reading.append(offer);
     const QList<QByteArray> types = offer->types;
 
-    QDeadlineTimer overall(kReadMs);
-    qint64 budget = kClipBudgetBytes;
-    auto fetchType = [&](const QByteArray &type) { return fetch(offer, type, overall, budget, content.cutOff); };
+    ReadBounds bounds;
+    auto fetchType = [&](const QByteArray &type) { return fetch(offer, type, bounds); };
     content.unreadable = types.isEmpty();
     content.marked = types.contains(kMarkerFormatName);
     if (!content.marked && !content.unreadable && types.contains(kPasswordHint)) {
@@ -288,11 +381,15 @@ ClipboardContent WaylandClipboard::read()
         }
         content.formats = buildFormats(plan, data, sourceUrl, m_registry);
     }
+    content.cutOff = bounds.cutOff;
     m_reading.removeOne(offer);
     if (offer != m_current && !m_announced.contains(offer)) {
-        zwlr_data_control_offer_v1_destroy(offer->proxy);
+        destroyOffer(offer->proxy);
         delete offer;
     }
+    // A connection lost during the read is ended now that nothing uses it.
+    if (m_lost)
+        QMetaObject::invokeMethod(&m_context, [this] { endSession(); }, Qt::QueuedConnection);
     // The events that came meanwhile were handled by the event loop.
     content.superseded = !(currentKey() == content.key);
     return content;
@@ -300,10 +397,10 @@ ClipboardContent WaylandClipboard::read()
 
 WaylandClipboard::Source *WaylandClipboard::createSource(const std::shared_ptr<Served> &served)
 {
-    auto *source = new Source{this, zwlr_data_control_manager_v1_create_data_source(m_manager), served};
-    zwlr_data_control_source_v1_add_listener(source->proxy, &WaylandClipboardListeners::source, source);
+    auto *source = new Source{this, m_bound.protocol->createSource(m_bound.manager), served};
+    listenToSource(source->proxy, &WaylandClipboardListeners::source, source);
     for (const QByteArray &type : served->types)
-        zwlr_data_control_source_v1_offer(source->proxy, type.constData());
+        offerType(source->proxy, type.constData());
     m_sources.append(source);
     return source;
 }
@@ -311,14 +408,14 @@ WaylandClipboard::Source *WaylandClipboard::createSource(const std::shared_ptr<S
 void WaylandClipboard::destroySource(Source *source)
 {
     m_sources.removeOne(source);
-    zwlr_data_control_source_v1_destroy(source->proxy);
+    rovan::destroySource(source->proxy);
     delete source;
 }
 
 void WaylandClipboard::setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary)
 {
     m_dataRequests = 0;
-    if (m_lost || !m_device)
+    if (m_lost || !m_bound.device)
         return;
     auto served = std::make_shared<Served>();
     served->content = std::make_unique<ClipMimeData>(formats);
@@ -334,9 +431,9 @@ void WaylandClipboard::setContent(const QList<ClipboardFormat> &formats, bool al
     }
     // The sources served before are cancelled by the compositor once these
     // take their place; transfers already under way go on.
-    zwlr_data_control_device_v1_set_selection(m_device, createSource(served)->proxy);
-    if (alsoPrimary && m_deviceVersion >= 2)
-        zwlr_data_control_device_v1_set_primary_selection(m_device, createSource(served)->proxy);
+    setSelection(m_bound.device, createSource(served)->proxy);
+    if (alsoPrimary && m_bound.protocol->hasPrimarySelection(m_bound.managerVersion))
+        setPrimarySelection(m_bound.device, createSource(served)->proxy);
     m_connection->flush();
 }
 

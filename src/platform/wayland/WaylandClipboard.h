@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataControl.h"
 #include "platform/Clipboard.h"
 #include "platform/FormatRegistry.h"
 
@@ -8,24 +9,22 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
 
 class QEventLoop;
 
-struct zwlr_data_control_device_v1;
-struct zwlr_data_control_manager_v1;
-struct zwlr_data_control_offer_v1;
-struct zwlr_data_control_source_v1;
-struct wl_seat;
+struct wl_proxy;
 
 namespace rovan {
 
 class ClipMimeData;
 class WaylandConnection;
 
-// The clipboard (the seat's selection) through the data-control protocol,
+// The clipboard (the seat's selection) through a data-control protocol (the
+// standard one where the compositor offers it, the wlroots one otherwise),
 // on a Wayland connection of its own. Everything runs on the thread that
 // created it, driven by its event loop: the connection, each pipe a source
 // writes into and each pipe a client reads from are watched with socket
@@ -40,6 +39,11 @@ class WaylandConnection;
 // always reads from its own source), and the TARGETS request a focused
 // application sends (clients learn the types from their offer without asking
 // us, so waitForRequest has nothing to wait for).
+//
+// When the compositor goes away, or withdraws the device or the protocol, the
+// clipboard says so once on standard error and through onConnectionChanged,
+// and tries a new connection after 1 s, then less and less often, up to every
+// 30 s, until a compositor at WAYLAND_DISPLAY offers data-control again.
 class WaylandClipboard : public Clipboard
 {
 public:
@@ -57,9 +61,11 @@ public:
     bool waitForDataRequest(int boundMs) override;
     void setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary) override;
 
-    // The compositor went away or withdrew the device: nothing is watched
-    // or served any more.
-    bool lost() const { return m_lost; }
+    // False while the compositor is gone (or withdrew data-control): nothing
+    // is watched or served until the next connection succeeds.
+    bool connected() const { return !m_lost; }
+    // The interface name of the data-control protocol in use.
+    const char *protocol() const;
 
     struct Offer;
     struct Source;
@@ -67,15 +73,21 @@ public:
 private:
     WaylandClipboard();
     bool open();
+    bool bindDevice();
+    void watchConnection();
+    void lose(const char *why);
+    void endSession();
+    void dropSession();
+    void retry();
+    void reconnected();
     ClipboardKey currentKey() const;
     void onSelection(Offer *offer);
     void onPrimarySelection(Offer *offer);
     void dropOffer(Offer *offer);
     void onSend(Source *source, const QByteArray &mimeType, int fd);
     void onCancelled(Source *source);
-    void lose(const char *why);
-    std::optional<QByteArray> fetch(Offer *offer, const QByteArray &type, QDeadlineTimer &overall,
-                                    qint64 &budget, bool &cutOff);
+    struct ReadBounds;
+    std::optional<QByteArray> fetch(Offer *offer, const QByteArray &type, ReadBounds &bounds);
     struct Served;
     Source *createSource(const std::shared_ptr<Served> &served);
     void destroySource(Source *source);
@@ -84,10 +96,7 @@ private:
 
     FormatRegistry m_registry;
     std::unique_ptr<WaylandConnection> m_connection;
-    wl_seat *m_seat = nullptr;
-    zwlr_data_control_manager_v1 *m_manager = nullptr;
-    zwlr_data_control_device_v1 *m_device = nullptr;
-    quint32 m_deviceVersion = 0;
+    DataControlBinding m_bound;
     QList<Offer *> m_announced; // offers whose selection event has not come yet
     Offer *m_current = nullptr; // the selection now
     QList<Offer *> m_reading;   // offers a read under way still uses
@@ -99,6 +108,9 @@ private:
     int m_dataRequests = 0;
     QEventLoop *m_dataRequestLoop = nullptr;
     bool m_lost = false;
+    QTimer m_retryTimer;  // the next connection attempt
+    QTimer m_answerTimer; // bounds the compositor's answer to one attempt
+    int m_retryMs = 0;
 };
 
 } // namespace rovan

@@ -11,21 +11,33 @@
 
 namespace rovan {
 
+struct WaylandConnectionListeners {
+    static void global(void *data, wl_registry *, uint32_t name, const char *interface, uint32_t version)
+    {
+        static_cast<WaylandConnection *>(data)->m_globals.append({name, QString::fromUtf8(interface), version});
+    }
+    static void globalRemove(void *data, wl_registry *, uint32_t name)
+    {
+        auto *connection = static_cast<WaylandConnection *>(data);
+        connection->m_globals.removeIf([name](const WaylandConnection::Global &global) { return global.name == name; });
+        emit connection->globalRemoved(name);
+    }
+    static constexpr wl_registry_listener registry = {global, globalRemove};
+
+    static void answered(void *data, wl_callback *callback, uint32_t)
+    {
+        auto *pending = static_cast<WaylandConnection::Pending *>(data);
+        pending->connection->m_pending.removeOne(pending);
+        wl_callback_destroy(callback);
+        // Run from the event loop, not inside the dispatch: done may end
+        // this connection.
+        QMetaObject::invokeMethod(pending->connection, std::move(pending->done), Qt::QueuedConnection);
+        delete pending;
+    }
+    static constexpr wl_callback_listener answer = {answered};
+};
+
 namespace {
-
-void onGlobal(void *data, wl_registry *, uint32_t name, const char *interface, uint32_t version)
-{
-    static_cast<QList<WaylandConnection::Global> *>(data)->append(
-        {name, QString::fromUtf8(interface), version});
-}
-
-void onGlobalRemove(void *data, wl_registry *, uint32_t name)
-{
-    static_cast<QList<WaylandConnection::Global> *>(data)->removeIf(
-        [name](const WaylandConnection::Global &global) { return global.name == name; });
-}
-
-const wl_registry_listener kRegistryListener = {onGlobal, onGlobalRemove};
 
 void onSyncDone(void *data, wl_callback *, uint32_t)
 {
@@ -41,6 +53,10 @@ WaylandConnection::WaylandConnection() = default;
 WaylandConnection::~WaylandConnection()
 {
     m_notifier.reset();
+    for (Pending *pending : std::as_const(m_pending)) {
+        wl_callback_destroy(pending->callback);
+        delete pending;
+    }
     if (m_registry)
         wl_registry_destroy(m_registry);
     if (m_display)
@@ -49,12 +65,17 @@ WaylandConnection::~WaylandConnection()
 
 bool WaylandConnection::open(int boundMs)
 {
+    return connectToCompositor() && roundTrip(boundMs);
+}
+
+bool WaylandConnection::connectToCompositor()
+{
     m_display = wl_display_connect(nullptr);
     if (!m_display)
         return false;
     m_registry = wl_display_get_registry(m_display);
-    wl_registry_add_listener(m_registry, &kRegistryListener, &m_globals);
-    return roundTrip(boundMs);
+    wl_registry_add_listener(m_registry, &WaylandConnectionListeners::registry, this);
+    return true;
 }
 
 const WaylandConnection::Global *WaylandConnection::global(const char *interface) const
@@ -130,6 +151,16 @@ void WaylandConnection::watch()
         return;
     m_notifier = std::make_unique<QSocketNotifier>(wl_display_get_fd(m_display), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &WaylandConnection::readEvents);
+    flush();
+}
+
+void WaylandConnection::whenAnswered(std::function<void()> done)
+{
+    if (m_broken)
+        return;
+    auto *pending = new Pending{this, wl_display_sync(m_display), std::move(done)};
+    wl_callback_add_listener(pending->callback, &WaylandConnectionListeners::answer, pending);
+    m_pending.append(pending);
     flush();
 }
 
