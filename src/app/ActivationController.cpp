@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "settings/Startup.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
 
@@ -125,9 +126,12 @@ void ActivationController::minimize()
 {
     m_edit.showMinimized();
     m_minimizing = true;
-    // A compositor that does not minimize (a tiling one) leaves the window as
-    // it was and in front: it is hidden then, which hands the keyboard back
-    // to the window the user worked in; bringing it up shows it again.
+    // A Wayland compositor that does not minimize (a tiling one) leaves the
+    // window as it was and in front: it is hidden then, which hands the
+    // keyboard back to the window the user worked in; bringing it up shows
+    // it again. (An X11 window manager always minimizes.)
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return;
     QTimer::singleShot(kMinimizeCheckMs, this, [this] {
         if (m_minimizing && m_edit.isVisible() && !m_edit.isMinimized()
             && m_platform.windows->foregroundWindow() == m_edit.winId())

@@ -34,7 +34,7 @@ void waitProcessing(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, deadline.remainingTime())));
 }
 
-// A sealed-size anonymous file with the keymap, as the protocol passes it.
+// An anonymous file holding the keymap, as the protocol passes it.
 int keymapFile(const QByteArray &text)
 {
     const int fd = memfd_create("rovan-keymap", MFD_CLOEXEC);
