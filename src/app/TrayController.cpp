@@ -84,6 +84,10 @@ void TrayController::setTrayMode(bool on)
             m_poller.requestEnd();
         });
         m_menu->addAction(QStringLiteral("Cancel"))->setObjectName(QStringLiteral("mnuCloseMenu"));
+        connect(m_menu, &QMenu::aboutToHide, this, [] {
+            if (StateReport::enabled())
+                StateReport::line("tray menu closed");
+        });
     }
     m_icon->show();
     m_platform.windows->setSkipTaskbar(m_edit.winId(), m_edit.isMinimized());
