@@ -1,10 +1,20 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 namespace rovan {
+
+// Waits ms while the program's events go on being handled (typed keys may
+// bring a target asking this very program for the clipboard).
+inline void waitProcessing(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, deadline.remainingTime())));
+}
 
 // Waits, running a local event loop, until the count of data requests the
 // content put on the clipboard has had stops growing, at most boundMs. An

@@ -5,9 +5,8 @@
 #include "platform/wayland/WaylandKeymap.h"
 #include "platform/wayland/WaylandWindowSystem.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "WaylandSupport.h"
+
 #include <QTest>
 
 using namespace rovan;
@@ -37,21 +36,10 @@ class TestWaylandKeyboard : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QProcess m_target;
+    std::unique_ptr<e2e::WaylandTarget> m_target;
     std::unique_ptr<WaylandKeyboard> m_keyboard;
 
-    QString state(const QString &key) const
-    {
-        QFile file(m_dir.filePath(QStringLiteral("state")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            if (line.startsWith(key.toUtf8() + '='))
-                return QString::fromUtf8(line.mid(key.size() + 1)).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-        }
-        return {};
-    }
+    QString state(const QString &key) const { return m_target->value(key); }
 
 private slots:
     void keysymNames_data()
@@ -85,23 +73,12 @@ private slots:
         m_keyboard = WaylandKeyboard::connect();
         QVERIFY2(m_keyboard, "the compositor offers no virtual keyboard");
         // The one window on the desktop has the keyboard once it is up.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        m_target.setProcessEnvironment(environment);
-        m_target.start(QStringLiteral(PASTETARGET_EXECUTABLE),
-                       {QStringLiteral("keyboard target"), m_dir.filePath(QStringLiteral("state"))});
+        m_target = std::make_unique<e2e::WaylandTarget>();
         const std::unique_ptr<WaylandWindowSystem> windows = WaylandWindowSystem::connect();
         QVERIFY(windows);
         QVERIFY2(QTest::qWaitFor([&] { return windows->foregroundWindow() != 0; }, kBoundMs),
                  "the target window did not become the active one");
         QTRY_COMPARE_WITH_TIMEOUT(state(QStringLiteral("focus")), QStringLiteral("field1"), kBoundMs);
-    }
-
-    void cleanupTestCase()
-    {
-        m_target.terminate();
-        if (!m_target.waitForFinished(3000))
-            m_target.kill();
     }
 
     // Characters of any script, the Return and Tab keys, and a Ctrl shortcut.

@@ -1,11 +1,9 @@
 #include "WaylandKeyboard.h"
 
 #include "WaylandConnection.h"
+#include "platform/RequestWait.h"
 
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <wayland-client.h>
 
@@ -26,13 +24,6 @@ constexpr int kProcessedSettleMs = 60;
 constexpr quint32 kKeymapFormatXkbV1 = 1; // wl_keyboard.keymap_format.xkb_v1
 constexpr quint32 kPressed = 1;
 constexpr quint32 kReleased = 0;
-
-void waitProcessing(int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, deadline.remainingTime())));
-}
 
 // An anonymous file holding the keymap, as the protocol passes it.
 int keymapFile(const QByteArray &text)

@@ -1,5 +1,7 @@
 #include "X11Keyboard.h"
 
+#include "platform/RequestWait.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -20,15 +22,6 @@ constexpr int kProcessedSettleMs = 60;
 const KeySym kModifierKeys[] = {XK_Shift_L, XK_Shift_R, XK_Control_L,       XK_Control_R,
                                 XK_Alt_L,   XK_Alt_R,   XK_Meta_L,          XK_Meta_R,
                                 XK_Super_L, XK_Super_R, XK_ISO_Level3_Shift};
-
-// Waits while the program's events go on being handled.
-void waitProcessing(int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents,
-                                        int(qMax<qint64>(1, deadline.remainingTime())));
-}
 
 KeySym keysymFor(const KeyStroke &key)
 {
