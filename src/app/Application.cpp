@@ -388,6 +388,7 @@ int runApplication(int argc, char **argv, const StartupOptions &startup, const S
     tray.notice = [&host](const QString &message) { host.showNotice(message); };
     OptionsController options({context, libraries, columns, model, edit, viewer.viewer(), *platform});
     wireOptions(options, controls, tray, activation, edit, settings);
+    options.captureHeld = [&poller] { return poller.captureHeld(); };
     HelpController help(context, libraries, model, edit, *platform);
     controls.openFaq = [&help] { help.showFaq(); };
     controls.openAbout = [&help] { help.showAbout(); };

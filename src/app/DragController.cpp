@@ -63,7 +63,6 @@ DragController::DragController(AppContext &context, ColumnState &columns, EditWi
       m_navigator(navigator),
       m_transfer(context, columns)
 {
-    m_transfer.clipArrived = [this] { m_edit.repaint(); };
     ColumnDragDrop &dragDrop = edit.dragDrop();
     connect(&dragDrop, &ColumnDragDrop::dragRequested, this, &DragController::begin);
     connect(&dragDrop, &ColumnDragDrop::dialDragRequested, this, &DragController::beginDial);

@@ -1,5 +1,7 @@
 #include "OptionsController.h"
 
+#include "store/StoreStep.h"
+
 #include "StateReport.h"
 #include "library/LibraryState.h"
 #include "mainwindow/ColumnState.h"
@@ -13,6 +15,11 @@
 
 namespace rovan {
 
+namespace {
+constexpr auto kFolderInUseMessage =
+    "The data folder cannot be changed while a clip is being dragged, edited or pasted. Apply it again once that is done.";
+} // namespace
+
 OptionsController::OptionsController(const Parts &parts) : m_parts(parts) {}
 
 void OptionsController::open()
@@ -24,6 +31,9 @@ void OptionsController::open()
     SettingsForm form(context.settings, context.folders.programFolder, *m_parts.platform.sound, &m_parts.edit);
     connect(&form, &SettingsForm::optionChosen, this, &OptionsController::apply);
     connect(&form, &SettingsForm::dataFolderApplied, this, &OptionsController::applyDataFolder);
+    form.folderSwitchRefusal = [this] {
+        return captureHeld && captureHeld() ? QString::fromLatin1(kFolderInUseMessage) : QString();
+    };
     connect(&form, &SettingsForm::programsStored, this, &OptionsController::applyProgramNames);
     if (StateReport::enabled())
         StateReport::line("options open");
@@ -74,13 +84,13 @@ void OptionsController::apply(OptionEffect effect)
 
 void OptionsController::applyDataFolder()
 {
+    const StoreStep step;
     AppContext &context = m_parts.context;
     // The centre column shows the palette of the new folder.
     if (m_parts.libraries.twoGroups && leaveTwoGroups)
         leaveTwoGroups();
     resolveDataFolders(context.folders, context.settings.record().dataFolder);
     ColumnModel &model = m_parts.model;
-    model.setHeader(ColumnKind::Clipboard, {});
     model.setHeader(ColumnKind::Centre, {});
     m_parts.columns.loadAllColumns();
     m_parts.columns.refreshNameDisplays();

@@ -43,6 +43,9 @@ public:
     std::function<void(bool on)> setTrayMode;
     std::function<void()> edgesChanged;
     std::function<void()> leaveTwoGroups;
+    // Whether a drag, the editor, a bulk paste or "Edit in" holds capture:
+    // the data folder stays while one does.
+    std::function<bool()> captureHeld;
 
 private:
     void applyDataFolder();

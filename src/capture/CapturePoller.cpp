@@ -1,10 +1,11 @@
 #include "CapturePoller.h"
 
-#include "ColumnRoom.h"
 #include "DateStamp.h"
 #include "SnapshotCapture.h"
 #include "StoreFailure.h"
 #include "Wordformat.h"
+#include "store/CapturePlacement.h"
+#include "store/ClipDataFile.h"
 #include "store/StoreFile.h"
 #include "store/StoreFolders.h"
 
@@ -18,18 +19,26 @@ namespace rovan {
 
 namespace {
 constexpr int kCaptionRefreshTicks = 5;
-constexpr int kLastSlot = kSlotsPerColumn - 1;
 // A content whose owner changed while it was read is read again, this often
 // at most in one go; a later change notification reads the newest anyway.
 constexpr int kMaxReads = 5;
 // Copies read while capture is held are kept in memory up to this size.
 constexpr qint64 kHeldBackBudget = 4 * kClipBudgetBytes;
-// A new clip is written under these names first and renamed into its slot
-// once whole, so a slot never holds half a clip.
-constexpr auto kStagedData = "Capture.img";
-constexpr auto kStagedDescription = "Capture.tmb";
+// How often a clip is written again when the data folder changed while it
+// was being written.
+constexpr int kMaxWrites = 3;
 // Runs the work on a thread of its own while this thread's events go on
 // being handled: writing a large clip never freezes the window.
+// A copy that would make a clip that shows and pastes nothing: no format
+// arrived, or every one came empty (a text record holds its terminating zero
+// alone).
+bool holdsNothing(const ClipboardContent &content)
+{
+    return std::all_of(content.formats.cbegin(), content.formats.cend(), [](const ClipboardFormat &record) {
+        return record.data.isEmpty() || (record.number == kFormatText && record.data == QByteArray(1, '\0'));
+    });
+}
+
 void runBesideEvents(const std::function<void()> &work)
 {
     std::unique_ptr<QThread> thread(QThread::create(work));
@@ -301,10 +310,11 @@ void CapturePoller::captureNewContent()
                 m_host.showNotice(clipTooLargeMessage(kClipBudgetBytes));
             }
         }
-        // Our own content, secrets, and owners that do not answer are never stored.
-        // Nothing left of a content too large to keep: no clip either.
-        const bool nothingLeft = content.cutOff && content.formats.isEmpty();
-        if (content.key.owner == 0 || content.marked || content.secret || content.unreadable || nothingLeft) {
+        // Our own content, secrets, and owners that do not answer are never
+        // stored; nor is a copy with nothing in it (nothing left of a content
+        // too large to keep, an owner that never sent its text, an empty copy).
+        if (content.key.owner == 0 || content.marked || content.secret || content.unreadable ||
+            holdsNothing(content)) {
             markSeen(content.key);
             return;
         }
@@ -327,9 +337,47 @@ void CapturePoller::captureNewContent()
 
 bool CapturePoller::storeContent(const ClipboardContent &content)
 {
-    const QString clips = m_context.folders.clipsFolder;
-    const QString stagedData = clips + QLatin1String(kStagedData);
-    const QString stagedDescription = clips + QLatin1String(kStagedDescription);
+    // The data folder may be switched while a large clip is being written:
+    // the clip then goes to the folder current when it is placed, written
+    // there afresh.
+    for (int writes = 0; writes < kMaxWrites; ++writes) {
+        const QString clips = m_context.folders.clipsFolder;
+        const QString stagedData = clips + QLatin1String(kStagedCaptureData);
+        const QString stagedDescription = clips + QLatin1String(kStagedCaptureDescription);
+        if (!stage(content, clips)) {
+            removeStoreFile(stagedData);
+            removeStoreFile(stagedDescription);
+            emit captureFailed(clips);
+            if (!m_failureShown) {
+                m_failureShown = true;
+                m_host.showNotice(storeFailureMessage(clips));
+            }
+            return false;
+        }
+        if (m_context.folders.clipsFolder != clips) {
+            removeStoreFile(stagedData);
+            removeStoreFile(stagedDescription);
+            continue;
+        }
+        m_model.clearPreview();
+        const ClipboardOrder order = m_context.settings.record().clipboardOrder == 1 ? ClipboardOrder::LatestFirst
+                                                                                    : ClipboardOrder::LatestLast;
+        const CapturePlacement placed = placeCapturedClip(clips, order, m_context.changes);
+        if (placed.slot < 0)
+            return false;
+        emit clipCaptured(placed.slot);
+        // Told once the clip is in place: the reminder waits for the user.
+        if (placed.filledColumn)
+            remind();
+        return true;
+    }
+    return false;
+}
+
+bool CapturePoller::stage(const ClipboardContent &content, const QString &clips)
+{
+    const QString stagedData = clips + QLatin1String(kStagedCaptureData);
+    const QString stagedDescription = clips + QLatin1String(kStagedCaptureDescription);
     makeFolder(clips);
     const QSize bound = thumbnailBound(m_platform.screen->twipsPerPixel());
     const QString osCode = m_context.values.osCode;
@@ -342,49 +390,7 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
                        bound, QDir::tempPath());
         }
     });
-    if (!result.written) {
-        removeStoreFile(stagedData);
-        removeStoreFile(stagedDescription);
-        emit captureFailed(clips);
-        if (!m_failureShown) {
-            m_failureShown = true;
-            m_host.showNotice(storeFailureMessage(clips));
-        }
-        return false;
-    }
-    const int slot = makeRoom();
-    const QString dataPath = clips + ClipFiles::clipboardData(slot);
-    const QString descriptionPath = clips + ClipFiles::clipboardDescription(slot);
-    // The data first: a slot is named by its description, which comes last.
-    const bool placed =
-        replaceStoreFile(stagedData, dataPath) && replaceStoreFile(stagedDescription, descriptionPath);
-    m_model.setSlot(ColumnKind::Clipboard, slot, readSlot(descriptionPath));
-    m_context.changes.report(ClipLocation::clipboard(clips));
-    if (placed)
-        emit clipCaptured(slot);
-    return placed;
-}
-
-int CapturePoller::makeRoom()
-{
-    const QString clips = m_context.folders.clipsFolder;
-    const int before = m_model.lastUsedSlot;
-    if (m_context.settings.record().clipboardOrder == 1) {
-        shiftClipboardDown(clips, m_model);
-        if (before == kLastSlot - 1)
-            remind();
-        if (m_model.lastUsedSlot < kLastSlot)
-            ++m_model.lastUsedSlot;
-        return 0;
-    }
-    if (before >= kLastSlot) {
-        scrollClipboardUp(clips, m_model);
-        return kLastSlot;
-    }
-    ++m_model.lastUsedSlot;
-    if (before == kLastSlot - 1)
-        remind();
-    return m_model.lastUsedSlot;
+    return result.written;
 }
 
 void CapturePoller::remind()

@@ -146,7 +146,9 @@ private:
     void followForegroundWindow();
     void captureNewContent();
     bool storeContent(const ClipboardContent &content);
-    int makeRoom();
+    // Writes the content as the staged capture in the clips folder, while
+    // the window's events go on being handled.
+    bool stage(const ClipboardContent &content, const QString &clipsFolder);
     void remind();
     void markSeen(const ClipboardKey &key);
 

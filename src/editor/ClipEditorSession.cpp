@@ -2,6 +2,7 @@
 
 #include "platform/ImageLibrary.h"
 #include "store/ClipDataFile.h"
+#include "store/StoreStep.h"
 #include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 #include "store/StoreText.h"
@@ -91,6 +92,7 @@ QString ClipEditorSession::textOfBox(const QString &rawBoxText) const
 
 std::optional<SlotView> ClipEditorSession::save(const ClipEdit &edit, const QString &dataFolder)
 {
+    const StoreStep step;
     const QString name = editorClipName(edit.name);
     const quint32 colour = editorColour(edit.colourIndex);
     const bool saved = !m_picture && edit.text != m_loadedText

@@ -1,6 +1,7 @@
 #include "Arranging.h"
 
 #include "store/BinaryIo.h"
+#include "store/StoreStep.h"
 #include "store/Catalogue.h"
 #include "store/StoreFile.h"
 #include "store/StoreFolders.h"
@@ -16,6 +17,7 @@ namespace rovan {
 
 bool moveLibraryFolder(const QString &dataFolder, int source, int target)
 {
+    const StoreStep step;
     if (source == target)
         return false;
     const QString from = dataFolder + QStringLiteral("Lib%1").arg(source);
@@ -127,6 +129,7 @@ bool renameRemaining(const QDir &dir, const QStringList &names, int target)
 
 bool moveGroupFiles(const QString &libraryFolder, int source, int target)
 {
+    const StoreStep step;
     if (source == target || !groupClipFiles(libraryFolder, target).isEmpty())
         return false;
     const QDir dir(libraryFolder);
@@ -155,6 +158,7 @@ bool moveGroupFiles(const QString &libraryFolder, int source, int target)
 
 void finishInterruptedGroupMove(const QString &libraryFolder)
 {
+    const StoreStep step;
     const QDir dir(libraryFolder);
     const QString journal = dir.filePath(QLatin1String(kMoveJournalName));
     const QByteArray move = readWholeFile(journal, 5);

@@ -4,6 +4,7 @@
 #include "mainwindow/ColumnState.h"
 #include "settings/Startup.h"
 #include "store/StoreFile.h"
+#include "store/StoreStep.h"
 
 namespace rovan {
 
@@ -20,6 +21,7 @@ NameLabel withName(NameLabel label)
 
 void storeGroupName(AppContext &context, ColumnState &columns, GroupColumn column, NameLabel edited)
 {
+    const StoreStep step;
     const GroupColumnState &state = columns.libraries().column(column);
     lookUpGroupName(state.libraryFolder, state.group); // makes the folder and its catalogue
     const NameLabel named = withName(edited);
@@ -31,6 +33,7 @@ void storeGroupName(AppContext &context, ColumnState &columns, GroupColumn colum
 
 void storeLibraryName(AppContext &context, ColumnState &columns, GroupColumn column, NameLabel edited)
 {
+    const StoreStep step;
     const GroupColumnState &state = columns.libraries().column(column);
     const NameLabel named = withName(edited);
     makeFolder(context.folders.dataFolder);

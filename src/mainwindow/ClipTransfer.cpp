@@ -1,23 +1,14 @@
 #include "ClipTransfer.h"
 
-#include "capture/ColumnRoom.h"
 #include "library/GroupLoading.h"
+#include "store/ClipOperations.h"
 #include "store/DescriptionFile.h"
-#include "store/StoreFile.h"
-#include "store/TransferJournal.h"
 
 #include <QFileInfo>
 
 namespace rovan {
 
 namespace {
-
-constexpr auto kStagedSuffix = ".new";
-
-QString staged(const QString &path)
-{
-    return path + QLatin1String(kStagedSuffix);
-}
 
 QString folderOf(const QString &path)
 {
@@ -84,79 +75,24 @@ ClipTransfer::Result ClipTransfer::dropClip(const DragSource &picked, ColumnKind
     return transfer(drag, target, {{drag.slot, slot}});
 }
 
-bool ClipTransfer::stage(const ClipPair &source, const ClipPair &target, const QByteArray &keptTail)
-{
-    // The data file first: a target slot shows a clip only by its description.
-    // Synced all at once before the transfer relies on them.
-    if (QFileInfo::exists(source.data) && !copyStoreFile(source.data, staged(target.data), false))
-        return false;
-    if (!QFileInfo::exists(source.description))
-        return true;
-    if (!copyStoreFile(source.description, staged(target.description), false))
-        return false;
-    if (keptTail.isEmpty())
-        return true;
-    QByteArray description = readDescription(staged(target.description));
-    if (description.size() <= kDescriptionTailSize)
-        return true;
-    description.replace(description.size() - kDescriptionTailSize, kDescriptionTailSize, keptTail);
-    return replaceFileContent(staged(target.description), description);
-}
-
 ClipTransfer::Result ClipTransfer::transfer(const DragSource &drag, ColumnKind target,
                                             const QList<Planned> &plan)
 {
     const ColumnKind source = *sourceColumnOf(drag.kind);
-    QList<FileStep> renames, removals;
-    QList<ClipPair> stagedTargets;
-    for (const Planned &planned : plan) {
-        const ClipPair from = slotFiles(source, planned.sourceSlot);
-        const ClipPair to = slotFiles(target, planned.targetSlot);
-        stagedTargets.append(to);
-        if (!stage(from, to)) {
-            failedFolder = folderOf(to.data);
-            for (const ClipPair &pair : std::as_const(stagedTargets)) {
-                removeStoreFile(staged(pair.data));
-                removeStoreFile(staged(pair.description));
-            }
-            // The clips shown on their way in were never placed.
-            reportChanged(target);
-            return Result::Failed;
-        }
-        renames.append({FileStep::Rename, staged(to.data), to.data});
-        renames.append({FileStep::Rename, staged(to.description), to.description});
-        if (!drag.copies()) {
-            removals.append({FileStep::Remove, from.data, {}});
-            removals.append({FileStep::Remove, from.description, {}});
-        }
-        m_model.setSlot(target, planned.targetSlot, m_model.slot(source, planned.sourceSlot));
-        if (clipArrived)
-            clipArrived();
-    }
-    // Before a move removes the sources, the copies reach the disk: a power
-    // cut must not leave the clips nowhere. A copy into free slots leaves the
-    // sources: the note gives each copy's size, and a start after a power cut
-    // gives up a copy that came back shorter instead of putting it in place.
-    QStringList stagedFiles;
-    for (const ClipPair &pair : std::as_const(stagedTargets))
-        stagedFiles << staged(pair.data) << staged(pair.description);
-    const bool durable = drag.copies() || syncStoreFiles(stagedFiles);
-    if (!durable || !runFileSteps(m_context.folders.dataFolder, renames + removals)) {
-        failedFolder = plan.isEmpty() ? QString() : folderOf(slotFiles(target, plan.first().targetSlot).data);
-        for (const ClipPair &pair : std::as_const(stagedTargets)) {
-            removeStoreFile(staged(pair.data));
-            removeStoreFile(staged(pair.description));
-        }
+    QList<PairCopy> copies;
+    for (const Planned &planned : plan)
+        copies.append({slotFiles(source, planned.sourceSlot), slotFiles(target, planned.targetSlot)});
+    const bool moves = !drag.copies();
+    const QString closeUp = moves && source == ColumnKind::Clipboard ? m_context.folders.clipsFolder : QString();
+    if (!copyClipPairs(m_context.folders.dataFolder, copies, moves, closeUp)) {
+        failedFolder = copies.isEmpty() ? QString() : folderOf(copies.first().to.data);
         // Whatever the disk holds now is what the columns show.
         reportChanged(source);
         reportChanged(target);
         return Result::Failed;
     }
-    if (!drag.copies()) {
-        if (source == ColumnKind::Clipboard)
-            compactClipboardColumn(m_context.folders.clipsFolder, m_model);
+    if (moves)
         reportChanged(source);
-    }
     reportChanged(target);
     return Result::Done;
 }
@@ -170,47 +106,22 @@ ClipTransfer::Result ClipTransfer::overwrite(const DragSource &picked, ColumnKin
     if (!now)
         return Result::Gone;
     const DragSource &drag = *now;
-    const ClipPair from = slotFiles(ColumnKind::Clipboard, drag.slot);
-    const ClipPair to = slotFiles(target, slot);
+    const PairCopy copy{slotFiles(ColumnKind::Clipboard, drag.slot), slotFiles(target, slot)};
     // The slot keeps its name and colour: the last 50 bytes of its description.
-    QByteArray tail = readDescription(to.description);
-    if (tail.size() <= kDescriptionTailSize) {
-        tail = QByteArray(kUntitled).leftJustified(kDescriptionTailSize, ' ');
-        SlotView view = m_model.slot(target, slot);
-        view.caption = QLatin1String(kUntitled);
-        m_model.setSlot(target, slot, view);
-    } else {
-        tail = tail.right(kDescriptionTailSize);
-    }
-    if (!stage(from, to, tail)) {
-        failedFolder = folderOf(to.data);
-        removeStoreFile(staged(to.data));
-        removeStoreFile(staged(to.description));
-        return Result::Failed;
-    }
-    // The slot's old content is replaced: the new one reaches the disk first.
-    if (!syncStoreFiles({staged(to.data), staged(to.description)})) {
-        failedFolder = folderOf(to.data);
-        removeStoreFile(staged(to.data));
-        removeStoreFile(staged(to.description));
-        return Result::Failed;
-    }
-    QList<FileStep> steps = {{FileStep::Rename, staged(to.data), to.data},
-                             {FileStep::Rename, staged(to.description), to.description}};
-    if (!drag.copies())
-        steps += {{FileStep::Remove, from.data, {}}, {FileStep::Remove, from.description, {}}};
-    if (!runFileSteps(m_context.folders.dataFolder, steps)) {
-        failedFolder = folderOf(to.data);
-        removeStoreFile(staged(to.data));
-        removeStoreFile(staged(to.description));
+    const QByteArray description = readDescription(copy.to.description);
+    const QByteArray tail = description.size() <= kDescriptionTailSize
+                                ? QByteArray(kUntitled).leftJustified(kDescriptionTailSize, ' ')
+                                : description.right(kDescriptionTailSize);
+    const bool moves = !drag.copies();
+    if (!overwriteClipPair(m_context.folders.dataFolder, copy, tail, moves,
+                           moves ? m_context.folders.clipsFolder : QString())) {
+        failedFolder = folderOf(copy.to.data);
         reportChanged(ColumnKind::Clipboard);
         reportChanged(target);
         return Result::Failed;
     }
-    if (!drag.copies()) {
-        compactClipboardColumn(m_context.folders.clipsFolder, m_model);
+    if (moves)
         reportChanged(ColumnKind::Clipboard);
-    }
     reportChanged(target);
     return Result::Done;
 }
@@ -253,17 +164,6 @@ ClipTransfer::Result ClipTransfer::dropColumn(const DragSource &drag, ColumnKind
     return result;
 }
 
-void ClipTransfer::removeSourceSlots(ColumnKind column, const QList<int> &slotList)
-{
-    for (int slot : slotList) {
-        const ClipPair pair = slotFiles(column, slot);
-        // The description first: a data file alone shows nothing and is
-        // replaced by the next clip stored in the slot.
-        removeStoreFile(pair.description);
-        removeStoreFile(pair.data);
-    }
-}
-
 ClipTransfer::Result ClipTransfer::deleteDragged(const DragSource &picked)
 {
     m_model.clearPreview();
@@ -274,24 +174,21 @@ ClipTransfer::Result ClipTransfer::deleteDragged(const DragSource &picked)
     }
     const DragSource &drag = *now;
     const ColumnKind column = *sourceColumnOf(drag.kind);
-    const QString &clips = m_context.folders.clipsFolder;
     const int stop = copyStopSlot == kNoCopyStop ? kSlotsPerColumn : copyStopSlot;
-    if (column == ColumnKind::Clipboard) {
-        if (isSingleClip(drag.kind)) {
-            deleteClipboardPair(clips, drag.slot);
-        } else {
-            for (int slot = 0; slot < stop; ++slot)
-                deleteClipboardPair(clips, slot);
-        }
-        compactClipboardColumn(clips, m_model);
+    QList<int> slotList;
+    if (isSingleClip(drag.kind)) {
+        slotList.append(drag.slot);
     } else {
-        QList<int> slotList;
-        if (isSingleClip(drag.kind))
-            slotList.append(drag.slot);
-        else
-            for (int slot = 0; slot < stop; ++slot)
-                slotList.append(slot);
-        removeSourceSlots(column, slotList);
+        for (int slot = 0; slot < stop; ++slot)
+            slotList.append(slot);
+    }
+    if (column == ColumnKind::Clipboard) {
+        removeClipboardSlots(m_context.folders.clipsFolder, slotList);
+    } else {
+        QList<ClipPair> pairs;
+        for (int slot : std::as_const(slotList))
+            pairs.append(slotFiles(column, slot));
+        removeClipPairs(pairs);
     }
     reportChanged(column);
     copyStopSlot = kNoCopyStop;

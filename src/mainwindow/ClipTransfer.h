@@ -45,8 +45,6 @@ public:
     qint16 copyStopSlot = kNoCopyStop;
     // Where the last failed transfer could not write, for the one notice.
     QString failedFolder;
-    // Called after each clip arrives, so the window can show it.
-    std::function<void()> clipArrived;
 
 private:
     struct Planned {
@@ -54,8 +52,6 @@ private:
         int targetSlot;
     };
     Result transfer(const DragSource &drag, ColumnKind target, const QList<Planned> &plan);
-    bool stage(const ClipPair &source, const ClipPair &target, const QByteArray &keptTail = {});
-    void removeSourceSlots(ColumnKind column, const QList<int> &slotList);
     void reportChanged(ColumnKind column);
 
     AppContext &m_context;

@@ -3,7 +3,10 @@
 #include "library/Arranging.h"
 #include "library/GroupLoading.h"
 #include "mainwindow/SlotActions.h"
+#include "store/CapturePlacement.h"
+#include "store/StoreStep.h"
 #include "store/ClipboardColumnRepair.h"
+#include "store/LibraryRemoval.h"
 #include "store/StoreFile.h"
 #include "store/TransferJournal.h"
 
@@ -207,10 +210,13 @@ std::optional<int> ColumnState::resolve(const ClipRef &ref) const
 
 void ColumnState::loadAllColumns()
 {
+    const StoreStep step;
     StoreFolders &folders = m_context.folders;
     SettingsRecord &settings = m_context.settings.record();
     // A move of clips that a crash cut short is finished before any column is read.
     finishInterruptedFileSteps(folders.dataFolder);
+    finishInterruptedLibraryRemoval(folders.dataFolder);
+    finishInterruptedCapture(folders.clipsFolder);
     removeStagedLeftovers(folders.dataFolder, folders.clipsFolder);
     const LastLibraries last = readLastLibraries(folders);
     settings.currentLibrary = qint16(last.current);

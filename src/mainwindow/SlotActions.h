@@ -2,6 +2,7 @@
 
 #include "library/LibraryState.h"
 #include "mainwindow/ColumnModel.h"
+#include "store/ClipPair.h"
 #include "store/StoreFolders.h"
 
 #include <QString>
@@ -11,12 +12,6 @@ namespace rovan {
 // The pasting key shown beside slot s: " A" to " Z" for slots 0 to 25,
 // " 1" to " 4" for slots 26 to 29.
 QString pastingKeyText(int slot);
-
-// The two files of a slot.
-struct ClipPair {
-    QString data;
-    QString description;
-};
 
 // The clip data and description files of a slot of a column; the centre
 // column uses the current palette, or in Two Groups mode the second group.

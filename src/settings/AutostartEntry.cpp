@@ -82,7 +82,7 @@ bool systemEntryStarts()
 {
     for (const QString &path : systemEntryPaths()) {
         if (QFileInfo(path).isFile())
-            return !skipsStart(readWholeFile(path, kEntryReadLimit));
+            return !skipsStart(readOutsideFile(path, kEntryReadLimit));
     }
     return false;
 }
@@ -109,7 +109,7 @@ AutostartEntry::State AutostartEntry::state() const
     switch (userEntry.isEmpty() ? NameHolder::Nothing : holderOf(userEntry)) {
     case NameHolder::Other: return State::Unmanaged;
     case NameHolder::RegularFile:
-        return skipsStart(readWholeFile(userEntry, kEntryReadLimit)) ? State::Off : State::On;
+        return skipsStart(readOutsideFile(userEntry, kEntryReadLimit)) ? State::Off : State::On;
     case NameHolder::Nothing: break;
     }
     return systemEntryStarts() ? State::On : State::Off;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <sys/statvfs.h>
@@ -19,6 +20,20 @@ QString proposedDataFolder(const QString &pickedFolder)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + QStringLiteral("Clip_Data");
+}
+
+// The store never writes through a link below the data folder: a data
+// folder whose clips folder or a library folder is a link could not be used.
+static bool holdsLinkedStoreFolder(const QString &folder)
+{
+    static const QRegularExpression libraryFolder(QStringLiteral(R"(^Lib\d+$)"));
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() &&
+            (entry.fileName() == QLatin1String("Clips") || libraryFolder.match(entry.fileName()).hasMatch()))
+            return true;
+    }
+    return false;
 }
 
 static bool hasRoom(const QString &folder)
@@ -61,7 +76,8 @@ DataFolderCheck checkDataFolder(const QString &text, const QString &programFolde
         return {QLatin1String(kUnsuitableMediaMessage), {}};
     makeFolder(folder);
     makeFolder(folder + QStringLiteral("/Clips"));
-    if (!QFileInfo(folder).isDir() || !QFileInfo(folder + QStringLiteral("/Clips")).isDir())
+    if (!QFileInfo(folder).isDir() || !QFileInfo(folder + QStringLiteral("/Clips")).isDir() ||
+        holdsLinkedStoreFolder(folder))
         return {QLatin1String(kUnsuitableMediaMessage), {}};
     return {{}, isDefault ? QString::fromLatin1(kDefaultFolderText) : folder};
 }

@@ -28,7 +28,7 @@ void copyPage(const QString &from, const QString &to)
     const QFileInfo source(from);
     if (!source.isFile() || source.size() > kLargestPage)
         return;
-    const QByteArray content = readWholeFile(from, kLargestPage);
+    const QByteArray content = readOutsideFile(from, kLargestPage);
     if (content.size() != source.size())
         return;
     const QString staged = to + QStringLiteral(".new");

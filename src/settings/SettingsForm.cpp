@@ -359,6 +359,10 @@ void SettingsForm::selectFolder()
 void SettingsForm::applyFolder()
 {
     m_holdFocus->setFocus();
+    if (const QString refusal = folderSwitchRefusal ? folderSwitchRefusal() : QString(); !refusal.isEmpty()) {
+        tell(refusal);
+        return;
+    }
     const DataFolderCheck check = checkDataFolder(m_dataFolder->text(), m_programFolder);
     if (!check.refusal.isEmpty()) {
         if (check.refusal == QLatin1String(kFolderMissingMessage))

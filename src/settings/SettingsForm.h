@@ -37,6 +37,9 @@ public:
     static void pickNextFolder(const QString &folder);
     // For tests: messages are recorded here instead of shown in a box.
     static void recordMessages(QStringList *sink);
+    // Asked before a new data folder is applied: a text when the folder
+    // cannot change now (a clip is in use), which the user is told instead.
+    std::function<QString()> folderSwitchRefusal;
 
     QLineEdit *dataFolderBox() const { return m_dataFolder; }
 

@@ -150,11 +150,12 @@ void SettingsFile::load(QSize screenTwips)
         // Only the record is read: whatever follows it, however large, is
         // never looked at.
         QFile file(m_path);
-        if (openStoreFileForReading(file)) {
+        const bool linked = S_ISLNK(status.st_mode);
+        if (linked ? openOutsideFileForReading(file) : openStoreFileForReading(file)) {
             m_record = SettingsRecord::fromBytes(file.read(kSettingsSize));
             // A linked settings file is read but never written: the link's
             // target may be any file.
-            if (S_ISLNK(status.st_mode))
+            if (linked)
                 m_problem = settingsLinkedMessage(m_path);
         } else {
             // Unreadable (a permission or a folder under the name): running on

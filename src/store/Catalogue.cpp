@@ -2,6 +2,7 @@
 
 #include "BinaryIo.h"
 #include "StoreFile.h"
+#include "StoreStep.h"
 #include "StoreText.h"
 
 #include <QFileInfo>
@@ -234,6 +235,7 @@ static QByteArray encodeCatalogue(const QList<CatalogueEntry> &entries)
 
 bool writeCatalogueEntry(const QString &cataloguePath, int n, const CatalogueEntry &entry)
 {
+    const StoreStep step;
     const auto opened = openCatalogue(cataloguePath);
     if (!opened || n < 0 || n >= kCatalogueEntries)
         return false;
@@ -247,6 +249,7 @@ bool writeCatalogueEntry(const QString &cataloguePath, int n, const CatalogueEnt
 
 bool saveLibraryCatalogue(StoreFolders &folders, const QList<CatalogueEntry> &entries)
 {
+    const StoreStep step;
     if (!openLibraryCatalogue(folders))
         return false;
     return replaceFileContent(folders.dataFolder + QLatin1String(kLibraryCatalogueName),
@@ -255,6 +258,7 @@ bool saveLibraryCatalogue(StoreFolders &folders, const QList<CatalogueEntry> &en
 
 bool saveGroupCatalogue(const QString &libraryFolder, const QList<CatalogueEntry> &entries)
 {
+    const StoreStep step;
     makeFolder(libraryFolder);
     return replaceFileContent(libraryFolder + QLatin1String(kGroupCatalogueName), encodeCatalogue(entries));
 }

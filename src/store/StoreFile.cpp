@@ -160,7 +160,7 @@ void setStoreRoot(const QString &folder)
 // Opens a regular file and nothing else. O_NONBLOCK keeps a FIFO from
 // blocking the open; the type is checked on the opened descriptor, so what
 // was checked is what is read. Returns the descriptor in blocking mode, or -1.
-static int openRegular(const QString &path, int flags)
+static int openRegular(const QString &path, int flags, bool followLinks = false)
 {
     // A write never goes through a link: the link's target may be any file.
     const bool writes = (flags & O_ACCMODE) != O_RDONLY;
@@ -183,7 +183,12 @@ static int openRegular(const QString &path, int flags)
         if (fd < 0 && errno == ELOOP)
             noteLinked(path);
     } else {
-        fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        // A store file read through a link would show and paste whatever
+        // the link points to: a link counts as a damaged file.
+        const int common = O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
+        fd = ::open(QFile::encodeName(path).constData(), flags | common);
+        if (fd < 0 && errno == ELOOP)
+            noteLinked(path);
     }
     if (fd < 0)
         return -1;
@@ -262,6 +267,26 @@ bool removeStoreFile(const QString &path)
 bool openStoreFileForReading(QFile &file)
 {
     return openOnDescriptor(file, O_RDONLY, QIODevice::ReadOnly);
+}
+
+bool openOutsideFileForReading(QFile &file)
+{
+    const int fd = openRegular(file.fileName(), O_RDONLY, true);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QByteArray readOutsideFile(const QString &path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!openOutsideFileForReading(file))
+        return {};
+    return maxBytes < 0 ? file.readAll() : file.read(maxBytes);
 }
 
 QByteArray readWholeFile(const QString &path, qint64 maxBytes)

@@ -34,12 +34,20 @@ void setStoreRoot(const QString &folder);
 // file that cannot be opened, and false is returned.
 bool openStoreFile(QFile &file);
 
-// Opens an existing regular file for reading, as openStoreFile checks it.
+// Opens an existing regular file for reading, as openStoreFile checks it: a
+// link is not followed.
 bool openStoreFileForReading(QFile &file);
 
 // Reads a store file, at most maxBytes of it (all of it when negative); a
-// missing, unreadable or not regular file reads as empty.
+// missing, unreadable or not regular file reads as empty, and so does a link
+// (told to the handler above).
 QByteArray readWholeFile(const QString &path, qint64 maxBytes = -1);
+
+// Opens and reads a file that is not a clip file (a desktop entry, a help
+// page that ships with the program, a settings file the user linked): links
+// are followed; otherwise as openStoreFileForReading and readWholeFile.
+bool openOutsideFileForReading(QFile &file);
+QByteArray readOutsideFile(const QString &path, qint64 maxBytes = -1);
 
 // Replaces a file's content so that a crash at any instant leaves either the
 // old or the new content under its name (written beside it, then renamed).

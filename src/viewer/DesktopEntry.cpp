@@ -116,7 +116,7 @@ std::optional<DesktopEntry> findDesktopEntry(const QString &id, const QStringLis
             const QString file = folder + QLatin1String("/applications/") + name;
             if (!QFileInfo(file).isFile())
                 continue;
-            return parseDesktopEntry(readWholeFile(file, kDesktopEntryReadLimit));
+            return parseDesktopEntry(readOutsideFile(file, kDesktopEntryReadLimit));
         }
     }
     return std::nullopt;

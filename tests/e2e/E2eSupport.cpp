@@ -22,6 +22,8 @@ RunningProgram::RunningProgram(const ProgramFolder &folder, const QStringList &a
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ROVAN_STATE_REPORT"), QStringLiteral("1"));
+    // A change of the store that enters an event loop aborts the program.
+    environment.insert(QStringLiteral("ROVAN_STORE_STEP_GUARD"), QStringLiteral("1"));
     m_process.setProcessEnvironment(environment);
     m_process.start();
     m_process.waitForStarted(5000);

@@ -133,7 +133,9 @@ private slots:
                                             .arg(kill)
                                             .arg(killAt)));
             }
-            QVERIFY(column.size() >= kSlotsPerColumn - 1);
+            // The column was full before the kill: after it, either the old
+            // column or the one with the new clip is there, never one clip short.
+            QCOMPARE(column.size(), kSlotsPerColumn);
         }
     }
 };

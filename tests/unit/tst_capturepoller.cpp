@@ -8,9 +8,17 @@
 #include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
+#include "platform/DibImage.h"
+
+#include <QDeadlineTimer>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 using namespace rovan;
 
@@ -18,6 +26,21 @@ static ClipboardFormat text(const QByteArray &value)
 {
     return {1, {}, value + '\0'};
 }
+
+// Holds the writing of a picture's thumbnail until the test lets it go, so
+// that something can happen while a clip is being written.
+class HeldImages : public QtImageLibrary
+{
+public:
+    std::atomic<bool> go{false};
+    QByteArray jpegThumbnail(const QByteArray &dib, QSize bound) override
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!go && !deadline.hasExpired())
+            QThread::msleep(1);
+        return QtImageLibrary::jpegThumbnail(dib, bound);
+    }
+};
 
 class TestCapturePoller : public QObject
 {
@@ -30,6 +53,8 @@ class TestCapturePoller : public QObject
         LibraryState libraries;
         ColumnModel model;
         FakeHost host;
+        // Follows the store's change reports, as in the program.
+        std::unique_ptr<ColumnState> columns;
         std::unique_ptr<CapturePoller> poller;
 
         explicit Rig(int clipboardOrder = 0, int noReminder = 0, int existingClips = 0)
@@ -46,7 +71,8 @@ class TestCapturePoller : public QObject
                 writeTextDescription(clip(s, "tmb"), QStringLiteral("old %1").arg(s));
             }
             prepareStore(context, *fake.system, fake.screen->sizeTwips);
-            ColumnState(context, libraries, model).loadAllColumns();
+            columns = std::make_unique<ColumnState>(context, libraries, model);
+            columns->loadAllColumns();
             poller = std::make_unique<CapturePoller>(context, model, *fake.platform, host);
             poller->now = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 41)); };
             poller->start();
@@ -84,6 +110,9 @@ private slots:
         QTest::newRow("own marker") << "marked";
         QTest::newRow("password manager secret") << "secret";
         QTest::newRow("owner does not answer") << "unreadable";
+        QTest::newRow("its text never came") << "no format";
+        QTest::newRow("an empty text") << "empty text";
+        QTest::newRow("empty formats") << "empty formats";
     }
     void contentNeverStored()
     {
@@ -93,6 +122,12 @@ private slots:
         rig.fake.clipboard->content.marked = why == "marked";
         rig.fake.clipboard->content.secret = why == "secret";
         rig.fake.clipboard->content.unreadable = why == "unreadable";
+        if (why == "no format")
+            rig.fake.clipboard->content.formats.clear();
+        else if (why == "empty text")
+            rig.fake.clipboard->content.formats = {text("")};
+        else if (why == "empty formats")
+            rig.fake.clipboard->content.formats = {{kFormatText, {}, {}}, {0xC001, "text/html", {}}};
         rig.poller->tick();
         rig.poller->tick();
         QCOMPARE(rig.model.lastUsedSlot, -1);
@@ -162,6 +197,45 @@ private slots:
         QCOMPARE(rig.captionOf(28), QStringLiteral("thirtieth"));
         QCOMPARE(rig.captionOf(29), QStringLiteral("newest"));
         QCOMPARE(readDescriptionTail(rig.clip(29, "tmb"))->name, QStringLiteral("newest"));
+    }
+
+    // The data folder is switched while a picture is being written: the clip
+    // lands whole in the new folder, and the old folder keeps its clips as
+    // they were.
+    void aFolderSwitchedWhileAClipIsWrittenGetsItInTheNewFolder()
+    {
+        Rig rig(0, 0, 3);
+        auto held = std::make_unique<HeldImages>();
+        HeldImages *images = held.get();
+        rig.fake.platform->images = std::move(held);
+        QTemporaryDir other;
+        const QString newFolder = other.filePath("Clip_Data");
+        const QString oldClips = rig.context.folders.clipsFolder;
+        bool switched = false;
+        QTimer::singleShot(0, rig.poller.get(), [&] {
+            rig.context.settings.record().dataFolder = newFolder;
+            resolveDataFolders(rig.context.folders, newFolder);
+            rig.columns->loadAllColumns();
+            switched = true;
+            images->go = true;
+        });
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        rig.fake.clipboard->copy({{kFormatDib, {}, imageToDib(picture)}});
+        rig.poller->tick();
+        QVERIFY(switched);
+
+        QStringList oldNames = QDir(oldClips).entryList(QDir::Files);
+        QCOMPARE(oldNames.size(), 6);
+        for (int s = 0; s < 3; ++s) {
+            QCOMPARE(readWholeFile(rig.clip(s, "img")), QByteArray::number(s));
+            QCOMPARE(readDescriptionTail(rig.clip(s, "tmb"))->name, QStringLiteral("old %1").arg(s));
+        }
+        const QString newClips = newFolder + "/Clips/";
+        QCOMPARE(QDir(newClips).entryList(QDir::Files), (QStringList{"Clip0.img", "Clip0.tmb"}));
+        QCOMPARE(rig.model.lastUsedSlot, 0);
+        QCOMPARE(rig.captionOf(0), QLatin1String(kGraphicClipName));
+        QCOMPARE(readAllRecords(newClips + "Clip0.img").size(), 1);
     }
 
     void orderFirstShiftsDown()

@@ -1,7 +1,7 @@
 #include "ClipFixture.h"
 #include "StartedStore.h"
 #include "library/GroupLoading.h"
-#include "capture/ColumnRoom.h"
+#include "store/ClipOperations.h"
 #include "mainwindow/ClipTransfer.h"
 #include "store/TransferJournal.h"
 
@@ -357,7 +357,8 @@ private slots:
         const DragSource picked = store.drag(DragKind::ClipboardClip, 5, false);
 
         const QString clips = store.started.context.folders.clipsFolder;
-        scrollClipboardUp(clips, store.model());
+        // The oldest clip scrolls out: the rest move up one slot.
+        removeClipboardSlots(clips, {0});
         store.put(ColumnKind::Clipboard, kSlotsPerColumn - 1, "copied meanwhile");
         store.started.context.changes.report(ClipLocation::clipboard(clips));
         QCOMPARE(store.caption(ColumnKind::Clipboard, 5), QStringLiteral("c6"));
@@ -382,8 +383,8 @@ private slots:
         const DragSource clipboardPick = store.drag(DragKind::ClipboardClip, 1, false);
         const DragSource groupPick = store.drag(DragKind::GroupClip, 1, false);
         const QString clips = store.started.context.folders.clipsFolder;
-        deleteClipboardPair(clips, 1);
-        compactClipboardColumn(clips, store.model());
+        removeClipboardSlots(clips, {1});
+        store.started.context.changes.report(ClipLocation::clipboard(clips));
         store.started.columns->showGroup(GroupColumn::Right, 4);
 
         QCOMPARE(store.transfer.dropClip(clipboardPick, ColumnKind::Centre, 0), Result::Gone);

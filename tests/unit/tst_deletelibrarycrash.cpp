@@ -6,6 +6,7 @@
 #include "store/StoreFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,9 +87,22 @@ private slots:
                     }
                 }
             }
-            // The program starts again over what is left.
+            // The program starts again over what is left: the library is
+            // either whole, or gone with its name and every file.
             StartedStore restarted(dir.path());
             QVERIFY(restarted.libraries.right.library >= 0);
+            const auto catalogue = openCatalogue(data + QLatin1String(kLibraryCatalogueName));
+            QVERIFY(catalogue);
+            // (An empty library shown again makes its folder and catalogue anew.)
+            const QStringList clipFiles = QDir(library)
+                                              .entryList(QDir::Files | QDir::Hidden)
+                                              .filter(QRegularExpression("^(Group|Thumb)\\d+\\.\\d+"));
+            if (catalogueEntryAt(catalogue->bytes, 3).name.isEmpty()) {
+                QVERIFY2(clipFiles.isEmpty(), qPrintable(clipFiles.join(' ') + QStringLiteral(" left") + at));
+            } else {
+                QCOMPARE(catalogueEntryAt(catalogue->bytes, 3).name, QStringLiteral("Three"));
+                QCOMPARE(clipFiles.size(), 2 * kGroups * kClipsPerGroup);
+            }
         }
     }
 };

@@ -233,6 +233,9 @@ private slots:
         QTest::newRow("longer than the field") << "<tmp>/" + QString(300, 'x') << missing << "";
         QTest::newRow("default") << "Default Folder" << "" << "Default Folder";
         QTest::newRow("root") << "/" << missing << "";
+        // The store writes through no link below the data folder.
+        QTest::newRow("clips folder is a link") << "<tmp>/linkedClips" << QString::fromLatin1(kUnsuitableMediaMessage) << "";
+        QTest::newRow("a library folder is a link") << "<tmp>/linkedLib" << QString::fromLatin1(kUnsuitableMediaMessage) << "";
     }
     void dataFolderChecks()
     {
@@ -242,6 +245,10 @@ private slots:
         QTemporaryDir dir;
         QTemporaryDir program;
         QVERIFY(replaceFileContent(dir.filePath("file"), "user's file"));
+        QTemporaryDir decoy;
+        QVERIFY(QDir().mkpath(dir.filePath("linkedClips")) && QDir().mkpath(dir.filePath("linkedLib/Clips")));
+        QVERIFY(QFile::link(decoy.path(), dir.filePath("linkedClips/Clips")));
+        QVERIFY(QFile::link(decoy.path(), dir.filePath("linkedLib/Lib3")));
         typed.replace("<tmp>", dir.path());
         stored.replace("<tmp>", dir.path());
         const DataFolderCheck check = checkDataFolder(typed, program.path() + "/");
@@ -254,6 +261,7 @@ private slots:
         // Nothing of the user's is touched, and no probe is left.
         QCOMPARE(readWholeFile(dir.filePath("file")), QByteArray("user's file"));
         QVERIFY(QDir(dir.path()).entryList({".rovan-probe*"}, QDir::Hidden | QDir::Files).isEmpty());
+        QVERIFY(QDir(decoy.path()).isEmpty());
     }
 
     // A refused folder keeps the old one; an accepted one is saved and the
@@ -283,6 +291,7 @@ private slots:
         QCOMPARE(rig.store.context.folders.dataFolder, folder + "/");
         QCOMPARE(SettingsRecord::fromBytes(rig.savedRecord()).dataFolder, folder);
         QCOMPARE(rig.store.model.slot(ColumnKind::Clipboard, 0).caption, QStringLiteral("elsewhere"));
+        QCOMPARE(rig.store.model.header(ColumnKind::Clipboard).caption, QStringLiteral("Clipboard"));
 
         // "Default Folder" goes back, making the folders it needs.
         QVERIFY(QDir(rig.dir.filePath("Data")).removeRecursively());
@@ -294,6 +303,31 @@ private slots:
         QCOMPARE(SettingsRecord::fromBytes(rig.savedRecord()).dataFolder, QStringLiteral("Default Folder"));
         QVERIFY(QFileInfo(rig.dir.filePath("Data/Clips")).isDir());
         QVERIFY(rig.store.model.slot(ColumnKind::Clipboard, 0).caption.isEmpty());
+    }
+
+    // While a clip is in use (dragged, edited, pasted) the folder stays, and
+    // the user is told why.
+    void noFolderSwitchWhileAClipIsInUse()
+    {
+        Rig rig;
+        QTemporaryDir other;
+        const QString oldFolder = rig.store.context.folders.dataFolder;
+        const QByteArray oldRecord = rig.savedRecord();
+        bool held = true;
+        rig.options.captureHeld = [&held] { return held; };
+        rig.withForm([&](SettingsForm &form) {
+            form.dataFolderBox()->setText(other.filePath("Clip_Data"));
+            click(form, "ApplyFolderBtn");
+            QCOMPARE(rig.messages.size(), 1);
+            QVERIFY(rig.messages.first().contains("cannot be changed"));
+            QCOMPARE(rig.store.context.folders.dataFolder, oldFolder);
+            QVERIFY(!QFileInfo::exists(other.filePath("Clip_Data")));
+            held = false;
+            click(form, "ApplyFolderBtn");
+        });
+        QCOMPARE(rig.messages.size(), 1);
+        QCOMPARE(rig.store.context.folders.dataFolder, other.filePath("Clip_Data") + "/");
+        QVERIFY(rig.savedRecord() != oldRecord);
     }
 };
 

@@ -205,6 +205,28 @@ private slots:
             QCOMPARE(readWholeFile(decoy), QByteArray("decoy"));
     }
 
+    // A clip file that is a link shows and pastes nothing of what it points
+    // to: it reads as missing, and it is told once. Files that are not the
+    // store's (desktop entries, help pages) are read through links.
+    void noStoreReadGoesThroughALinkedFile()
+    {
+        QTemporaryDir dataFolder;
+        QTemporaryDir outside;
+        QVERIFY(replaceFileContent(outside.filePath("secret"), "decoy"));
+        const QString clip = dataFolder.filePath("Clip3.img");
+        QVERIFY(QFile::link(outside.filePath("secret"), clip));
+        setStoreRoot(dataFolder.path());
+        QStringList reported;
+        setLinkedStoreFileHandler([&reported](const QString &link) { reported << link; });
+        QCOMPARE(readWholeFile(clip), QByteArray());
+        QFile file(clip);
+        QVERIFY(!openStoreFileForReading(file));
+        QCOMPARE(readOutsideFile(clip), QByteArray("decoy"));
+        setLinkedStoreFileHandler({});
+        setStoreRoot({});
+        QCOMPARE(reported, QStringList{clip});
+    }
+
     // Nothing is removed, renamed or copied out of a linked library folder,
     // while a data folder that is itself a link is used as any other.
     void linkedLibraryFolderIsLeftAlone()
@@ -220,7 +242,7 @@ private slots:
         QVERIFY(!removeStoreFile(inLink));
         QVERIFY(!renameStoreFile(inLink, inLibrary));
         QVERIFY(!replaceStoreFile(inLink, inLibrary));
-        QVERIFY(QFileInfo::exists(inLink)); // reading through it is harmless
+        QVERIFY(QFileInfo::exists(inLink));
         QCOMPARE(readWholeFile(outside.filePath("Group0.0")), QByteArray("decoy"));
 
         QTemporaryDir linkParent;
