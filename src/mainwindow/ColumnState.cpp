@@ -217,7 +217,7 @@ void ColumnState::loadAllColumns()
     finishInterruptedFileSteps(folders.dataFolder);
     finishInterruptedLibraryRemoval(folders.dataFolder);
     finishInterruptedCapture(folders.clipsFolder);
-    removeStagedLeftovers(folders.dataFolder, folders.clipsFolder);
+    removeStagedLeftovers(folders.programFolder, folders.dataFolder, folders.clipsFolder);
     const LastLibraries last = readLastLibraries(folders);
     settings.currentLibrary = qint16(last.current);
     settings.secondLibrary = qint16(last.second);

@@ -138,27 +138,45 @@ void finishInterruptedFileSteps(const QString &dataFolder)
     removeStoreFile(journal);
 }
 
-void removeStagedLeftovers(const QString &dataFolder, const QString &clipsFolder)
+void removeStagedLeftovers(const QString &programFolder, const QString &dataFolder, const QString &clipsFolder)
 {
-    static const QRegularExpression clipsStaged(
-        QStringLiteral(R"(^((Clip\d+|\dPal\d+)\.(img|tmb)\.(new|edit)|Capture\.(img|tmb))$)"));
-    static const QRegularExpression groupStaged(QStringLiteral(R"(^(Group|Thumb)\d+\.\d+\.(new|edit)$)"));
-    static const QRegularExpression libraryFolder(QStringLiteral(R"(^Lib\d+$)"));
-    const auto removeMatching = [](const QString &folder, const QRegularExpression &pattern) {
+    // A file replaced by writing beside it and renaming is first written as
+    // "<name>.XXXXXX": six random letters and digits. All lower-case letters
+    // are left out of the match, so a "ClipZet.ini.backup" of the user's stays.
+    const QString temporary = QStringLiteral(R"(\.(?=[a-z]*[A-Z0-9])[A-Za-z0-9]{6})");
+    const auto pattern = [&temporary](const QString &names, const QString &staged, const QString &whole = {}) {
+        return QRegularExpression(QStringLiteral("^((%1)(%2|%3)%4)$").arg(names, staged, temporary, whole));
+    };
+    static const QString clipNames = QStringLiteral(R"((Clip\d+|\dPal\d+)\.(img|tmb)|Capture\.(img|tmb|dat))");
+    const QRegularExpression clipsLeftovers =
+        pattern(clipNames, QStringLiteral(R"(\.(new|edit))"), QStringLiteral(R"(|Capture\.(img|tmb))"));
+    const QRegularExpression groupLeftovers =
+        pattern(QStringLiteral(R"((Group|Thumb)\d+\.\d+|GroupNames\.(dat|hlt)|LastGroup2?\.dat|Arrange\.dat)"),
+                QStringLiteral(R"(\.(new|edit))"));
+    const QRegularExpression dataLeftovers = pattern(
+        QStringLiteral(R"(LibNames\.(dat|hlt)|LastLib2?\.dat|Transfer\.dat|Delete\.dat)"), QStringLiteral("(?!)"));
+    const QRegularExpression programLeftovers =
+        pattern(QStringLiteral(R"(ClipZet\.ini|Bulk\.dat|Clips\.dat|lnch\.dat)"), QStringLiteral("(?!)"));
+    // Only regular files go: a link or anything else under such a name is
+    // left as it is.
+    const auto removeMatching = [](const QString &folder, const QRegularExpression &leftovers) {
         const QDir dir(folder);
         const auto files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
         for (const QFileInfo &file : files) {
-            if (pattern.match(file.fileName()).hasMatch())
+            if (leftovers.match(file.fileName()).hasMatch())
                 removeStoreFile(file.filePath());
         }
     };
-    removeMatching(clipsFolder, clipsStaged);
+    removeMatching(programFolder, programLeftovers);
+    removeMatching(dataFolder, dataLeftovers);
+    removeMatching(clipsFolder, clipsLeftovers);
+    static const QRegularExpression libraryFolder(QStringLiteral(R"(^Lib\d+$)"));
     const auto libraries = QDir(dataFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo &library : libraries) {
         // A group move still to finish renames its own files: left for it.
         if (libraryFolder.match(library.fileName()).hasMatch() &&
             !QFileInfo::exists(library.filePath() + QLatin1String("/Arrange.dat")))
-            removeMatching(library.filePath(), groupStaged);
+            removeMatching(library.filePath(), groupLeftovers);
     }
 }
 

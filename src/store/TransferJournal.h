@@ -31,8 +31,11 @@ void finishInterruptedFileSteps(const QString &dataFolder);
 
 // Removes copies staged for steps that never ran: "<clip file>.new" and
 // ".edit" in the clips folder and in library folders whose group move is
-// finished, and the capture's "Capture.img"/".tmb". Run after the journal is
-// finished, so nothing it names is still needed. Only regular files go.
-void removeStagedLeftovers(const QString &dataFolder, const QString &clipsFolder);
+// finished, and the capture's "Capture.img"/".tmb"; and the temporaries that
+// a file replaced beside itself leaves when a kill comes first
+// ("<store file>.XXXXXX", in the program folder, the data folder, the clips
+// folder and the library folders). Run after every journal is finished, so
+// nothing one names is still needed. Only regular files go.
+void removeStagedLeftovers(const QString &programFolder, const QString &dataFolder, const QString &clipsFolder);
 
 } // namespace rovan

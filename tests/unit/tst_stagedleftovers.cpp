@@ -28,6 +28,16 @@ private slots:
         QTest::newRow("the user's file") << "Data/Clips/notes.new" << false;
         QTest::newRow("a library with a group move to finish") << "Data/Lib5/Group1.0.new" << false;
         QTest::newRow("not a library folder") << "Data/Other/Group1.0.new" << false;
+        // Temporaries of files replaced beside themselves, cut short by a kill.
+        QTest::newRow("settings temporary") << "ClipZet.ini.MZmAtw" << true;
+        QTest::newRow("the user's settings backup") << "ClipZet.ini.backup" << false;
+        QTest::newRow("group catalogue temporary") << "Data/Lib4/GroupNames.dat.krmYZA" << true;
+        QTest::newRow("memo temporary") << "Data/Lib4/LastGroup.dat.CZcgmQ" << true;
+        QTest::newRow("clip file temporary") << "Data/Clips/Clip3.img.a1b2C3" << true;
+        QTest::newRow("library catalogue temporary") << "Data/LibNames.dat.Q9x8Zk" << true;
+        QTest::newRow("capture journal temporary") << "Data/Clips/Capture.dat.Rt5eW2" << true;
+        QTest::newRow("a temporary of no store file") << "Data/Clips/notes.txt.MZmAtw" << false;
+        QTest::newRow("seven characters") << "ClipZet.ini.MZmAtwx" << false;
     }
     void leftoversGoTheRestStays()
     {
@@ -41,7 +51,7 @@ private slots:
         QVERIFY(replaceFileContent(path, "staged"));
         QVERIFY(replaceFileContent(dir.filePath("Data/Lib5/Arrange.dat"), "1\t2\n"));
 
-        removeStagedLeftovers(dir.filePath("Data/"), dir.filePath("Data/Clips/"));
+        removeStagedLeftovers(dir.path() + "/", dir.filePath("Data/"), dir.filePath("Data/Clips/"));
 
         QCOMPARE(!QFile::exists(path), removed);
     }
@@ -55,7 +65,7 @@ private slots:
         QVERIFY(replaceFileContent(decoy, "mine"));
         QVERIFY(QDir().mkpath(dir.filePath("Data/Clips")));
         QVERIFY(QFile::link(decoy, dir.filePath("Data/Clips/Clip1.img.new")));
-        removeStagedLeftovers(dir.filePath("Data/"), dir.filePath("Data/Clips/"));
+        removeStagedLeftovers(dir.path() + "/", dir.filePath("Data/"), dir.filePath("Data/Clips/"));
         QVERIFY(QFileInfo(dir.filePath("Data/Clips/Clip1.img.new")).isSymLink());
         QCOMPARE(readWholeFile(decoy, 10), QByteArray("mine"));
     }
