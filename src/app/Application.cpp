@@ -149,8 +149,16 @@ public:
             // Writes may happen on any thread: the rest is done on the window's.
             QMetaObject::invokeMethod(qApp, [this, path] { met(path); }, Qt::QueuedConnection);
         });
+        setDamagedStoreFileHandler([this](const QString &path, const QString &movedTo) {
+            QMetaObject::invokeMethod(qApp, [this, path, movedTo] { setAside(path, movedTo); },
+                                      Qt::QueuedConnection);
+        });
     }
-    ~LinkedStoreFiles() { setLinkedStoreFileHandler({}); }
+    ~LinkedStoreFiles()
+    {
+        setLinkedStoreFileHandler({});
+        setDamagedStoreFileHandler({});
+    }
     void showNoticesOn(MainCaptureHost &host)
     {
         m_host = &host;
@@ -163,13 +171,24 @@ private:
     {
         if (StateReport::enabled())
             StateReport::line("linked store file " + path.toUtf8());
+        tellOnce(QStringLiteral("%1 is a symbolic link where the program keeps one of its own files. "
+                                "It is left as it is and never written through; what the program "
+                                "would have kept there is not saved.")
+                     .arg(path));
+    }
+    void setAside(const QString &path, const QString &movedTo)
+    {
+        if (StateReport::enabled())
+            StateReport::line("damaged store file " + path.toUtf8());
+        tellOnce(QStringLiteral("%1 was not a clip file of this program. It was moved aside to %2, as it "
+                                "was, so that its slot holds clips again.")
+                     .arg(path, movedTo));
+    }
+    void tellOnce(const QString &text)
+    {
         if (m_told)
             return;
         m_told = true;
-        const QString text = QStringLiteral("%1 is a symbolic link where the program keeps one of its own files. "
-                                            "It is left as it is and never written through; what the program "
-                                            "would have kept there is not saved.")
-                                 .arg(path);
         if (m_host)
             m_host->showNotice(text);
         else

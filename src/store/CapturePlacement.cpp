@@ -102,6 +102,10 @@ CapturePlacement placeCapturedClip(const QString &clipsFolder, ClipboardOrder or
 {
     const StoreStep step;
     const Column column(clipsFolder);
+    // Something under a clip file's name that is not a clip file (a folder)
+    // would stop the moves: it is set aside and the column closed up.
+    if (setAsideDamagedClipFiles(clipsFolder) > 0)
+        repairClipboardColumn(clipsFolder);
     const int count = column.count();
     const bool movesClips = order == ClipboardOrder::LatestFirst ? count > 0 : count > kLastSlot;
     // Not synced: it guards against the program being killed; the renames

@@ -11,6 +11,8 @@
 
 #include <array>
 
+#include <sys/stat.h>
+
 namespace rovan {
 
 namespace {
@@ -59,8 +61,32 @@ void writeDescriptionFromData(const QString &dataPath, const QString &descriptio
 
 } // namespace
 
+int setAsideDamagedClipFiles(const QString &clipsFolder)
+{
+    int moved = 0;
+    for (int s = 0; s < kSlotsPerColumn; ++s) {
+        for (const QString &name : {ClipFiles::clipboardData(s), ClipFiles::clipboardDescription(s)}) {
+            const QString path = clipsFolder + name;
+            struct stat status {
+            };
+            if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode) ||
+                S_ISLNK(status.st_mode))
+                continue;
+            QString aside = path + QLatin1String(".damaged");
+            for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+                aside = path + QStringLiteral(".damaged%1").arg(n);
+            if (renameStoreFile(path, aside)) {
+                ++moved;
+                noteDamagedStoreFile(path, aside);
+            }
+        }
+    }
+    return moved;
+}
+
 void repairClipboardColumn(const QString &clipsFolder)
 {
+    setAsideDamagedClipFiles(clipsFolder);
     ColumnFiles column(clipsFolder);
 
     const QList<int> dataOnly = column.slotsWith(true, false);

@@ -14,6 +14,15 @@ namespace rovan {
 // - A data file without a description gets one made from its text (or the
 //   placeholder of a clip without text), so its content stays.
 // - Clips below a free slot move up, keeping their order.
+// - Anything under a clip file's name that is neither a regular file nor a
+//   link is set aside first (see below).
 void repairClipboardColumn(const QString &clipsFolder);
+
+// A folder, FIFO or other entry that is neither a regular file nor a link,
+// standing under a clipboard clip file's name, would stop every clip from
+// being placed in or moved through its slot. Each is renamed aside as
+// "<name>.damaged" (numbered when that is taken), its content untouched, and
+// told to the damaged-file handler (StoreFile.h). Gives how many were moved.
+int setAsideDamagedClipFiles(const QString &clipsFolder);
 
 } // namespace rovan

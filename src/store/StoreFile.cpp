@@ -43,6 +43,7 @@ namespace {
 std::mutex s_linksMutex;
 QSet<QString> s_reportedLinks;
 std::function<void(const QString &)> s_linkHandler;
+std::function<void(const QString &, const QString &)> s_damagedHandler;
 QString s_storeRoot;
 
 // A link where a store file should be: told to the handler once per name.
@@ -149,6 +150,23 @@ void setLinkedStoreFileHandler(std::function<void(const QString &path)> handler)
     const std::lock_guard lock(s_linksMutex);
     s_linkHandler = std::move(handler);
     s_reportedLinks.clear();
+}
+
+void setDamagedStoreFileHandler(std::function<void(const QString &path, const QString &movedTo)> handler)
+{
+    const std::lock_guard lock(s_linksMutex);
+    s_damagedHandler = std::move(handler);
+}
+
+void noteDamagedStoreFile(const QString &path, const QString &movedTo)
+{
+    std::function<void(const QString &, const QString &)> handler;
+    {
+        const std::lock_guard lock(s_linksMutex);
+        handler = s_damagedHandler;
+    }
+    if (handler)
+        handler(path, movedTo);
 }
 
 void setStoreRoot(const QString &folder)

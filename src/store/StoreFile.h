@@ -20,6 +20,12 @@ void makeFolder(const QString &path);
 // the user). Setting a handler starts the count again.
 void setLinkedStoreFileHandler(std::function<void(const QString &path)> handler);
 
+// Something that is neither a regular file nor a link, met under a clip
+// file's name and moved aside so the slot can be used again: the handler
+// hears where it went (the program tells the user once).
+void setDamagedStoreFileHandler(std::function<void(const QString &path, const QString &movedTo)> handler);
+void noteDamagedStoreFile(const QString &path, const QString &movedTo);
+
 // The folder the store's files live in (the data folder). No write, rename
 // or removal of a store file below it passes through a linked folder: that
 // folder counts as damaged, is left alone and told to the handler above. The

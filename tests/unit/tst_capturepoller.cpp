@@ -238,6 +238,37 @@ private slots:
         QCOMPARE(readAllRecords(newClips + "Clip0.img").size(), 1);
     }
 
+    // A folder under a clip file's name would stop every capture: it is
+    // moved aside as it was, told, and capture goes on.
+    void aFolderNamedLikeAClipFileIsSetAside_data()
+    {
+        QTest::addColumn<int>("clips");
+        QTest::addColumn<int>("folderSlot");
+        QTest::addColumn<int>("newSlot");
+        QTest::newRow("in the next free slot") << 9 << 9 << 9;
+        QTest::newRow("in a full column, instead of a clip's data") << 30 << 12 << 28;
+        QTest::newRow("in a full column, at the slot that scrolls out") << 30 << 0 << 28;
+    }
+    void aFolderNamedLikeAClipFileIsSetAside()
+    {
+        QFETCH(int, clips);
+        QFETCH(int, folderSlot);
+        QFETCH(int, newSlot);
+        Rig rig(0, 1, clips);
+        QStringList told;
+        setDamagedStoreFileHandler([&told](const QString &path, const QString &) { told << path; });
+        QFile::remove(rig.clip(folderSlot, "img"));
+        QVERIFY(QDir().mkdir(rig.clip(folderSlot, "img")));
+        QVERIFY(replaceFileContent(rig.clip(folderSlot, "img") + "/inside", "kept"));
+        rig.copyAndTick("new");
+        rig.copyAndTick("newer");
+        setDamagedStoreFileHandler({});
+        QCOMPARE(rig.captionOf(newSlot), QStringLiteral("new"));
+        QCOMPARE(rig.captionOf(newSlot + 1), QStringLiteral("newer"));
+        QCOMPARE(told, QStringList{rig.clip(folderSlot, "img")});
+        QCOMPARE(readWholeFile(rig.clip(folderSlot, "img") + ".damaged/inside"), QByteArray("kept"));
+    }
+
     void orderFirstShiftsDown()
     {
         Rig rig(1, 0, 30);
