@@ -22,8 +22,6 @@ constexpr int kCaptionRefreshTicks = 5;
 // A content whose owner changed while it was read is read again, this often
 // at most in one go; a later change notification reads the newest anyway.
 constexpr int kMaxReads = 5;
-// Copies read while capture is held are kept in memory up to this size.
-constexpr qint64 kHeldBackBudget = 4 * kClipBudgetBytes;
 // How often a clip is written again when the data folder changed while it
 // was being written.
 constexpr int kMaxWrites = 3;
@@ -117,36 +115,44 @@ void CapturePoller::releaseCapture()
     if (m_captureHolds == 0 || --m_captureHolds > 0)
         return;
     // What came in meanwhile is stored now, after the work that held it.
-    if (!m_heldBack.isEmpty() || (m_pending & Capture))
+    if (!m_held.isEmpty() || (m_pending & Capture))
         QTimer::singleShot(0, this, [this] { request(Capture); });
 }
 
 void CapturePoller::holdBack(const ClipboardContent &content)
 {
+    if (m_held.hold(content, m_context.folders.clipsFolder) == HeldCopies::Kept::Dropped)
+        tellHeldCopyDropped(content);
+    else
+        emit clipHeldBack();
+}
+
+void CapturePoller::tellHeldCopyDropped(const ClipboardContent &content)
+{
+    emit heldCopyDropped();
+    if (m_heldDropShown)
+        return;
+    m_heldDropShown = true;
     qint64 bytes = 0;
     for (const ClipboardFormat &record : content.formats)
         bytes += record.data.size();
-    // The column keeps 30 clips: more copies than that while held would
-    // scroll out anyway; the oldest go first.
-    while (!m_heldBack.isEmpty() &&
-           (m_heldBack.size() >= kSlotsPerColumn || m_heldBackBytes + bytes > kHeldBackBudget)) {
-        for (const ClipboardFormat &record : m_heldBack.constFirst().formats)
-            m_heldBackBytes -= record.data.size();
-        m_heldBack.removeFirst();
-    }
-    m_heldBack.append(content);
-    m_heldBackBytes += bytes;
-    emit clipHeldBack();
+    const QString size = bytes > 0 ? QStringLiteral(" (%1 MB)").arg(double(bytes) / (1024 * 1024), 0, 'f', 1)
+                                   : QString();
+    m_host.showNotice(QStringLiteral("The copy made at %1%2 while a clip was in use could not be kept: there was "
+                                     "no room for it in memory or in the clips folder (%3).")
+                          .arg(now().time().toString(QStringLiteral("HH:mm:ss")), size,
+                               m_context.folders.clipsFolder));
 }
 
 void CapturePoller::storeHeldBack()
 {
-    while (!m_heldBack.isEmpty() && m_captureHolds == 0) {
-        const ClipboardContent content = m_heldBack.takeFirst();
-        for (const ClipboardFormat &record : content.formats)
-            m_heldBackBytes -= record.data.size();
+    while (!m_held.isEmpty() && m_captureHolds == 0) {
+        bool lost = false;
         // It is no longer on the clipboard: a failure is said, not retried.
-        storeContent(content);
+        if (const std::optional<ClipboardContent> content = m_held.takeOldest(&lost))
+            storeContent(*content);
+        else if (lost)
+            tellHeldCopyDropped({});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HeldCopies.h"
 #include "mainwindow/ColumnModel.h"
 #include "platform/Platform.h"
 #include "settings/Startup.h"
@@ -115,6 +116,9 @@ public:
     void setLastForegroundWindow(WindowId window) { m_lastForeground = window; }
     WindowId trayClickWindow() const { return m_trayClickWindow; }
 
+    // Bytes of held-back copies kept in memory before the next go to disk.
+    void setHeldMemoryBound(qint64 bytes) { m_held.memoryBound = bytes; }
+
     // The clock, for tests.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
@@ -125,6 +129,9 @@ signals:
     void clipCaptured(int slot);
     // A copy arrived while capture was held: it is kept for later.
     void clipHeldBack();
+    // A copy held back could be kept neither in memory nor on disk (the user
+    // is told once a run).
+    void heldCopyDropped();
     // A copy held more than a clip may keep: what was too large is left out
     // (every time; the user is told once a run).
     void clipTooLarge();
@@ -137,6 +144,7 @@ private:
     void holdCapture();
     void releaseCapture();
     void holdBack(const ClipboardContent &content);
+    void tellHeldCopyDropped(const ClipboardContent &content);
     void storeHeldBack();
     void runDuties(unsigned duties);
     void saveWindowPosition();
@@ -164,9 +172,9 @@ private:
     bool m_duplicateFound = false;
     int m_pauses = 0;
     int m_captureHolds = 0;
-    // Copies read while capture was held, oldest first, and their size.
-    QList<ClipboardContent> m_heldBack;
-    qint64 m_heldBackBytes = 0;
+    // Copies read while capture was held, oldest first.
+    HeldCopies m_held;
+    bool m_heldDropShown = false;
     unsigned m_pending = 0;
     bool m_captureOff = false;
     bool m_endRequested = false;

@@ -149,7 +149,7 @@ void removeStagedLeftovers(const QString &programFolder, const QString &dataFold
     };
     static const QString clipNames = QStringLiteral(R"((Clip\d+|\dPal\d+)\.(img|tmb)|Capture\.(img|tmb|dat))");
     const QRegularExpression clipsLeftovers =
-        pattern(clipNames, QStringLiteral(R"(\.(new|edit))"), QStringLiteral(R"(|Capture\.(img|tmb))"));
+        pattern(clipNames, QStringLiteral(R"(\.(new|edit))"), QStringLiteral(R"(|Capture\.(img|tmb)|Held\d+\.cap)"));
     const QRegularExpression groupLeftovers =
         pattern(QStringLiteral(R"((Group|Thumb)\d+\.\d+|GroupNames\.(dat|hlt)|LastGroup2?\.dat|Arrange\.dat)"),
                 QStringLiteral(R"(\.(new|edit))"));

@@ -422,6 +422,45 @@ private slots:
         QCOMPARE(rig.model.lastUsedSlot, 2);
     }
 
+    // Copies held back past the memory bound go to disk and come back in
+    // order; none is dropped in silence, and nothing is left on disk.
+    void heldCopiesPastTheMemoryBoundAreKeptOnDisk()
+    {
+        Rig rig;
+        rig.poller->setHeldMemoryBound(3000);
+        {
+            const CaptureHold hold(*rig.poller);
+            for (int i = 0; i < 5; ++i)
+                rig.copyAndTick(QByteArray(1000, char('a' + i)));
+            QCOMPARE(QDir(rig.context.folders.clipsFolder).entryList({"Held*.cap"}).size(), 3);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return rig.model.lastUsedSlot == 4; }, 5000));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(rig.captionOf(i).left(3), QString(3, QChar('a' + i)));
+        QVERIFY(QDir(rig.context.folders.clipsFolder).entryList({"Held*"}).isEmpty());
+        QVERIFY(rig.host.failures.isEmpty());
+    }
+
+    // A held copy that fits neither memory nor disk is told, once.
+    void aHeldCopyThatCannotBeKeptIsTold()
+    {
+        Rig rig;
+        rig.poller->setHeldMemoryBound(1500);
+        QSignalSpy dropped(rig.poller.get(), &CapturePoller::heldCopyDropped);
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY(QDir().mkdir(rig.context.folders.clipsFolder + QStringLiteral("Held%1.cap").arg(n)));
+        {
+            const CaptureHold hold(*rig.poller);
+            for (int i = 0; i < 3; ++i)
+                rig.copyAndTick(QByteArray(1000, char('a' + i)));
+        }
+        QCOMPARE(dropped.size(), 2);
+        QCOMPARE(rig.host.failures.size(), 1);
+        QVERIFY(rig.host.failures.first().contains("could not be kept"));
+        QVERIFY(QTest::qWaitFor([&] { return rig.model.lastUsedSlot == 0; }, 5000));
+        QCOMPARE(rig.captionOf(0).left(3), QStringLiteral("aaa"));
+    }
+
     void pausesNest()
     {
         Rig rig;
