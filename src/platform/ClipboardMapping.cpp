@@ -1,5 +1,8 @@
 #include "ClipboardMapping.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include "DibImage.h"
 #include "HtmlEnvelope.h"
 
@@ -198,7 +201,7 @@ QByteArray dropFilesRecord(const QStringList &paths)
 
 QList<ClipboardFormat> buildFormats(const QList<PlannedTarget> &plan,
                                     const QHash<QByteArray, QByteArray> &data, const QByteArray &sourceUrl,
-                                    FormatRegistry &registry)
+                                    FormatRegistry &registry, bool *tooLarge)
 {
     QList<ClipboardFormat> formats;
     auto named = [&](const QString &name, const QByteArray &bytes) {
@@ -223,9 +226,25 @@ QList<ClipboardFormat> buildFormats(const QList<PlannedTarget> &plan,
             formats.append({1, QString(), toUtf8Text(planned.target, bytes) + '\0'});
             break;
         case TargetRole::Picture: {
-            const QByteArray dib = imageToDib(QImage::fromData(bytes));
-            if (!dib.isEmpty())
+            // The bitmap a clip keeps takes 3 or 4 bytes a pixel, however
+            // small the picture came: one beyond the clip's bound is refused
+            // as too large before it is decoded, never left out unsaid.
+            QBuffer buffer;
+            buffer.setData(bytes);
+            QImageReader reader(&buffer);
+            const QSize size = reader.size();
+            if (size.isValid() && qint64(size.width()) * size.height() * 3 > kClipBudgetBytes) {
+                if (tooLarge)
+                    *tooLarge = true;
+                break;
+            }
+            const QByteArray dib = imageToDib(reader.read());
+            if (dib.size() > kClipBudgetBytes) {
+                if (tooLarge)
+                    *tooLarge = true;
+            } else if (!dib.isEmpty()) {
                 formats.append({8, QString(), dib});
+            }
             break;
         }
         case TargetRole::FileList: {

@@ -39,10 +39,12 @@ QList<PlannedTarget> planTargets(const QList<QByteArray> &targets);
 QList<QByteArray> sourceUrlTargets(const QList<QByteArray> &targets);
 
 // Builds the records from the fetched data; targets missing from the data did
-// not arrive and are left out, as are pictures that do not decode.
+// not arrive and are left out, as are pictures that do not decode. A picture
+// whose bitmap would take more than a clip may keep is left out too, and
+// tooLarge is set.
 QList<ClipboardFormat> buildFormats(const QList<PlannedTarget> &plan,
                                     const QHash<QByteArray, QByteArray> &data, const QByteArray &sourceUrl,
-                                    FormatRegistry &registry);
+                                    FormatRegistry &registry, bool *tooLarge = nullptr);
 
 // Text of a source-address target (UTF-8 or UTF-16), first line only.
 QByteArray sourceUrlFrom(const QByteArray &data);

@@ -217,6 +217,33 @@ private slots:
         QVERIFY(buildFormats(plan, {{"image/png", "not a picture"}}, {}, registry).isEmpty());
     }
 
+    // A picture small on the wire whose bitmap would pass the clip's bound
+    // is told as too large, not left out unsaid; one that fits is kept.
+    void pictureTooLargeForAClipIsToldSo_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("6000 x 6000") << 6000 << true;
+        QTest::newRow("3000 x 3000") << 3000 << false;
+    }
+    void pictureTooLargeForAClipIsToldSo()
+    {
+        QFETCH(int, side);
+        QFETCH(bool, tooLarge);
+        QImage image(side, side, QImage::Format_Mono);
+        image.fill(1);
+        const QByteArray encoded = png(image);
+        QVERIFY(encoded.size() < 1024 * 1024);
+        FormatRegistry registry;
+        bool toldTooLarge = false;
+        const auto formats = buildFormats({{TargetRole::Picture, "image/png"}}, {{"image/png", encoded}}, {},
+                                          registry, &toldTooLarge);
+        QCOMPARE(toldTooLarge, tooLarge);
+        QCOMPARE(formats.size(), tooLarge ? 0 : 1);
+        if (!tooLarge)
+            QCOMPARE(dibToImage(formats.first().data).size(), QSize(side, side));
+    }
+
     // A foreign clip's bitmap with absurd sizes: no picture, no crash.
     void hugeBitmapIsNoPicture()
     {

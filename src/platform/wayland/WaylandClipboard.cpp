@@ -379,7 +379,9 @@ ClipboardContent WaylandClipboard::read()
             if (bytes && !(sourceUrl = sourceUrlFrom(*bytes)).isEmpty())
                 break;
         }
-        content.formats = buildFormats(plan, data, sourceUrl, m_registry);
+        bool pictureTooLarge = false;
+        content.formats = buildFormats(plan, data, sourceUrl, m_registry, &pictureTooLarge);
+        bounds.cutOff = bounds.cutOff || pictureTooLarge;
     }
     content.cutOff = bounds.cutOff;
     m_reading.removeOne(offer);

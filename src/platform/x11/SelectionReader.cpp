@@ -250,7 +250,9 @@ ClipboardContent SelectionReader::readContent()
         if (bytes && !(sourceUrl = sourceUrlFrom(*bytes)).isEmpty())
             break;
     }
-    content.formats = buildFormats(plan, data, sourceUrl, m_registry);
+    bool pictureTooLarge = false;
+    content.formats = buildFormats(plan, data, sourceUrl, m_registry, &pictureTooLarge);
+    m_cutOff = m_cutOff || pictureTooLarge;
     return finish(content);
 }
 
