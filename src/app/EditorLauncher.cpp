@@ -39,7 +39,7 @@ void wireClipEditor(SlotReleaseHandler &releases, QWidget *mainWindow, AppContex
             EditClip::edit(mainWindow, session, context.settings, images, context.folders.dataFolder);
         if (saved) {
             context.changes.report(columns.location(session.kind()));
-            showEditedSlot(model, session.kind(), session.slot(), *saved);
+            paintBackEditedSlot(model, session.kind(), session.slot());
         }
         report(saved ? "editor saved" : "editor closed", previewed);
     };

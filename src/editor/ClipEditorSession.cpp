@@ -141,14 +141,11 @@ quint32 editorColour(int colourIndex)
     return kHighlightColours[colourIndex];
 }
 
-void showEditedSlot(ColumnModel &model, ColumnKind kind, int slot, const SlotView &view)
+void paintBackEditedSlot(ColumnModel &model, ColumnKind kind, int slot)
 {
-    model.setSlot(kind, slot, view);
-    if (model.hover.kind == qint16(kind) && model.hover.slot == slot) {
-        model.hover.savedColour = view.backColour;
-        // Painted back at once: the saved colour with black text.
+    // Painted back at once: the saved colour with black text.
+    if (model.hover.kind == qint16(kind) && model.hover.slot == slot)
         model.restoreHoverHighlight();
-    }
 }
 
 } // namespace rovan

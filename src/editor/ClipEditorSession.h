@@ -84,8 +84,9 @@ QString editorClipName(const QString &nameBox);
 // The colour of a colour option; white for none.
 quint32 editorColour(int colourIndex);
 
-// After a Save: the slot shows the saved name on the saved colour with black
-// text, and a hover highlight on it paints that colour back when it moves on.
-void showEditedSlot(ColumnModel &model, ColumnKind kind, int slot, const SlotView &view);
+// After a Save the column has read the slot again (through the store's
+// change report); a slot under the pointer is painted back in its saved
+// colour with black text, not left highlighted.
+void paintBackEditedSlot(ColumnModel &model, ColumnKind kind, int slot);
 
 } // namespace rovan

@@ -1,4 +1,5 @@
 #include "editor/ClipEditorSession.h"
+#include "mainwindow/StoredColour.h"
 #include "platform/QtImageLibrary.h"
 #include "store/BinaryIo.h"
 #include "store/ClipDataFile.h"
@@ -384,22 +385,23 @@ private slots:
         QVERIFY(!QFile::exists(files.data + ".edit"));
     }
 
-    void savedSlotShowsItsNameAndRepaintsTheHoverHighlight()
+    void savedSlotUnderThePointerIsPaintedBack()
     {
         ColumnModel model;
-        model.hover = {4, qint16(ColumnKind::Group), kWhite};
+        // As the column reads the saved slot again: highlighted, its own
+        // colour kept aside.
+        model.setSlot(ColumnKind::Group, 4, {"Named", kHighlightColour});
+        model.hover = {4, qint16(ColumnKind::Group), 0x0000FFFF};
         QList<QPair<int, int>> restored;
         connect(&model, &ColumnModel::hoverRestored, this, [&restored](int kind, int slot) {
             restored.append({kind, slot});
         });
-        showEditedSlot(model, ColumnKind::Group, 4, {"Named", 0x0000FFFF});
+        paintBackEditedSlot(model, ColumnKind::Group, 4);
         QCOMPARE(model.slot(ColumnKind::Group, 4), (SlotView{"Named", 0x0000FFFF}));
-        QCOMPARE(model.hover.savedColour, 0x0000FFFFu);
         QCOMPARE(restored, (QList<QPair<int, int>>{{2, 4}}));
 
-        showEditedSlot(model, ColumnKind::Centre, 4, {"Other", 0x000000FF});
-        QCOMPARE(model.hover.savedColour, 0x0000FFFFu); // another slot's highlight keeps its colour
-        QCOMPARE(restored.size(), 1);
+        paintBackEditedSlot(model, ColumnKind::Centre, 4);
+        QCOMPARE(restored.size(), 1); // another slot's highlight stays
     }
 };
 
