@@ -4,6 +4,7 @@
 #include "capture/CapturePoller.h"
 #include "library/GroupNavigator.h"
 #include "mainwindow/CallingCard.h"
+#include "mainwindow/DragContent.h"
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/OverwriteForm.h"
@@ -20,37 +21,6 @@
 #include <QMimeData>
 
 namespace rovan {
-
-namespace {
-
-// Clips larger than this go into other applications' drops without their
-// content: reading them whole would hold up the start of the drag.
-constexpr qint64 kDragContentLimit = 16 << 20;
-
-// The drag's data: the private mark that makes it a drag of this window and,
-// for another application that takes the drop, the clip's text or picture.
-QMimeData *dragData(const QString &clipPath)
-{
-    auto *data = new QMimeData;
-    data->setData(QLatin1String(ColumnDragDrop::kMimeType), QByteArray());
-    if (clipPath.isEmpty() || QFileInfo(clipPath).size() > kDragContentLimit)
-        return data;
-    const QByteArray text = readTextForEditing(clipPath);
-    if (!text.isEmpty()) {
-        data->setText(
-            QString::fromUtf8(text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'))));
-        return data;
-    }
-    for (const FormatRecord &record : readAllRecords(clipPath)) {
-        if (record.format == kFormatDib) {
-            data->setImageData(dibToImage(record.data));
-            break;
-        }
-    }
-    return data;
-}
-
-} // namespace
 
 DragController::DragController(AppContext &context, ColumnState &columns, EditWindow &edit, Platform &platform,
                                CapturePoller &poller, GroupNavigator &navigator)
@@ -98,7 +68,7 @@ void DragController::begin(ColumnKind column, int slot, Qt::MouseButton button)
 
     // Qt deletes the drag itself once it is over.
     auto *drag = new QDrag(&m_edit);
-    drag->setMimeData(dragData(oneClip ? m_transfer.slotFiles(column, slot).data : QString()));
+    drag->setMimeData(dragContent(oneClip ? m_transfer.slotFiles(column, slot).data : QString()));
     m_dropped.reset();
     if (StateReport::enabled())
         StateReport::line(oneClip ? "drag clip" : "drag column");
@@ -116,7 +86,7 @@ void DragController::beginDial(Qt::MouseButton button)
     m_drag.slot = -1;
     m_drag.picked = {};
     auto *drag = new QDrag(&m_edit);
-    drag->setMimeData(dragData(QString()));
+    drag->setMimeData(dragContent(QString()));
     m_dropped.reset();
     if (StateReport::enabled())
         StateReport::line("drag dial");

@@ -1,0 +1,53 @@
+#include "DragContent.h"
+
+#include "capture/StripFormat15.h"
+#include "mainwindow/ColumnDragDrop.h"
+#include "platform/DibImage.h"
+#include "store/ClipDataFile.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace rovan {
+
+QMimeData *dragContent(const QString &clipPath)
+{
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(ColumnDragDrop::kMimeType), QByteArray());
+    if (clipPath.isEmpty() || QFileInfo(clipPath).size() > kDragContentLimit)
+        return data;
+    const QList<FormatRecord> records = readAllRecords(clipPath);
+    for (const FormatRecord &record : records) {
+        if (record.format != kFormatHDrop)
+            continue;
+        const QByteArray paths = StripFormat15(record.data, QString());
+        if (paths == "x")
+            break;
+        QList<QUrl> urls;
+        QByteArray copied = "copy";
+        for (const QByteArray &path : paths.split('\n')) {
+            if (path.trimmed().isEmpty())
+                continue;
+            urls.append(QUrl::fromLocalFile(QString::fromUtf8(path.trimmed())));
+            copied += '\n' + urls.last().toEncoded();
+        }
+        data->setUrls(urls);
+        data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+        break;
+    }
+    const QByteArray text = readTextForEditing(clipPath);
+    if (!text.isEmpty()) {
+        data->setText(QString::fromUtf8(text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'))));
+        return data;
+    }
+    for (const FormatRecord &record : records) {
+        if (record.format == kFormatDib) {
+            data->setImageData(dibToImage(record.data));
+            break;
+        }
+    }
+    return data;
+}
+
+} // namespace rovan
