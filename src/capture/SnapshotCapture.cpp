@@ -1,5 +1,6 @@
 #include "SnapshotCapture.h"
 
+#include "HtmlText.h"
 #include "StripFormat15.h"
 #include "platform/FormatRegistry.h"
 #include "store/ClipDataFile.h"
@@ -115,7 +116,11 @@ SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &d
         result.html = heldHtml->data;
     }
 
-    if (!textSeen) {
+    const QString htmlWords = !textSeen && !result.pictureSeen && heldHtml ? htmlText(heldHtml->data) : QString();
+    if (!htmlWords.isEmpty()) {
+        // A clip offered as HTML alone is named and previewed by its text.
+        descriptionBytes = textDescription(htmlWords.left(kPreviewCharacters));
+    } else if (!textSeen) {
         if (result.pictureSeen && !head.isEmpty())
             descriptionBytes = description(head, QLatin1String(kGraphicClipName));
         else if (result.pictureSeen)

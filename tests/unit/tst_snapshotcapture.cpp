@@ -1,3 +1,4 @@
+#include "capture/HtmlText.h"
 #include "capture/SnapshotCapture.h"
 #include "capture/Wordformat.h"
 #include "platform/ClipboardMapping.h"
@@ -92,6 +93,46 @@ private slots:
         QCOMPARE(list.size(), 3);
         QCOMPARE(list[2].name, QStringLiteral("HTML Format"));
         QCOMPARE(longAt(readWholeFile(m_data), 4), 3);
+    }
+
+    // A clip offered as HTML alone is named and previewed by the text a
+    // reader sees in it; the HTML itself is kept as it came.
+    void htmlAloneIsNamedByItsText()
+    {
+        const QByteArray page = "<html><body><!--StartFragment--><h1>Price&nbsp;list</h1>"
+                                "<p>Tea &amp; coffee<br>3&#8364;</p><!--EndFragment--></body></html>";
+        const auto number = [](qsizetype n) { return QByteArray::number(qlonglong(n)).rightJustified(10, '0'); };
+        const qsizetype headerSize = 105;
+        const qsizetype start = headerSize + page.indexOf("<h1>");
+        const qsizetype end = headerSize + page.indexOf("<!--EndFragment");
+        const QByteArray envelope = "Version:0.9\r\nStartHTML:" + number(headerSize) + "\r\nEndHTML:" +
+                                    number(headerSize + page.size()) + "\r\nStartFragment:" + number(start) +
+                                    "\r\nEndFragment:" + number(end) + "\r\n";
+        QCOMPARE(envelope.size(), headerSize);
+        const auto result = capture({{0xC001, "HTML Format", envelope + page}});
+        QVERIFY(result.htmlWritten);
+        QCOMPARE(records().first().data, envelope + page);
+        QCOMPARE(name(), QStringLiteral("Price list"));
+        QVERIFY(readWholeFile(m_description).contains(QStringLiteral("Tea & coffee\n3€").toUtf8()));
+    }
+
+    void htmlTextAsAReaderSeesIt_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no envelope") << QByteArray("<p>a</p><p>b</p>") << "a\nb";
+        QTest::newRow("source line breaks are blanks") << QByteArray("<div>a\n  b</div>") << "a b";
+        QTest::newRow("scripts, styles, comments") << QByteArray("<style>p{}</style><script>x()</script><!-- c -->z")
+                                                   << "z";
+        QTest::newRow("unknown reference kept") << QByteArray("a &bogus; b") << "a &bogus; b";
+        QTest::newRow("no surrogate from a reference") << QByteArray("&#xD800;") << "&#xD800;";
+        QTest::newRow("nothing but tags") << QByteArray("<img src=x><br>") << "";
+    }
+    void htmlTextAsAReaderSeesIt()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(QString, text);
+        QCOMPARE(htmlText("Version:0.9\r\n" + html), text);
     }
 
     void webPictureKeepsNoHtml()
