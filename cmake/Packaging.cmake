@@ -14,8 +14,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Rovan Clipboard developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The long description below the summary (CPack indents it for the control file).
-set(CPACK_PACKAGE_DESCRIPTION "Rovan Clipboard watches the X11 clipboard and keeps every clip you cut or
-copy, with all of its formats: text, rich text, web content, pictures and
+set(CPACK_PACKAGE_DESCRIPTION "Rovan Clipboard watches the clipboard (X11, or Wayland where the compositor
+offers data-control) and keeps every clip you cut or copy, with all of its formats: text, rich text, web content, pictures and
 file lists. The most recent clips sit in the clipboard column; clips to keep
 go into palettes and named groups of named libraries. A click on a clip, or
 its pasting key after the activation key, pastes it into the program you
