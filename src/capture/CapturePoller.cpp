@@ -390,11 +390,14 @@ bool CapturePoller::stage(const ClipboardContent &content, const QString &clips)
     ImageLibrary &images = *m_platform.images;
     SnapshotResult result;
     runBesideEvents([&] {
-        result = captureSnapshot(content, stagedData, stagedDescription, osCode, images, bound);
+        result = captureSnapshot(content, stagedData, stagedDescription, osCode, images, bound,
+                                 SnapshotWrite::Staged);
         if (result.written && result.htmlWritten) {
             Wordformat(stagedData, result.html, result.pictureSeen, result.count, stagedDescription, images,
                        bound, QDir::tempPath());
         }
+        // Both files reach the disk together before either is put in a slot.
+        result.written = result.written && syncStoreFiles({stagedData, stagedDescription}, false);
     });
     return result.written;
 }

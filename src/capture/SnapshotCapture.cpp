@@ -71,7 +71,7 @@ bool isLeftOutFormatName(const QString &name)
 
 SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &dataPath,
                                const QString &descriptionPath, const QString &osCode, ImageLibrary &images,
-                               QSize bound)
+                               QSize bound, SnapshotWrite how)
 {
     SnapshotResult result;
     QByteArray head;
@@ -79,7 +79,7 @@ SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &d
     if (!holdsFormat(content, kFormatText) && holdsFormat(content, kFormatDib))
         head = images.jpegThumbnail(dibOf(content), bound);
 
-    SnapshotWriter writer(dataPath);
+    SnapshotWriter writer(dataPath, how);
     QByteArray descriptionBytes;
     bool textSeen = false;
     QByteArray pathList;
@@ -130,7 +130,9 @@ SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &d
             descriptionBytes = description(
                 kUnableToDisplay, QLatin1String(pathList == "x" ? kFileOrFolderName : kProgramSpecificName));
     }
-    result.written = replaceFileContent(descriptionPath, descriptionBytes) && writer.finish(result.count);
+    const bool described = how == SnapshotWrite::Staged ? writeStagedFile(descriptionPath, descriptionBytes)
+                                                        : replaceFileContent(descriptionPath, descriptionBytes);
+    result.written = described && writer.finish(result.count);
     return result;
 }
 

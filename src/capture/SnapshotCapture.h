@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/ImageLibrary.h"
+#include "store/ClipDataFile.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -30,8 +31,10 @@ struct SnapshotResult {
 // pictures get a JPEG thumbnail and the name "Graphic Clip"; file lists
 // become their path text (through StripFormat15); everything else is named
 // "Program Specific Clip" or "File or Folder Clip".
+// Staged: both files are written straight under staging names and left
+// unsynced (see SnapshotWrite).
 SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &dataPath,
                                const QString &descriptionPath, const QString &osCode, ImageLibrary &images,
-                               QSize thumbnailBound);
+                               QSize thumbnailBound, SnapshotWrite how = SnapshotWrite::InPlace);
 
 } // namespace rovan

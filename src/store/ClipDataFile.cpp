@@ -22,9 +22,19 @@ static QByteArray encodeRecord(qint32 format, const QString &name, const QByteAr
     return out;
 }
 
-SnapshotWriter::SnapshotWriter(const QString &path) : m_file(std::make_unique<QSaveFile>(path))
+SnapshotWriter::SnapshotWriter(const QString &path, SnapshotWrite how) : m_staged(how == SnapshotWrite::Staged)
 {
-    if (!openSaveFile(*m_file)) {
+    bool opened = false;
+    if (m_staged) {
+        auto file = std::make_unique<QFile>(path);
+        opened = openStoreFile(*file) && file->resize(0);
+        m_file = std::move(file);
+    } else {
+        auto file = std::make_unique<QSaveFile>(path);
+        opened = openSaveFile(*file);
+        m_file = std::move(file);
+    }
+    if (!opened) {
         m_failed = true;
         return;
     }
@@ -36,8 +46,8 @@ SnapshotWriter::SnapshotWriter(const QString &path) : m_file(std::make_unique<QS
 
 SnapshotWriter::~SnapshotWriter()
 {
-    if (m_file->isOpen())
-        m_file->cancelWriting();
+    if (!m_staged && m_file->isOpen())
+        static_cast<QSaveFile &>(*m_file).cancelWriting();
 }
 
 bool SnapshotWriter::isOpen() const
@@ -58,11 +68,17 @@ bool SnapshotWriter::finish(qint32 count)
 {
     if (!isOpen())
         return false;
-    if (!m_file->seek(4) || !writeLong(*m_file, count)) {
-        m_file->cancelWriting();
+    if (m_staged) {
+        const bool written = m_file->seek(4) && writeLong(*m_file, count) && m_file->flush();
+        m_file->close();
+        return written;
+    }
+    auto &file = static_cast<QSaveFile &>(*m_file);
+    if (!file.seek(4) || !writeLong(file, count)) {
+        file.cancelWriting();
         return false;
     }
-    return commitSaveFile(*m_file);
+    return commitSaveFile(file);
 }
 
 bool appendTail(const QString &path, const QList<Attachment> &attachments,

@@ -38,12 +38,17 @@ struct Attachment {
     QByteArray content;
 };
 
-// Writes a snapshot. The file is built beside its final name and renamed into
-// place by finish(), so a clip data file is never seen half written.
+// How a snapshot is written: beside its final name, synced and renamed into
+// place, so that a clip data file is never seen half written; or straight
+// under a staging name that nothing reads until it is renamed into a slot,
+// unsynced, for a caller that syncs all its staged files at once.
+enum class SnapshotWrite { InPlace, Staged };
+
+// Writes a snapshot; finish() completes it.
 class SnapshotWriter
 {
 public:
-    explicit SnapshotWriter(const QString &path);
+    explicit SnapshotWriter(const QString &path, SnapshotWrite how = SnapshotWrite::InPlace);
     ~SnapshotWriter();
     SnapshotWriter(const SnapshotWriter &) = delete;
     SnapshotWriter &operator=(const SnapshotWriter &) = delete;
@@ -54,7 +59,8 @@ public:
     bool finish(qint32 count);
 
 private:
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QFileDevice> m_file;
+    bool m_staged = false;
     bool m_failed = false;
 };
 

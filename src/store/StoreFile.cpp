@@ -367,6 +367,12 @@ static bool replaceContent(const QString &path, const QByteArray &content, bool 
     return file.commit();
 }
 
+bool writeStagedFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return openStoreFile(file) && file.resize(0) && file.write(content) == content.size() && file.flush();
+}
+
 bool replaceFileContent(const QString &path, const QByteArray &content)
 {
     return replaceContent(path, content, true);
@@ -452,7 +458,7 @@ bool copyStoreFile(const QString &from, const QString &to, bool sync)
     return true;
 }
 
-bool syncStoreFiles(const QStringList &paths)
+bool syncStoreFiles(const QStringList &paths, bool withNames)
 {
     bool synced = true;
     QList<int> opened;
@@ -476,7 +482,7 @@ bool syncStoreFiles(const QStringList &paths)
         ::close(fd);
     }
     // The new names: a rename or removal noted after this relies on them.
-    for (const QString &folder : std::as_const(folders)) {
+    for (const QString &folder : withNames ? std::as_const(folders) : QStringList()) {
         const int fd = openStoreFolder(cleanAbsolute(folder));
         synced = fd >= 0 && ::fsync(fd) == 0 && synced;
         if (fd >= 0)

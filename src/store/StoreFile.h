@@ -61,6 +61,11 @@ QByteArray readOutsideFile(const QString &path, qint64 maxBytes = -1);
 // file stays as it was and false is returned.
 bool replaceFileContent(const QString &path, const QByteArray &content);
 
+// Writes a file under a staging name, straight and unsynced: nothing reads
+// it until it is renamed into place, and the caller syncs what it staged all
+// at once first (syncStoreFiles). False when it cannot be written whole.
+bool writeStagedFile(const QString &path, const QByteArray &content);
+
 // The same for a small memo that only remembers a position (the last library
 // or group shown), written at every step through the groups: a memo of the
 // same size is overwritten in place by one write, otherwise replaced beside
@@ -92,8 +97,10 @@ bool copyStoreFile(const QString &from, const QString &to, bool sync = true);
 // Puts the files' data and their names in their folders on the disk. The
 // writing out of every file is started first and then waited for, so the
 // disk takes them together; nothing else of the file system is waited for.
+// Without names only the data is synced: for files staged under names that
+// nothing needs after a power cut, renamed into place later.
 // A file that is not there is passed over; false when any sync fails.
-bool syncStoreFiles(const QStringList &paths);
+bool syncStoreFiles(const QStringList &paths, bool withNames = true);
 
 // Opens a QSaveFile for writing a store file: refused when something other
 // than a regular file stands under the name; the new file is made 0600.

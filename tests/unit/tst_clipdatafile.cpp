@@ -2,7 +2,9 @@
 #include "store/ClipDataFile.h"
 #include "store/StoreFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,23 @@ class TestClipDataFile : public QObject
     QString path(const char *name) { return m_dir.filePath(QLatin1String(name)); }
 
 private slots:
+    // A staged snapshot is written straight under its staging name, whatever
+    // a clip cut short left there before, with nothing beside it.
+    void stagedSnapshotReplacesWhatWasStaged()
+    {
+        QTemporaryDir dir;
+        const QString staged = dir.filePath("Capture.img");
+        QVERIFY(replaceFileContent(staged, QByteArray(5000, 'x')));
+        SnapshotWriter writer(staged, SnapshotWrite::Staged);
+        QVERIFY(writer.appendRecord(1, {}, QByteArray("new\0", 4)));
+        QVERIFY(writer.finish(1));
+        const QList<FormatRecord> records = readAllRecords(staged);
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().data, QByteArray("new\0", 4));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Capture.img"});
+        QVERIFY(QFileInfo(staged).size() < 100);
+    }
+
     void snapshotLayoutIsByteExact()
     {
         const QString file = path("Clip0.img");
