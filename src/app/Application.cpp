@@ -290,7 +290,7 @@ static void wireOptions(OptionsController &options, MainControls &controls, Tray
 
 int runApplication(int argc, char **argv, const StartupOptions &startup, const StartupHooks &hooks)
 {
-    // Chosen before Qt starts: on Wayland its window system follows.
+    // Chosen before Qt starts: its window system follows.
     const BackendChoice backend = chooseSessionBackend();
     preferQtPlatform(backend);
     QApplication app(argc, argv);

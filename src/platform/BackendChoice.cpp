@@ -4,12 +4,33 @@
 #include "wayland/WaylandGlobals.h"
 #endif
 
+#include <cstdio>
+
 namespace rovan {
 
 namespace {
 
 // The compositor gets this long to list its globals at start.
 constexpr int kProbeMs = 2000;
+
+// The plugin names Qt tries, in order, from QT_QPA_PLATFORM ("wayland;xcb",
+// each maybe followed by ":arguments").
+QList<QByteArray> platformPlugins(const QByteArray &qtPlatforms)
+{
+    QList<QByteArray> plugins;
+    for (const QByteArray &entry : qtPlatforms.split(';')) {
+        const qsizetype arguments = entry.indexOf(':');
+        const QByteArray plugin = (arguments < 0 ? entry : entry.left(arguments)).trimmed();
+        if (!plugin.isEmpty())
+            plugins.append(plugin);
+    }
+    return plugins;
+}
+
+bool isWaylandPlugin(const QByteArray &plugin)
+{
+    return plugin.startsWith("wayland");
+}
 
 BackendChoice x11OrNone(const BackendEnvironment &environment, BuiltBackends built, const QString &why)
 {
@@ -102,13 +123,36 @@ BackendChoice chooseSessionBackend()
     return chooseBackend(environment, globals, built);
 }
 
+QtPlatformSetting qtPlatformFor(const BackendChoice &choice, const QByteArray &userPlatform, bool displaySet)
+{
+    const QList<QByteArray> chosen = platformPlugins(userPlatform);
+    if (choice.backend == Backend::Wayland) {
+        if (!chosen.isEmpty())
+            return {};
+        // Qt tries the plugins in order: without its Wayland plugin installed
+        // the window still comes up through XWayland.
+        return {displaySet ? "wayland;xcb" : "wayland", {}};
+    }
+    if (choice.backend != Backend::X11)
+        return {};
+    if (chosen.isEmpty())
+        return {"xcb", {}};
+    if (!isWaylandPlugin(chosen.first()))
+        return {};
+    return {"xcb",
+            QStringLiteral("QT_QPA_PLATFORM=%1 would put the windows on the Wayland compositor, out of reach "
+                           "of the X11 clipboard and keys; using xcb")
+                .arg(QString::fromLocal8Bit(userPlatform))};
+}
+
 void preferQtPlatform(const BackendChoice &choice)
 {
-    if (choice.backend != Backend::Wayland || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return;
-    // Qt tries the plugins in order: without its Wayland plugin installed the
-    // window still comes up through XWayland.
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "wayland;xcb");
+    const QtPlatformSetting setting =
+        qtPlatformFor(choice, qgetenv("QT_QPA_PLATFORM"), !qEnvironmentVariableIsEmpty("DISPLAY"));
+    if (!setting.note.isEmpty())
+        std::fprintf(stderr, "rovan-clipboard: %s\n", qPrintable(setting.note));
+    if (!setting.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", setting.platform);
 }
 
 } // namespace rovan

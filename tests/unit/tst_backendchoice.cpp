@@ -14,6 +14,8 @@ private slots:
     void choice_data();
     void choice();
     void lineNamesBackendAndReason();
+    void qtPlatformFollowsTheBackend_data();
+    void qtPlatformFollowsTheBackend();
 };
 
 void TestBackendChoice::choice_data()
@@ -99,6 +101,56 @@ void TestBackendChoice::lineNamesBackendAndReason()
     QCOMPARE(backendLine({Backend::Wayland, "why"}), QByteArray("backend wayland: why"));
     QCOMPARE(backendLine({Backend::X11, "DISPLAY=:0"}), QByteArray("backend x11: DISPLAY=:0"));
     QCOMPARE(backendLine({Backend::None, "nothing"}), QByteArray("backend none: nothing"));
+}
+
+void TestBackendChoice::qtPlatformFollowsTheBackend_data()
+{
+    QTest::addColumn<Backend>("backend");
+    QTest::addColumn<QByteArray>("userPlatform");
+    QTest::addColumn<bool>("displaySet");
+    QTest::addColumn<QByteArray>("platform"); // empty: QT_QPA_PLATFORM is left as it is
+    QTest::addColumn<bool>("noted");
+
+    QTest::newRow("wlroots with XWayland") << Backend::Wayland << QByteArray() << true << QByteArray("wayland;xcb")
+                                           << false;
+    QTest::newRow("wlroots without XWayland") << Backend::Wayland << QByteArray() << false
+                                              << QByteArray("wayland") << false;
+    QTest::newRow("Wayland, the user's xcb") << Backend::Wayland << QByteArray("xcb") << true << QByteArray()
+                                             << false;
+    // GNOME: the clipboard is served through XWayland, so the windows must be there too.
+    QTest::newRow("GNOME, nothing set") << Backend::X11 << QByteArray() << true << QByteArray("xcb") << false;
+    QTest::newRow("GNOME, the user's wayland") << Backend::X11 << QByteArray("wayland") << true << QByteArray("xcb")
+                                               << true;
+    QTest::newRow("GNOME, the user's wayland first") << Backend::X11 << QByteArray("wayland;xcb") << true
+                                                     << QByteArray("xcb") << true;
+    QTest::newRow("GNOME, the user's wayland-egl") << Backend::X11 << QByteArray("wayland-egl") << true
+                                                   << QByteArray("xcb") << true;
+    QTest::newRow("X11, the user's xcb with arguments") << Backend::X11 << QByteArray("xcb:nograb") << true
+                                                        << QByteArray() << false;
+    QTest::newRow("X11, the user's xcb first") << Backend::X11 << QByteArray("xcb;wayland") << true << QByteArray()
+                                               << false;
+    // A platform without a display is a deliberate choice (tests, remote use).
+    QTest::newRow("X11, the user's offscreen") << Backend::X11 << QByteArray("offscreen") << true << QByteArray()
+                                               << false;
+    QTest::newRow("no backend") << Backend::None << QByteArray() << false << QByteArray() << false;
+    QTest::newRow("no backend, the user's wayland") << Backend::None << QByteArray("wayland") << false
+                                                    << QByteArray() << false;
+}
+
+void TestBackendChoice::qtPlatformFollowsTheBackend()
+{
+    QFETCH(Backend, backend);
+    QFETCH(QByteArray, userPlatform);
+    QFETCH(bool, displaySet);
+    QFETCH(QByteArray, platform);
+    QFETCH(bool, noted);
+    const QtPlatformSetting setting = qtPlatformFor({backend, QStringLiteral("why")}, userPlatform, displaySet);
+    QCOMPARE(setting.platform, platform);
+    QCOMPARE(!setting.note.isEmpty(), noted);
+    if (noted) {
+        QVERIFY2(setting.note.contains(QString::fromLatin1(userPlatform)), qPrintable(setting.note));
+        QVERIFY(!setting.note.contains(QLatin1Char('\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBackendChoice)
