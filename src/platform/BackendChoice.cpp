@@ -3,6 +3,9 @@
 #if ROVAN_WAYLAND
 #include "wayland/WaylandGlobals.h"
 #endif
+#if ROVAN_X11
+#include "x11/XcbConnection.h"
+#endif
 
 #include <cstdio>
 
@@ -153,6 +156,55 @@ void preferQtPlatform(const BackendChoice &choice)
         std::fprintf(stderr, "rovan-clipboard: %s\n", qPrintable(setting.note));
     if (!setting.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", setting.platform);
+}
+
+QString unreachableDisplay(const QByteArray &qtPlatforms, const BackendEnvironment &environment,
+                           const std::function<bool(const QByteArray &plugin)> &reachable)
+{
+    QStringList unreachable;
+    for (const QByteArray &plugin : platformPlugins(qtPlatforms)) {
+        const bool x11 = plugin == "xcb";
+        if (!x11 && !isWaylandPlugin(plugin))
+            return {}; // needs no display (offscreen, a frame buffer): it starts
+        const QString &display = x11 ? environment.display : environment.waylandDisplay;
+        const char *variable = x11 ? "DISPLAY" : "WAYLAND_DISPLAY";
+        if (!display.isEmpty() && reachable(x11 ? "xcb" : "wayland"))
+            return {};
+        const QString line = display.isEmpty()
+                                 ? QStringLiteral("Qt's %1 platform needs %2, which is not set")
+                                       .arg(QString::fromLatin1(plugin), QLatin1String(variable))
+                                 : QStringLiteral("cannot reach the %1 display %2=%3")
+                                       .arg(x11 ? QStringLiteral("X") : QStringLiteral("Wayland"),
+                                            QLatin1String(variable), display);
+        if (!unreachable.contains(line))
+            unreachable.append(line);
+    }
+    return unreachable.join(QStringLiteral("; "));
+}
+
+QString sessionDisplayProblem(const BackendChoice &choice)
+{
+    const BackendEnvironment environment{qEnvironmentVariable("WAYLAND_DISPLAY"),
+                                         qEnvironmentVariable("DISPLAY"),
+                                         qEnvironmentVariable("XDG_SESSION_TYPE"), QString()};
+    return unreachableDisplay(qgetenv("QT_QPA_PLATFORM"), environment, [&](const QByteArray &plugin) {
+        if (plugin == "wayland") {
+            // The choice of the Wayland backend has just spoken to the compositor.
+            if (choice.backend == Backend::Wayland)
+                return true;
+#if ROVAN_WAYLAND
+            return waylandGlobals(kProbeMs).has_value();
+#else
+            return true; // not asked: Qt tells for itself
+#endif
+        }
+#if ROVAN_X11
+        XcbConnection connection;
+        return connection.open();
+#else
+        return true;
+#endif
+    });
 }
 
 } // namespace rovan

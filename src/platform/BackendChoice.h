@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace rovan {
@@ -74,5 +75,16 @@ QtPlatformSetting qtPlatformFor(const BackendChoice &choice, const QByteArray &u
 // Applies qtPlatformFor to this process, telling the note on stderr. Call
 // before the QGuiApplication exists.
 void preferQtPlatform(const BackendChoice &choice);
+
+// The display Qt cannot start on: for the platforms qtPlatforms lists (in
+// QT_QPA_PLATFORM's form), one line naming each display none of them can
+// reach; empty when one can, or when the list is empty (Qt's own default).
+// reachable tells whether the display of "xcb" or "wayland" answers.
+QString unreachableDisplay(const QByteArray &qtPlatforms, const BackendEnvironment &environment,
+                           const std::function<bool(const QByteArray &plugin)> &reachable);
+
+// unreachableDisplay for this process, after preferQtPlatform, asking the
+// displays themselves (bounded). Qt would end in an abort instead.
+QString sessionDisplayProblem(const BackendChoice &choice);
 
 } // namespace rovan

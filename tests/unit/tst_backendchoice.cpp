@@ -16,6 +16,8 @@ private slots:
     void lineNamesBackendAndReason();
     void qtPlatformFollowsTheBackend_data();
     void qtPlatformFollowsTheBackend();
+    void unreachableDisplayIsNamed_data();
+    void unreachableDisplayIsNamed();
 };
 
 void TestBackendChoice::choice_data()
@@ -151,6 +153,50 @@ void TestBackendChoice::qtPlatformFollowsTheBackend()
         QVERIFY2(setting.note.contains(QString::fromLatin1(userPlatform)), qPrintable(setting.note));
         QVERIFY(!setting.note.contains(QLatin1Char('\n')));
     }
+}
+
+void TestBackendChoice::unreachableDisplayIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("qtPlatforms");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QStringList>("answering"); // the plugins whose display answers
+    QTest::addColumn<QString>("problem");
+
+    const QString noX = QStringLiteral("cannot reach the X display DISPLAY=:1999");
+    const QString noWayland = QStringLiteral("cannot reach the Wayland display WAYLAND_DISPLAY=wayland-9");
+    QTest::newRow("X server answers") << QByteArray("xcb") << ":0"
+                                      << "" << QStringList{"xcb"} << "";
+    QTest::newRow("no X server") << QByteArray("xcb") << ":1999"
+                                 << "" << QStringList{} << noX;
+    QTest::newRow("xcb without DISPLAY") << QByteArray("xcb") << ""
+                                         << "wayland-0" << QStringList{"xcb", "wayland"}
+                                         << "Qt's xcb platform needs DISPLAY, which is not set";
+    QTest::newRow("Wayland, X fallback answers") << QByteArray("wayland;xcb") << ":0"
+                                                 << "wayland-9" << QStringList{"xcb"} << "";
+    QTest::newRow("neither answers") << QByteArray("wayland;xcb") << ":1999"
+                                     << "wayland-9" << QStringList{} << noWayland + "; " + noX;
+    QTest::newRow("wayland-egl, no compositor") << QByteArray("wayland-egl") << ""
+                                                << "wayland-9" << QStringList{} << noWayland;
+    QTest::newRow("offscreen needs no display") << QByteArray("offscreen") << ""
+                                                << "" << QStringList{} << "";
+    QTest::newRow("Qt's own default") << QByteArray() << ":1999"
+                                      << "" << QStringList{} << "";
+}
+
+void TestBackendChoice::unreachableDisplayIsNamed()
+{
+    QFETCH(QByteArray, qtPlatforms);
+    QFETCH(QString, display);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QStringList, answering);
+    QFETCH(QString, problem);
+    const BackendEnvironment environment{waylandDisplay, display, QString(), QString()};
+    QCOMPARE(unreachableDisplay(qtPlatforms, environment,
+                                [&](const QByteArray &plugin) {
+                                    return answering.contains(QString::fromLatin1(plugin));
+                                }),
+             problem);
 }
 
 QTEST_GUILESS_MAIN(TestBackendChoice)
