@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the program or the target did not start\n");
         return 1;
     }
-    const std::optional<QRect> main = windowContent(QStringLiteral("rovan-clipboard"));
+    const std::optional<QRect> main = windowContent(QStringLiteral("io.github.rovan.Clipboard"));
     const std::optional<QRect> targetArea = windowContent(QStringLiteral("pastetarget"));
     if (!main || !targetArea)
         return 1;

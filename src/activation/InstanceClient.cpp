@@ -113,7 +113,17 @@ HandOver handOverRequest(const QString &socketPath, InstanceRequest request, int
         else if (n == 0 || (errno != EINTR && errno != EAGAIN))
             return HandOver::NotTaken;
     }
-    return answer == taken ? HandOver::Taken : HandOver::NotTaken;
+    if (answer != taken)
+        return HandOver::NotTaken;
+    // The go-ahead: the running copy carries the request out once it reads
+    // it. A copy that has given up on us makes the send fail.
+    const qsizetype goAhead = sizeof kGoAheadLine - 1;
+    for (;;) {
+        const ssize_t n = ::send(socket.get(), kGoAheadLine, size_t(goAhead), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n == goAhead ? HandOver::Taken : HandOver::NotTaken;
+    }
 }
 
 } // namespace rovan

@@ -62,7 +62,8 @@ Probe probe(const sockaddr_un &address)
 }
 } // namespace
 
-// One connected peer: what it sent so far, and how long it may still take.
+// One connected peer: what it sent so far, the request it was answered for,
+// and how long it may still take.
 class InstanceServer::Peer : public QObject
 {
 public:
@@ -85,6 +86,7 @@ public:
     QSocketNotifier notifier;
     QTimer deadline{this};
     QByteArray line;
+    std::optional<InstanceRequest> request;
 };
 
 InstanceServer::InstanceServer(QObject *parent) : QObject(parent), peerUid(credentialsOf) {}
@@ -167,6 +169,11 @@ void InstanceServer::start()
 void InstanceServer::acceptPeers()
 {
     for (;;) {
+        if (m_peers.size() >= kMaxPeers) {
+            // The rest wait in the queue; drop() takes them up again.
+            m_notifier->setEnabled(false);
+            return;
+        }
         const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
@@ -174,20 +181,20 @@ void InstanceServer::acceptPeers()
             return; // none left (or the system is out of descriptors for now)
         }
         const std::optional<uid_t> uid = peerUid ? peerUid(fd) : std::nullopt;
-        if (!uid || *uid != ::geteuid() || m_peers.size() >= kMaxPeers) {
+        if (!uid || *uid != ::geteuid()) {
             ::close(fd);
             continue;
         }
         auto *peer = new Peer(fd, this);
         m_peers.append(peer);
         connect(&peer->notifier, &QSocketNotifier::activated, this, [this, peer] { readFrom(peer); });
-        connect(&peer->deadline, &QTimer::timeout, this, [this, peer] { drop(peer); });
+        connect(&peer->deadline, &QTimer::timeout, this, [this, peer] { deadlinePassed(peer); });
     }
 }
 
 void InstanceServer::readFrom(Peer *peer)
 {
-    for (;;) {
+    while (m_peers.contains(peer)) {
         char chunk[kMaxRequestLineBytes];
         const ssize_t room = kMaxRequestLineBytes - peer->line.size();
         const ssize_t got = ::recv(peer->fd, chunk, size_t(room), 0);
@@ -200,20 +207,60 @@ void InstanceServer::readFrom(Peer *peer)
             return;
         }
         peer->line.append(chunk, got);
-        const qsizetype end = peer->line.indexOf('\n');
-        if (end < 0 && peer->line.size() < kMaxRequestLineBytes)
-            continue;
-        const std::optional<InstanceRequest> request =
-            end < 0 ? std::nullopt : requestOfLine(peer->line.left(end));
-        if (request) {
-            // The answer fits any socket buffer; a peer that went away misses it.
-            ::send(peer->fd, kRequestTakenLine, sizeof kRequestTakenLine - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        }
-        drop(peer);
-        if (request)
-            emit requested(*request);
-        return;
+        takeLines(peer);
     }
+}
+
+void InstanceServer::takeLines(Peer *peer)
+{
+    while (m_peers.contains(peer)) {
+        const qsizetype end = peer->line.indexOf('\n');
+        if (end < 0) {
+            if (peer->line.size() >= kMaxRequestLineBytes)
+                drop(peer);
+            return;
+        }
+        const QByteArray line = peer->line.left(end + 1);
+        peer->line.remove(0, end + 1);
+        if (!peer->request) {
+            // The request: answered, and then the go-ahead awaited.
+            peer->request = requestOfLine(line.chopped(1));
+            if (!peer->request || !answer(peer))
+                drop(peer);
+            continue;
+        }
+        const InstanceRequest request = *peer->request;
+        const bool goAhead = line == kGoAheadLine;
+        drop(peer);
+        if (goAhead)
+            emit requested(request);
+    }
+}
+
+bool InstanceServer::answer(Peer *peer)
+{
+    // The answer fits any socket buffer; a peer that went away misses it.
+    const ssize_t length = sizeof kRequestTakenLine - 1;
+    if (::send(peer->fd, kRequestTakenLine, size_t(length), MSG_NOSIGNAL | MSG_DONTWAIT) != length)
+        return false;
+    // The go-ahead gets a bound of its own.
+    peer->deadline.start(kReadBoundMs);
+    return true;
+}
+
+void InstanceServer::deadlinePassed(Peer *peer)
+{
+    // What came before the deadline still counts: the program may have been
+    // held up (stopped, or busy) while the peer's line or go-ahead waited. An
+    // answered peer can send nothing more from here on (its send fails), so
+    // a go-ahead it sent is either read now or known to it as not taken.
+    const bool answered = peer->request.has_value();
+    if (answered)
+        ::shutdown(peer->fd, SHUT_RD);
+    readFrom(peer);
+    // Answered just now: the go-ahead has its own bound.
+    if (m_peers.contains(peer) && peer->request.has_value() == answered)
+        drop(peer);
 }
 
 void InstanceServer::drop(Peer *peer)
@@ -223,6 +270,9 @@ void InstanceServer::drop(Peer *peer)
     peer->close();
     // Not here: this may run inside the peer's own notifier or timer.
     peer->deleteLater();
+    // Peers left waiting in the queue while every place was taken.
+    if (m_notifier && !m_notifier->isEnabled())
+        m_notifier->setEnabled(true);
 }
 
 } // namespace rovan

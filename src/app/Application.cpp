@@ -309,9 +309,14 @@ static void wireOptions(OptionsController &options, MainControls &controls, Tray
 
 int runApplication(int argc, char **argv, const StartupOptions &startup, const StartupHooks &hooks)
 {
-    // Chosen before Qt starts: on Wayland its window system follows.
+    // Chosen before Qt starts: its window system follows.
     const BackendChoice backend = chooseSessionBackend();
     preferQtPlatform(backend);
+    // Qt would end in an abort on a display it cannot reach.
+    if (const QString problem = sessionDisplayProblem(backend); !problem.isEmpty()) {
+        std::fprintf(stderr, "rovan-clipboard: %s\n", qPrintable(problem));
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovan-clipboard"));
     installProgramIcon();

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "settings/Startup.h"
+
 #include <QIcon>
 
 namespace rovan {
 
-// The icon's name in icon themes, and the desktop entry's (without ".desktop").
-inline constexpr auto kProgramIconName = "rovan-clipboard";
+// The application id: the icon's name in icon themes, and the desktop
+// entry's (without ".desktop"). On Wayland it is the windows' app id, by
+// which the compositor finds the entry and the icon, and the program tells
+// its own windows among others.
+inline constexpr auto kProgramIconName = kApplicationId;
 
 // The program's icon, for its windows and the tray: the icon theme's
-// "rovan-clipboard" when one is installed (a theme may draw its own),
+// icon of that name when one is installed (a theme may draw its own),
 // otherwise the pictures built into the program, so that a copy run from the
 // build or a portable folder has it too.
 QIcon programIcon();

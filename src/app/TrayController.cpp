@@ -22,6 +22,9 @@ namespace {
 constexpr auto kTrayTip = "Clipboard";
 constexpr auto kNoTrayMessage =
     "No system tray is running on this desktop, so the window is minimized to the task bar instead.";
+// How often a tray host is looked for while none runs: one round trip to the
+// display (who owns the tray's manager selection) a second.
+constexpr int kTrayHostPollMs = 1000;
 
 } // namespace
 
@@ -30,6 +33,8 @@ TrayController::TrayController(EditWindow &edit, Platform &platform, CapturePoll
     : m_edit(edit), m_platform(platform), m_poller(poller), m_activation(activation)
 {
     m_edit.installEventFilter(this);
+    m_hostWatch.setInterval(kTrayHostPollMs);
+    connect(&m_hostWatch, &QTimer::timeout, this, &TrayController::lookForTrayHost);
 }
 
 TrayController::~TrayController()
@@ -51,6 +56,7 @@ void TrayController::setTrayMode(bool on)
 {
     m_wanted = on;
     if (!on) {
+        m_hostWatch.stop();
         if (m_icon)
             m_icon->hide();
         m_platform.windows->setSkipTaskbar(m_edit.winId(), false);
@@ -68,8 +74,10 @@ void TrayController::setTrayMode(bool on)
         }
         if (StateReport::enabled())
             StateReport::line("tray unavailable");
+        m_hostWatch.start();
         return;
     }
+    m_hostWatch.stop();
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(programIcon(), this);
         m_icon->setToolTip(QLatin1String(kTrayTip));
@@ -93,6 +101,17 @@ void TrayController::setTrayMode(bool on)
     m_platform.windows->setSkipTaskbar(m_edit.winId(), m_edit.isMinimized());
     if (StateReport::enabled())
         StateReport::line("tray on");
+}
+
+void TrayController::lookForTrayHost()
+{
+    if (!m_wanted) {
+        m_hostWatch.stop();
+        return;
+    }
+    // A tray host has come: the icon goes into it and tray mode starts.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        setTrayMode(true);
 }
 
 void TrayController::clicked(int reason)

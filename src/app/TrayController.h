@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 
@@ -18,6 +19,9 @@ struct Platform;
 // brings the main window up (or minimizes it when it was in front), a right
 // click offers "Close" and "Cancel". In tray mode a minimized window leaves
 // the task bar, and the close box minimizes instead of ending the program.
+// Chosen while no tray host runs (a panel that starts after the program, as
+// at login), the option acts as the task bar until a host comes; then the
+// icon appears.
 class TrayController : public QObject
 {
     Q_OBJECT
@@ -39,6 +43,7 @@ private:
     void clicked(int reason);
     void showMenu();
     bool trayModeActive() const;
+    void lookForTrayHost();
 
     EditWindow &m_edit;
     Platform &m_platform;
@@ -49,6 +54,8 @@ private:
     bool m_wanted = false;
     bool m_told = false;
     bool m_menuOnRelease = false;
+    // Asks again, while the icon is wanted and no tray host runs, whether one does.
+    QTimer m_hostWatch;
 };
 
 } // namespace rovan

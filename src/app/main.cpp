@@ -43,7 +43,9 @@ int handOver(rovan::InstanceRequest request)
     case rovan::HandOver::NotTaken:
         break;
     }
-    std::fprintf(stderr, "rovan-clipboard: the running copy did not answer on %s\n", qPrintable(place.path));
+    std::fprintf(stderr,
+                 "rovan-clipboard: the running copy did not answer on %s within %d s; nothing was done\n",
+                 qPrintable(place.path), rovan::kHandOverBoundMs / 1000);
     return 1;
 }
 

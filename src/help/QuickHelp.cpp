@@ -1,5 +1,7 @@
 #include "QuickHelp.h"
 
+#include "mainwindow/NamedControl.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,13 +27,15 @@ void QuickHelp::addWindow(const QString &windowName, HelpWindow kind, Routine ro
 
 void QuickHelp::display(QWidget *window, const HelpText &help)
 {
+    // The labels' names say what they are ("Help title"); what they show is
+    // their description, so a screen reader hears it and each change.
     if (auto *title = window->findChild<QLabel *>(QStringLiteral("HelpLabel(0)")))
-        title->setText(help.title);
+        showDescribedText(title, help.title);
     auto *text = window->findChild<QLabel *>(QStringLiteral("HelpLabel(1)"));
     if (!text)
         text = window->findChild<QLabel *>(QStringLiteral("HelpLabel"));
     if (text)
-        text->setText(help.text);
+        showDescribedText(text, help.text);
 }
 
 std::pair<QString, int> helpKeyOf(QWidget *control, HelpWindow kind)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace rovan {
@@ -56,9 +57,34 @@ QByteArray backendLine(const BackendChoice &choice);
 // compositor (bounded) for its globals. Needs no QGuiApplication.
 BackendChoice chooseSessionBackend();
 
-// When Wayland is chosen, has Qt's window system follow (its Wayland
-// platform plugin, falling back to XWayland where that plugin is missing),
-// unless the user set QT_QPA_PLATFORM. Call before the QGuiApplication exists.
+// How Qt's window system is set for a backend.
+struct QtPlatformSetting {
+    QByteArray platform; // the value for QT_QPA_PLATFORM; empty: left as it is
+    QString note;        // one line when the user's own setting gives way
+};
+
+// Wayland: Qt's Wayland plugin (falling back to XWayland where that plugin
+// is missing), unless the user set QT_QPA_PLATFORM. X11 (also through
+// XWayland, as on GNOME): Qt's xcb plugin, for the window services work on
+// the X display only. A user's setting stays unless it names a Wayland
+// plugin first: Qt would put the windows on the compositor, out of reach of
+// the X11 services, and nothing would be captured. userPlatform is
+// QT_QPA_PLATFORM as set; displaySet whether DISPLAY is.
+QtPlatformSetting qtPlatformFor(const BackendChoice &choice, const QByteArray &userPlatform, bool displaySet);
+
+// Applies qtPlatformFor to this process, telling the note on stderr. Call
+// before the QGuiApplication exists.
 void preferQtPlatform(const BackendChoice &choice);
+
+// The display Qt cannot start on: for the platforms qtPlatforms lists (in
+// QT_QPA_PLATFORM's form), one line naming each display none of them can
+// reach; empty when one can, or when the list is empty (Qt's own default).
+// reachable tells whether the display of "xcb" or "wayland" answers.
+QString unreachableDisplay(const QByteArray &qtPlatforms, const BackendEnvironment &environment,
+                           const std::function<bool(const QByteArray &plugin)> &reachable);
+
+// unreachableDisplay for this process, after preferQtPlatform, asking the
+// displays themselves (bounded). Qt would end in an abort instead.
+QString sessionDisplayProblem(const BackendChoice &choice);
 
 } // namespace rovan

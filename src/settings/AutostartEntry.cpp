@@ -28,8 +28,12 @@ QString autostartFolderIn(const QString &configFolder)
     return configFolder + QLatin1String("/autostart/");
 }
 
-// The system's autostart folders, most important first.
-QStringList systemEntryPaths()
+// The entry's names: the current one, and the one entries written by
+// earlier versions have. The session starts every entry of either name.
+const char *const kEntryNames[] = {kDesktopEntryFileName, kOldDesktopEntryFileName};
+
+// The system's autostart entries of a name, most important folder first.
+QStringList systemEntryPaths(const char *name)
 {
     QStringList folders = qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     folders.removeIf([](const QString &folder) { return !QDir::isAbsolutePath(folder); });
@@ -37,7 +41,7 @@ QStringList systemEntryPaths()
         folders = {QStringLiteral("/etc/xdg")};
     QStringList paths;
     for (const QString &folder : std::as_const(folders))
-        paths.append(autostartFolderIn(folder) + QLatin1String(kDesktopEntryFileName));
+        paths.append(autostartFolderIn(folder) + QLatin1String(name));
     return paths;
 }
 
@@ -77,10 +81,10 @@ NameHolder holderOf(const QString &path)
     return S_ISREG(status.st_mode) ? NameHolder::RegularFile : NameHolder::Other;
 }
 
-// The first entry of the system's folders: whether the session starts it.
-bool systemEntryStarts()
+// The first entry of a name in the system's folders: whether the session starts it.
+bool systemEntryStarts(const char *name)
 {
-    for (const QString &path : systemEntryPaths()) {
+    for (const QString &path : systemEntryPaths(name)) {
         if (QFileInfo(path).isFile())
             return !skipsStart(readOutsideFile(path, kEntryReadLimit));
     }
@@ -99,20 +103,41 @@ AutostartEntry::AutostartEntry(QString executable) : m_executable(std::move(exec
 
 QString AutostartEntry::path() const
 {
+    return userEntryPath(kDesktopEntryFileName);
+}
+
+QString AutostartEntry::userEntryPath(const char *name)
+{
     const QString config = userConfigFolder();
-    return config.isEmpty() ? QString() : autostartFolderIn(config) + QLatin1String(kDesktopEntryFileName);
+    return config.isEmpty() ? QString() : autostartFolderIn(config) + QLatin1String(name);
 }
 
 AutostartEntry::State AutostartEntry::state() const
 {
-    const QString userEntry = path();
-    switch (userEntry.isEmpty() ? NameHolder::Nothing : holderOf(userEntry)) {
-    case NameHolder::Other: return State::Unmanaged;
-    case NameHolder::RegularFile:
-        return skipsStart(readOutsideFile(userEntry, kEntryReadLimit)) ? State::Off : State::On;
-    case NameHolder::Nothing: break;
+    // Per name, the user's entry overrides the system's; the program starts
+    // when an entry of either name does.
+    bool starts = false;
+    for (const char *name : kEntryNames) {
+        const QString userEntry = userEntryPath(name);
+        switch (userEntry.isEmpty() ? NameHolder::Nothing : holderOf(userEntry)) {
+        case NameHolder::Other: return State::Unmanaged;
+        case NameHolder::RegularFile:
+            starts = starts || !skipsStart(readOutsideFile(userEntry, kEntryReadLimit));
+            break;
+        case NameHolder::Nothing: starts = starts || systemEntryStarts(name); break;
+        }
     }
-    return systemEntryStarts() ? State::On : State::Off;
+    return starts ? State::On : State::Off;
+}
+
+QString AutostartEntry::unmanagedEntry() const
+{
+    for (const char *name : kEntryNames) {
+        const QString userEntry = userEntryPath(name);
+        if (!userEntry.isEmpty() && holderOf(userEntry) == NameHolder::Other)
+            return userEntry;
+    }
+    return {};
 }
 
 std::optional<QString> AutostartEntry::execValue(const QString &executable)
@@ -139,21 +164,28 @@ std::optional<QString> AutostartEntry::execValue(const QString &executable)
 bool AutostartEntry::setEnabled(bool enabled)
 {
     m_error.clear();
-    const QString userEntry = path();
-    if (userEntry.isEmpty()) {
+    if (path().isEmpty()) {
         m_error = QStringLiteral("No configuration folder was found for the start-up entry.");
         return false;
     }
-    if (holderOf(userEntry) == NameHolder::Other) {
+    if (const QString blocked = unmanagedEntry(); !blocked.isEmpty()) {
         m_error = QStringLiteral("%1 is a link or another special file, not an entry of this program; "
                                  "it was left as it is.")
-                      .arg(userEntry);
+                      .arg(blocked);
         return false;
     }
-    if (enabled)
+    // The entry goes under the current name; one under the old name (an
+    // earlier version's) is taken away, so the program starts once.
+    return settleEntry(kDesktopEntryFileName, enabled) && settleEntry(kOldDesktopEntryFileName, false);
+}
+
+bool AutostartEntry::settleEntry(const char *name, bool starts)
+{
+    const QString userEntry = userEntryPath(name);
+    if (starts)
         return writeEntry(userEntry, false);
     // An entry of the system still starts the program unless the user's own hides it.
-    return systemEntryStarts() ? writeEntry(userEntry, true) : removeEntry(userEntry);
+    return systemEntryStarts(name) ? writeEntry(userEntry, true) : removeEntry(userEntry);
 }
 
 bool AutostartEntry::writeEntry(const QString &path, bool hidden)
@@ -162,7 +194,7 @@ bool AutostartEntry::writeEntry(const QString &path, bool hidden)
                          "Type=Application\n"
                          "Name=Rovan Clipboard\n"
                          "Comment=Keeps every clip you copy, from the start of the session\n"
-                         "Icon=rovan-clipboard\n"
+                         "Icon=" + QByteArray(kApplicationId) + "\n"
                          "Terminal=false\n";
     if (hidden) {
         // A hidden entry counts as deleted: what it would start does not matter.

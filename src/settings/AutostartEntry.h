@@ -8,7 +8,8 @@ namespace rovan {
 
 // "Start with the desktop": a desktop entry in the user's autostart folder
 // ($XDG_CONFIG_HOME/autostart), named as the application menu's entry, that
-// the session runs at login. The entry names the executable it was written
+// the session runs at login. An entry under the name earlier versions gave
+// it still counts, and is replaced by the first change. The entry names the executable it was written
 // for, so a portable copy starts from its own folder and keeps its own data.
 class AutostartEntry
 {
@@ -30,6 +31,9 @@ public:
     // ($XDG_CONFIG_DIRS/autostart) does.
     State state() const;
     bool isEnabled() const { return state() == State::On; }
+    // The user's entry (of either name) that is not a regular file; empty
+    // when there is none.
+    QString unmanagedEntry() const;
 
     // Writes the user's entry or takes it away (an entry of the system is
     // overridden by a user's entry that hides it). False when that cannot be
@@ -43,6 +47,8 @@ public:
     static std::optional<QString> execValue(const QString &executable);
 
 private:
+    static QString userEntryPath(const char *name);
+    bool settleEntry(const char *name, bool starts);
     bool writeEntry(const QString &path, bool hidden);
     bool removeEntry(const QString &path);
 

@@ -307,7 +307,7 @@ QWidget *SettingsForm::buildRightSide()
             // A file name is text, never markup.
             autostart->setToolTip(
                 QStringLiteral("<p>%1 is not a file this program wrote: it is left alone.</p>")
-                    .arg(entry.path().toHtmlEscaped()));
+                    .arg(entry.unmanagedEntry().toHtmlEscaped()));
     }
     connect(autostart, &QCheckBox::clicked, this, [this, autostart](bool on) {
         m_holdFocus->setFocus();

@@ -44,8 +44,12 @@ static bool isWritableFolder(const QString &path)
 // place for the user's clips.
 static bool isInstalledCopy(const QString &executableFolder)
 {
-    const QString entry = QStringLiteral("../share/applications/") + QLatin1String(kDesktopEntryFileName);
-    return QFileInfo::exists(QDir(executableFolder).filePath(entry));
+    for (const char *name : {kDesktopEntryFileName, kOldDesktopEntryFileName}) {
+        const QString entry = QStringLiteral("../share/applications/") + QLatin1String(name);
+        if (QFileInfo::exists(QDir(executableFolder).filePath(entry)))
+            return true;
+    }
+    return false;
 }
 
 ProgramFolder programFolderFor(const QString &executableFolder)

@@ -39,7 +39,13 @@ struct AppContext {
 QString osCodeFor(const OsVersion &version);
 
 // The program's entry in the desktop's application menu, installed with it.
-inline constexpr auto kDesktopEntryFileName = "rovan-clipboard.desktop";
+// Its name is the application id, the reverse of a domain name as AppStream
+// asks, like the icon's and the metadata's.
+inline constexpr auto kApplicationId = "io.github.rovan.Clipboard";
+inline constexpr auto kDesktopEntryFileName = "io.github.rovan.Clipboard.desktop";
+// The name the entry had before it was named after the application id:
+// autostart entries written then still count.
+inline constexpr auto kOldDesktopEntryFileName = "rovan-clipboard.desktop";
 
 // The program folder: the executable's folder when it is writable (a portable
 // folder); otherwise, and for an installed copy (one with its desktop entry

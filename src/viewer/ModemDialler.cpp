@@ -2,11 +2,6 @@
 
 namespace rovan {
 
-namespace {
-// The reply is scanned for "OK" as it grows; only its end need be kept.
-constexpr qsizetype kReplyKept = 256;
-} // namespace
-
 ModemDialler::ModemDialler(SerialPorts &ports, int answerWaitMs, QObject *parent)
     : QObject(parent), m_ports(ports)
 {
@@ -79,8 +74,7 @@ void ModemDialler::replyArrived()
     const QByteArray received = m_line->takeReceived();
     if (!m_searching)
         return; // a dialling modem's replies are not needed
-    m_reply = (m_reply + received).right(kReplyKept);
-    if (!m_reply.contains("OK"))
+    if (!m_reply.take(received))
         return;
     m_answerWait.stop();
     m_searching = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModemReply.h"
 #include "platform/SerialPorts.h"
 
 #include <QObject>
@@ -12,9 +13,9 @@ namespace rovan {
 
 // The conversation with a modem. Finding it: each candidate device in turn
 // is opened and sent "ATZ" CR; what it said so far is dropped; then "AT" CR
-// LF, and the first device whose reply holds "OK" within the answer wait
-// dials the first part ("ATDT" part ";" CR; the semicolon keeps the modem in
-// command mode for the parts that follow) and stays open. A device that
+// LF, and the first device that answers with a line reading "OK" within the
+// answer wait dials the first part ("ATDT" part ";" CR; the semicolon keeps
+// the modem in command mode for the parts that follow) and stays open. A device that
 // cannot be opened, says something else, says nothing or fails on the way is
 // closed and the next one tried. Every step runs from the event loop.
 class ModemDialler : public QObject
@@ -58,7 +59,7 @@ private:
     QStringList m_devices;
     qsizetype m_next = 0;
     QString m_firstPart;
-    QByteArray m_reply;
+    ModemReply m_reply;
     QString m_modemDevice;
     std::unique_ptr<SerialLine> m_line;
     // Counts opened lines: a failure reported for a line already given up is ignored.

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -32,6 +31,48 @@ QPoint slotPoint(int columnLeft, int slot)
 }
 const QPoint kClipboardHeader(px(36 + 1284), px(36 + 168));
 constexpr int kGroupColumnLeft = 5472;
+
+// Settings with "Minimize to the System Tray" chosen (and the explanation of
+// On Top Mode seen, so that no question comes up).
+bool chooseTrayMode(const ProgramFolder &folder)
+{
+    SettingsRecord settings;
+    settings.minimizeToTray = 1;
+    settings.onTopExplained = 1;
+    return replaceFileContent(folder.file("ClipZet.ini"), settings.toBytes());
+}
+
+// A tray host: trayer's panel at the bottom left of the screen (the main
+// window stands at the top), stopped with the test.
+class TrayHost
+{
+public:
+    ~TrayHost() { stop(); }
+    // Starts the host and waits for its panel.
+    bool start()
+    {
+        m_process.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"),
+                                                  QStringLiteral("--align"), QStringLiteral("left"),
+                                                  QStringLiteral("--height"), QStringLiteral("24")});
+        return m_process.waitForStarted(5000) &&
+               waitUntil([&] { return !(m_panel = findWindows("^panel$", m_process.processId())).isEmpty(); }, 8000);
+    }
+    bool stop()
+    {
+        m_process.terminate();
+        return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(3000);
+    }
+    // Clicks the first icon of the panel.
+    void clickIcon(int button) const
+    {
+        run("xdotool", {"mousemove", "--window", QString::number(m_panel.first()), "12", "12"});
+        run("xdotool", {"click", QString::number(button)});
+    }
+
+private:
+    QProcess m_process;
+    QList<quint64> m_panel;
+};
 
 void putTextClip(const QString &dataFile, const QString &descriptionFile, const QByteArray &text)
 {
@@ -164,10 +205,7 @@ private slots:
     void trayIconTogglesTheWindowAndCloses()
     {
         ProgramFolder folder;
-        SettingsRecord settings;
-        settings.minimizeToTray = 1;
-        settings.onTopExplained = 1;
-        QVERIFY(replaceFileContent(folder.file("ClipZet.ini"), settings.toBytes()));
+        QVERIFY(chooseTrayMode(folder));
         {
             // No tray host: the task bar stays in use, and the user is told.
             RunningProgram alone(folder);
@@ -177,32 +215,15 @@ private slots:
                      "no notice said the tray is missing");
         }
 
-        QProcess trayHost;
-        QList<quint64> panel;
-        const auto startTrayHost = [&] {
-            trayHost.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"),
-                                                      QStringLiteral("--align"), QStringLiteral("left"),
-                                                      QStringLiteral("--height"), QStringLiteral("24")});
-            return trayHost.waitForStarted(5000) &&
-                   waitUntil([&] { return !(panel = findWindows("^panel$", trayHost.processId())).isEmpty(); }, 8000);
-        };
-        const auto stopTrayHost = qScopeGuard([&] {
-            trayHost.terminate();
-            trayHost.waitForFinished(3000);
-        });
-        QVERIFY2(startTrayHost(), "the tray host (package trayer) did not come up");
+        TrayHost trayHost;
+        QVERIFY2(trayHost.start(), "the tray host (package trayer) did not come up");
         RunningProgram program(folder);
         const quint64 main = program.waitForWindow();
         QVERIFY2(main, "the main window did not appear");
         QVERIFY(!program.waitForLine("tray on", 0).isEmpty());
         const qint64 pid = program.process().processId();
         const auto shown = [&] { return findWindows(kMainTitlePattern, pid).contains(main); };
-        // The icon sits at the start of the panel, at the bottom of the screen
-        // (the main window stands at the top).
-        const auto clickIcon = [&](int button) {
-            run("xdotool", {"mousemove", "--window", QString::number(panel.first()), "12", "12"});
-            run("xdotool", {"click", QString::number(button)});
-        };
+        const auto clickIcon = [&](int button) { trayHost.clickIcon(button); };
 
         const auto outOfTaskBar = [&] {
             return run("xprop", {"-id", QString::number(main), "_NET_WM_STATE"}).contains("_NET_WM_STATE_SKIP_TASKBAR");
@@ -221,9 +242,8 @@ private slots:
         QVERIFY2(waitUntil([&] { return !shown() && outOfTaskBar(); }, 5000), "a second click did not minimize the window");
 
         // A tray host that goes and comes back gets the icon again.
-        trayHost.terminate();
-        QVERIFY(trayHost.waitForFinished(3000));
-        QVERIFY2(startTrayHost(), "the tray host did not come back");
+        QVERIFY(trayHost.stop());
+        QVERIFY2(trayHost.start(), "the tray host did not come back");
         mark = program.mark();
         // The icon docks a moment after the panel shows: clicked until it answers.
         QVERIFY2(waitUntil(
@@ -254,6 +274,30 @@ private slots:
                  qPrintable("no menu came up: " + program.lines().join('|')));
         run("xdotool", {"key", "Down", "Return"});
         QVERIFY2(program.process().waitForFinished(5000), "the menu's Close did not end the program");
+    }
+
+    // The tray host starts after the program (a panel that comes up after
+    // it at login): the icon appears then, and works.
+    void trayHostStartingLaterGetsTheIcon()
+    {
+        ProgramFolder folder;
+        QVERIFY(chooseTrayMode(folder));
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY2(main, "the main window did not appear");
+        QVERIFY(!program.waitForLine("tray unavailable", 0).isEmpty());
+        const int mark = program.mark();
+        TrayHost trayHost;
+        QVERIFY2(trayHost.start(), "the tray host (package trayer) did not come up");
+        QVERIFY2(!program.waitForLine("tray on", mark, 8000).isEmpty(), qPrintable(program.lines().join('|')));
+        // The icon docks a moment after: clicked until it answers.
+        QVERIFY2(waitUntil(
+                     [&] {
+                         trayHost.clickIcon(1);
+                         return !program.waitForLine("tray clicked", mark, 500).isEmpty();
+                     },
+                     8000),
+                 "the icon did not appear in the tray host");
     }
 
     void activationKeyBringsUpAndMinimizesTheWindow()

@@ -14,6 +14,39 @@
 
 using namespace e2e;
 
+namespace {
+
+// Runs the program until it ends by itself (bounded); its exit status, or
+// -1 when it crashed, aborted or had to be killed.
+int runToTheEnd(const ProgramFolder &folder, const QProcessEnvironment &environment, const QStringList &arguments,
+                QByteArray &out, QByteArray &error)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(folder.executable(), arguments);
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return -1;
+    }
+    out = process.readAllStandardOutput();
+    error = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// An X display number with no server: none of its sockets exists.
+QString absentDisplay()
+{
+    for (int number = 1999; number > 1900; --number) {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+    }
+    return {};
+}
+
+} // namespace
+
 class TestE2eStartup : public QObject
 {
     Q_OBJECT
@@ -97,17 +130,7 @@ private slots:
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QLatin1String(name));
         const auto start = [&](const QStringList &arguments, QByteArray &out, QByteArray &error) {
-            QProcess process;
-            process.setProcessEnvironment(environment);
-            process.start(folder.executable(), arguments);
-            if (!process.waitForFinished(5000)) {
-                process.kill();
-                process.waitForFinished(2000);
-                return -1;
-            }
-            out = process.readAllStandardOutput();
-            error = process.readAllStandardError();
-            return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            return runToTheEnd(folder, environment, arguments, out, error);
         };
         QByteArray out;
         QByteArray error;
@@ -126,6 +149,47 @@ private slots:
         QCOMPARE(start({QStringLiteral("--frobnicate")}, out, error), 2);
         QVERIFY2(error.startsWith("rovan-clipboard: unknown option --frobnicate\nUsage:"), error.constData());
     }
+    // A display that is named but does not answer: one line says which, and
+    // the program ends with status 1 rather than in Qt's abort.
+    void unreachableDisplayIsNamed_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<QString>("qtPlatform");
+        QTest::addColumn<QString>("said");
+        const QString absent = absentDisplay();
+        QTest::newRow("DISPLAY names no server")
+            << absent << "" << "" << "cannot reach the X display DISPLAY=" + absent;
+        QTest::newRow("no compositor, no X server")
+            << absent << "rovan-test-no-compositor" << ""
+            << "cannot reach the X display DISPLAY=" + absent;
+        QTest::newRow("xcb asked for without DISPLAY")
+            << "" << "" << "xcb" << "Qt's xcb platform needs DISPLAY, which is not set";
+        QTest::newRow("wayland asked for, compositor absent")
+            << "" << "rovan-test-no-compositor" << "wayland"
+            << "cannot reach the Wayland display WAYLAND_DISPLAY=rovan-test-no-compositor";
+    }
+    void unreachableDisplayIsNamed()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, waylandDisplay);
+        QFETCH(QString, qtPlatform);
+        QFETCH(QString, said);
+        ProgramFolder folder;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QList<QPair<QString, QString>> variables = {
+            {"DISPLAY", display}, {"WAYLAND_DISPLAY", waylandDisplay}, {"QT_QPA_PLATFORM", qtPlatform}};
+        for (const auto &[name, value] : variables) {
+            environment.remove(name);
+            if (!value.isEmpty())
+                environment.insert(name, value);
+        }
+        QByteArray out;
+        QByteArray error;
+        QCOMPARE(runToTheEnd(folder, environment, {}, out, error), 1);
+        QCOMPARE(QString::fromUtf8(error), "rovan-clipboard: " + said + '\n');
+    }
+
     // A settings file that cannot be read does not stop the program: it runs
     // on the defaults, leaves the file alone and says so once.
     void unreadableSettingsAreLeftAloneAndReported()

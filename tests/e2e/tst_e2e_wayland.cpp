@@ -15,7 +15,7 @@ using rovan::px;
 namespace {
 
 constexpr auto kTargetAppId = "pastetarget";
-constexpr auto kProgramAppId = "rovan-clipboard";
+constexpr auto kProgramAppId = "io.github.rovan.Clipboard";
 
 // Drags with the left button as a hand does: a few small steps until the
 // program says the drag has begun, then on to the end.

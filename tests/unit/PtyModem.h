@@ -25,6 +25,8 @@ public:
         Garbage,       // answers every command with something that is not "OK"
         HangsUp,       // goes away at the first command
         HangsUpOnDial, // answers "OK", goes away at the first "ATDT"
+        Echoes,        // echoes every command, as modems do by default, then "OK"
+        BootLog,       // a console: answers with a start-up log line that holds "OK"
     };
 
     explicit PtyModem(Behaviour behaviour) : m_behaviour(behaviour)
@@ -89,6 +91,8 @@ private:
         case Silent: break;
         case Garbage: say("\r\n\x07+++ERR0R ~~ \xff\r\n"); break;
         case HangsUp: hangUp(); break;
+        case Echoes: say(command + "\r\r\nOK\r\n"); break;
+        case BootLog: say("\r\n[  OK  ] Started Getty on ttyS0.\r\n"); break;
         case HangsUpOnDial:
             if (command.startsWith("ATDT"))
                 hangUp();

@@ -6,6 +6,8 @@
 #include "activation/EdgeForm.h"
 #include "capture/RemindForm.h"
 #include "editor/EditClip.h"
+#include "help/FAQForm.h"
+#include "help/QuickHelp.h"
 #include "library/ChooserActions.h"
 #include "library/GroupControls.h"
 #include "library/GroupNavigator.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/OnTopExplanation.h"
 #include "mainwindow/OverwriteForm.h"
+#include "mainwindow/QuickHelpPanel.h"
 #include "paste/BulkForm.h"
 #include "platform/QtImageLibrary.h"
 #include "settings/SettingsForm.h"
@@ -266,6 +269,8 @@ private slots:
             << WindowMaker([](const QString &) { return alone(std::make_unique<OnTopExplanation>(0)); });
         QTest::newRow("reminder") << WindowMaker(
             [](const QString &) { return alone(std::make_unique<RemindForm>()); });
+        QTest::newRow("questions and answers")
+            << WindowMaker([](const QString &) { return alone(std::make_unique<FAQForm>()); });
         QTest::newRow("dialling window") << WindowMaker([](const QString &) {
             struct PhoneRig {
                 FakeSerialPorts ports;
@@ -332,6 +337,47 @@ private slots:
                 cut << fault;
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    // What a label shows, the reader hears: in its name, or (where the name
+    // says what the label is for) as its description.
+    void everyLabelIsHeardAsShown_data() { everyControlHasAHumanName_data(); }
+    void everyLabelIsHeardAsShown()
+    {
+        QFETCH(WindowMaker, make);
+        const Built built = make(freshFolder());
+        QVERIFY(built.window);
+        // Help shown the way the program shows it, twice: the second text
+        // must replace the first for the reader too.
+        for (const HelpText &help : {HelpText{QStringLiteral("Palette"), QStringLiteral("Click a clip to paste it.")},
+                                     HelpText{QStringLiteral("Options"), QStringLiteral("Choose how clips are kept.")}})
+            QuickHelp::display(built.window, help);
+        QStringList unheard;
+        const QList<QLabel *> labels = built.window->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            // A name may say more than the label shows ("Pasting key A" for "A").
+            const QString shown = label->text().trimmed();
+            if (shown.isEmpty() || spokenName(label).contains(shown) || spokenDescription(label) == label->text())
+                continue;
+            unheard << QStringLiteral("%1 shows \"%2\", the reader hears \"%3\" / \"%4\"")
+                           .arg(label->objectName(), shown, spokenName(label), spokenDescription(label));
+        }
+        QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(QLatin1Char('\n'))));
+    }
+
+    // The quick help speaks what it shows, and follows it as it changes.
+    void quickHelpIsHeard()
+    {
+        MainRig rig(freshFolder());
+        QLabel *title = rig.edit.quickHelp().title();
+        QLabel *text = rig.edit.quickHelp().text();
+        QuickHelp::display(&rig.edit, {QStringLiteral("Clipboard"), QStringLiteral("The last thirty clips.")});
+        QCOMPARE(spokenName(title), QStringLiteral("Help title"));
+        QCOMPARE(spokenDescription(title), QStringLiteral("Clipboard"));
+        QCOMPARE(spokenDescription(text), QStringLiteral("The last thirty clips."));
+        QuickHelp::display(&rig.edit, {QStringLiteral("Palette 4"), QString()});
+        QCOMPARE(spokenDescription(title), QStringLiteral("Palette 4"));
+        QCOMPARE(spokenDescription(text), QString());
     }
 
     // The screen-edge button is a window of one button: it speaks its

@@ -2,6 +2,7 @@
 
 #include "platform/QtSerialPorts.h"
 #include "viewer/Dialling.h"
+#include "viewer/ModemReply.h"
 #include "viewer/PhoneCall.h"
 
 #include <QDir>
@@ -17,7 +18,18 @@ using namespace rovan;
 namespace {
 
 // What stands at a device name of the test's device folder.
-enum class Device { Modem, Silent, Garbage, HangsUp, HangsUpOnDial, RegularFile, Fifo, HeldModem };
+enum class Device {
+    Modem,
+    Silent,
+    Garbage,
+    HangsUp,
+    HangsUpOnDial,
+    EchoingModem,
+    BootLog,
+    RegularFile,
+    Fifo,
+    HeldModem
+};
 using Layout = QList<QPair<QString, Device>>;
 using Transcripts = QMap<QString, QByteArray>;
 
@@ -28,6 +40,8 @@ PtyModem::Behaviour behaviourOf(Device device)
     case Device::Garbage: return PtyModem::Garbage;
     case Device::HangsUp: return PtyModem::HangsUp;
     case Device::HangsUpOnDial: return PtyModem::HangsUpOnDial;
+    case Device::EchoingModem: return PtyModem::Echoes;
+    case Device::BootLog: return PtyModem::BootLog;
     default: return PtyModem::Answers;
     }
 }
@@ -152,6 +166,12 @@ private slots:
                       {"ttyS4", Device::Modem}}
             << 0 << "5551234567" << 0 << 1000 << "ttyS4"
             << Transcripts{{"ttyS0", probe}, {"ttyS1", probe}, {"ttyS4", probe + "ATDT5551234567;\rATH\r"}};
+        QTest::newRow("a console line holding OK is no modem")
+            << Layout{{"ttyS0", Device::BootLog}, {"ttyS1", Device::Modem}} << 0 << "5551234567" << 0 << 1000
+            << "ttyS1" << Transcripts{{"ttyS0", probe}, {"ttyS1", probe + "ATDT5551234567;\rATH\r"}};
+        QTest::newRow("a modem echoing the commands")
+            << Layout{{"ttyS0", Device::EchoingModem}} << 0 << "5551234567" << 0 << 1000 << "ttyS0"
+            << Transcripts{{"ttyS0", probe + "ATDT5551234567;\rATH\r"}};
         QTest::newRow("a modem held by another program is skipped")
             << Layout{{"ttyS0", Device::HeldModem}, {"ttyS1", Device::Modem}} << 0 << "5551234567" << 0
             << 1000 << "ttyS1" << Transcripts{{"ttyS0", ""}, {"ttyS1", probe + "ATDT5551234567;\rATH\r"}};
@@ -230,6 +250,35 @@ private slots:
             if (device == Device::RegularFile)
                 QCOMPARE(QFileInfo(folder.dir.filePath(name)).size(), 0);
         }
+    }
+
+    // Only a whole line that reads "OK" is the modem's answer.
+    void okLine_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("isOk");
+        QTest::newRow("verbose answer") << QByteArray("\r\nOK\r\n") << true;
+        QTest::newRow("echo, then the answer") << QByteArray("AT\r\r\nOK\r\n") << true;
+        QTest::newRow("blanks around, line feed only") << QByteArray(" \t OK  \n") << true;
+        QTest::newRow("after another line") << QByteArray("RING\r\nOK\r") << true;
+        QTest::newRow("start-up log line") << QByteArray("\r\n[  OK  ] Started Getty on ttyS0.\r\n") << false;
+        QTest::newRow("inside a word") << QByteArray("NOK\r\nOKAY\r\n") << false;
+        QTest::newRow("lower case") << QByteArray("ok\r\n") << false;
+        QTest::newRow("line not finished") << QByteArray("\r\nOK") << false;
+        QTest::newRow("error") << QByteArray("\r\nERROR\r\n") << false;
+        QTest::newRow("nothing") << QByteArray() << false;
+    }
+    void okLine()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, isOk);
+        QCOMPARE(ModemReply().take(reply), isOk);
+        // The same, arriving a byte at a time.
+        ModemReply pieces;
+        bool seen = false;
+        for (const char c : reply)
+            seen = pieces.take(QByteArray(1, c)) || seen;
+        QCOMPARE(seen, isOk);
     }
 
     // Closing the window while the modem is still looked for stops the search.

@@ -238,7 +238,7 @@ private slots:
         index.close();
         QImage red(16, 16, QImage::Format_ARGB32);
         red.fill(Qt::red);
-        QVERIFY(red.save(dir.filePath("test/16x16/apps/rovan-clipboard.png")));
+        QVERIFY(red.save(dir.filePath("test/16x16/apps/io.github.rovan.Clipboard.png")));
         QIcon::setThemeSearchPaths({dir.path()}); // read the theme again
         QCOMPARE(programIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
 

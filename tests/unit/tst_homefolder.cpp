@@ -53,8 +53,11 @@ struct AutostartRig {
     ScopedEnv config{"XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config"))};
     ScopedEnv system{"XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath("system"))};
 
-    QString entry() const { return dir.filePath("config/autostart/rovan-clipboard.desktop"); }
-    QString systemEntry() const { return dir.filePath("system/autostart/rovan-clipboard.desktop"); }
+    QString entry() const { return dir.filePath("config/autostart/io.github.rovan.Clipboard.desktop"); }
+    QString systemEntry() const { return dir.filePath("system/autostart/io.github.rovan.Clipboard.desktop"); }
+    // Where earlier versions put the entries.
+    QString oldEntry() const { return dir.filePath("config/autostart/rovan-clipboard.desktop"); }
+    QString oldSystemEntry() const { return dir.filePath("system/autostart/rovan-clipboard.desktop"); }
     QStringList autostartFolder() const
     {
         return QDir(dir.filePath("config/autostart"))
@@ -170,7 +173,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.filePath("prefix/bin")));
         if (installed)
-            AutostartRig::write(dir.filePath("prefix/share/applications/rovan-clipboard.desktop"),
+            AutostartRig::write(dir.filePath("prefix/share/applications/io.github.rovan.Clipboard.desktop"),
                                 "[Desktop Entry]\n");
         ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
         FakePlatform fake;
@@ -283,7 +286,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.filePath("prefix/bin")));
         if (installed) {
-            AutostartRig::write(dir.filePath("prefix/share/applications/rovan-clipboard.desktop"),
+            AutostartRig::write(dir.filePath("prefix/share/applications/io.github.rovan.Clipboard.desktop"),
                                 "[Desktop Entry]\n");
             writeShippedManual(dir.filePath("prefix/share/rovan-clipboard/Help"));
         } else {
@@ -365,7 +368,7 @@ private slots:
         QCOMPARE(startedBy(readWholeFile(rig.entry())), QStringList{program});
         QCOMPARE(modeOf(rig.entry()), mode_t(0600));
         QCOMPARE(modeOf(rig.dir.filePath("config/autostart")), mode_t(0700));
-        QCOMPARE(rig.autostartFolder(), QStringList{"rovan-clipboard.desktop"});
+        QCOMPARE(rig.autostartFolder(), QStringList{"io.github.rovan.Clipboard.desktop"});
 
         QVERIFY2(autostart.setEnabled(false), qPrintable(autostart.errorString()));
         QCOMPARE(autostart.state(), AutostartEntry::State::Off);
@@ -386,7 +389,7 @@ private slots:
         QVERIFY(autostart.setEnabled(true));
         QCOMPARE(autostart.state(), AutostartEntry::State::On);
         QCOMPARE(startedBy(readWholeFile(rig.entry())), QStringList{rig.program()});
-        QCOMPARE(rig.autostartFolder(), QStringList{"rovan-clipboard.desktop"});
+        QCOMPARE(rig.autostartFolder(), QStringList{"io.github.rovan.Clipboard.desktop"});
     }
 
     void autostartStateOfAnEntry_data()
@@ -440,7 +443,7 @@ private slots:
             QCOMPARE(QFileInfo::exists(decoy), decoyExists);
             if (decoyExists)
                 QCOMPARE(readWholeFile(decoy), decoyContent);
-            QCOMPARE(rig.autostartFolder(), QStringList{"rovan-clipboard.desktop"});
+            QCOMPARE(rig.autostartFolder(), QStringList{"io.github.rovan.Clipboard.desktop"});
         }
     }
 
@@ -480,6 +483,66 @@ private slots:
         QVERIFY(!QFileInfo::exists(rig.entry()));
     }
 
+    // An entry an earlier version wrote under the old name still tells
+    // whether the program starts; the first change puts the entry under the
+    // new name and takes the old one away, so the program starts once.
+    void autostartTakesOverTheOldEntry_data()
+    {
+        QTest::addColumn<QByteArray>("oldEntry");
+        QTest::addColumn<bool>("on");
+        const QByteArray head = "[Desktop Entry]\nType=Application\nExec=/usr/bin/rovan-clipboard\n";
+        QTest::newRow("on") << head << true;
+        QTest::newRow("switched off") << head + "Hidden=true\n" << false;
+    }
+    void autostartTakesOverTheOldEntry()
+    {
+        QFETCH(QByteArray, oldEntry);
+        QFETCH(bool, on);
+        for (const bool enabled : {true, false}) {
+            AutostartRig rig;
+            AutostartRig::write(rig.oldEntry(), oldEntry);
+            AutostartEntry autostart(rig.program());
+            QCOMPARE(autostart.isEnabled(), on);
+            QVERIFY2(autostart.setEnabled(enabled), qPrintable(autostart.errorString()));
+            QCOMPARE(autostart.isEnabled(), enabled);
+            QVERIFY(!QFileInfo::exists(rig.oldEntry()));
+            QCOMPARE(rig.autostartFolder(),
+                     enabled ? QStringList{"io.github.rovan.Clipboard.desktop"} : QStringList{});
+        }
+    }
+
+    // An entry of the old name in the system's folder: switching off hides
+    // it; switching on starts the program from the new entry alone.
+    void autostartHidesTheOldSystemEntry()
+    {
+        AutostartRig rig;
+        AutostartRig::write(rig.oldSystemEntry(),
+                            "[Desktop Entry]\nType=Application\nExec=/usr/bin/rovan-clipboard\n");
+        AutostartEntry autostart(rig.program());
+        QCOMPARE(autostart.state(), AutostartEntry::State::On);
+        QVERIFY(autostart.setEnabled(false));
+        QCOMPARE(autostart.state(), AutostartEntry::State::Off);
+        QVERIFY(readWholeFile(rig.oldEntry()).contains("\nHidden=true\n"));
+        QVERIFY(autostart.setEnabled(true));
+        QCOMPARE(autostart.state(), AutostartEntry::State::On);
+        QCOMPARE(startedBy(readWholeFile(rig.entry())), QStringList{rig.program()});
+        QVERIFY(readWholeFile(rig.oldEntry()).contains("\nHidden=true\n"));
+    }
+
+    // A link under the old name is left alone as under the new one.
+    void autostartLeavesAnOldNamedLinkAlone()
+    {
+        AutostartRig rig;
+        QVERIFY(QDir().mkpath(rig.dir.filePath("config/autostart")));
+        QVERIFY(QFile::link(rig.dir.filePath("decoy.desktop"), rig.oldEntry()));
+        AutostartEntry autostart(rig.program());
+        QCOMPARE(autostart.state(), AutostartEntry::State::Unmanaged);
+        QCOMPARE(autostart.unmanagedEntry(), rig.oldEntry());
+        QVERIFY(!autostart.setEnabled(true));
+        QVERIFY2(autostart.errorString().contains(rig.oldEntry()), qPrintable(autostart.errorString()));
+        QCOMPARE(rig.autostartFolder(), QStringList{"rovan-clipboard.desktop"});
+    }
+
     void autostartRefusesAProgramThatIsNotThere()
     {
         AutostartRig rig;
@@ -497,7 +560,7 @@ private slots:
         ScopedEnv relative("XDG_CONFIG_HOME", QByteArray("relative/config"));
         QCOMPARE(userConfigFolder(), dir.path() + "/.config");
         QCOMPARE(AutostartEntry("/usr/bin/rovan-clipboard").path(),
-                 dir.path() + "/.config/autostart/rovan-clipboard.desktop");
+                 dir.path() + "/.config/autostart/io.github.rovan.Clipboard.desktop");
         ScopedEnv absolute("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("xdg")));
         QCOMPARE(userConfigFolder(), dir.filePath("xdg"));
     }

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,7 +48,11 @@ public:
         const sockaddr_un address = addressOf(path);
         m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     }
-    ~RawPeer() { ::close(m_fd); }
+    ~RawPeer()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
     bool connected() const { return m_connected; }
     void send(const QByteArray &bytes) { QCOMPARE(::send(m_fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL), ssize_t(bytes.size())); }
     // Whether the server has closed the connection, and what it sent before.
@@ -60,6 +65,17 @@ public:
         return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
     }
     QByteArray received() const { return m_received; }
+    // Reads what the server sent so far and gives all of it.
+    QByteArray receivedSoFar()
+    {
+        closedByServer();
+        return m_received;
+    }
+    void close()
+    {
+        ::close(m_fd);
+        m_fd = -1;
+    }
 
 private:
     int m_fd;
@@ -68,15 +84,21 @@ private:
 };
 
 // The client's hand-over runs on a thread of its own: the server answers
-// from this thread's event loop.
-HandOver handOverWhileServing(const QString &path, InstanceRequest request, int timeoutMs = kHandOverBoundMs)
+// from this thread's event loop. A request taken is carried out once the
+// server reads the go-ahead, which this waits for too.
+HandOver handOverWhileServing(InstanceServer &server, const QString &path, InstanceRequest request,
+                              int timeoutMs = kHandOverBoundMs)
 {
+    QSignalSpy carriedOut(&server, &InstanceServer::requested);
     std::future<HandOver> result =
         std::async(std::launch::async, [&] { return handOverRequest(path, request, timeoutMs); });
     const QDeadlineTimer bound(timeoutMs + 2000);
     while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && !bound.hasExpired())
         QTest::qWait(5);
-    return result.get();
+    const HandOver handOver = result.get();
+    if (handOver == HandOver::Taken && !QTest::qWaitFor([&] { return !carriedOut.isEmpty(); }, 2000))
+        qWarning("a request taken was not carried out");
+    return handOver;
 }
 
 mode_t modeOf(const QString &path)
@@ -143,7 +165,7 @@ private slots:
         Serving serving(socketPath());
         QVERIFY(serving.listening);
         QSignalSpy &requested = serving.requested;
-        QCOMPARE(handOverWhileServing(socketPath(), request), HandOver::Taken);
+        QCOMPARE(handOverWhileServing(serving.server, socketPath(), request), HandOver::Taken);
         QCOMPARE(requested.size(), 1);
         QCOMPARE(requested.first().first().value<InstanceRequest>(), request);
     }
@@ -160,9 +182,10 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(requested.size(), 0);
         server.start();
+        QTRY_COMPARE(early.receivedSoFar(), QByteArray(kRequestTakenLine));
+        early.send(kGoAheadLine);
         QTRY_COMPARE(requested.size(), 1);
         QTRY_VERIFY(early.closedByServer());
-        QCOMPARE(early.received(), QByteArray(kRequestTakenLine));
     }
 
     void noServerMeansNoCopyRunning()
@@ -198,7 +221,7 @@ private slots:
         QCOMPARE(peer.received(), QByteArray());
         QCOMPARE(requested.size(), 0);
         // The server goes on serving.
-        QCOMPARE(handOverWhileServing(socketPath(), InstanceRequest::Show), HandOver::Taken);
+        QCOMPARE(handOverWhileServing(serving.server, socketPath(), InstanceRequest::Show), HandOver::Taken);
         QCOMPARE(requested.size(), 1);
     }
 
@@ -212,8 +235,12 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!peer.closedByServer());
         peer.send("gle\n");
+        QTRY_COMPARE(peer.receivedSoFar(), QByteArray(kRequestTakenLine));
+        peer.send("g");
+        QCoreApplication::processEvents();
+        QVERIFY(!peer.closedByServer());
+        peer.send("o\n");
         QTRY_VERIFY(peer.closedByServer());
-        QCOMPARE(peer.received(), QByteArray(kRequestTakenLine));
         QCOMPARE(requested.size(), 1);
     }
 
@@ -228,15 +255,47 @@ private slots:
         clock.start();
         RawPeer silent(socketPath());
         QVERIFY(silent.connected());
-        QCOMPARE(handOverWhileServing(socketPath(), InstanceRequest::Toggle), HandOver::Taken);
+        QCOMPARE(handOverWhileServing(serving.server, socketPath(), InstanceRequest::Toggle), HandOver::Taken);
         QTRY_VERIFY_WITH_TIMEOUT(silent.closedByServer(), 2 * InstanceServer::kReadBoundMs);
         QVERIFY2(clock.elapsed() >= InstanceServer::kReadBoundMs - 100, "dropped before its time was up");
-        QCOMPARE(handOverWhileServing(socketPath(), InstanceRequest::Show), HandOver::Taken);
+        QCOMPARE(handOverWhileServing(serving.server, socketPath(), InstanceRequest::Show), HandOver::Taken);
         QCOMPARE(requested.size(), 2);
     }
 
-    // More silent peers than are served at once: the extra ones are turned
-    // away, and once the bound has passed the server serves again.
+    // Silent peers of the same user hold no request up beyond their bound:
+    // while places are left they cost it nothing, more make it wait its turn
+    // (at most one bound per round of them), and none turns it away.
+    void silentPeersDoNotTurnARequestAway_data()
+    {
+        QTest::addColumn<int>("silentPeers");
+        QTest::addColumn<int>("answeredWithinMs");
+        QTest::newRow("8") << 8 << InstanceServer::kReadBoundMs / 2;
+        QTest::newRow("one place left") << InstanceServer::kMaxPeers - 1 << InstanceServer::kReadBoundMs / 2;
+        QTest::newRow("twice as many as places") << 2 * InstanceServer::kMaxPeers << kHandOverBoundMs;
+    }
+    void silentPeersDoNotTurnARequestAway()
+    {
+        QFETCH(int, silentPeers);
+        QFETCH(int, answeredWithinMs);
+        Serving serving(socketPath());
+        QVERIFY(serving.listening);
+        std::vector<std::unique_ptr<RawPeer>> flood;
+        for (int i = 0; i < silentPeers; ++i) {
+            flood.push_back(std::make_unique<RawPeer>(socketPath()));
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(flood.front()->connected());
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(handOverWhileServing(serving.server, socketPath(), InstanceRequest::Show), HandOver::Taken);
+        QVERIFY2(clock.elapsed() < answeredWithinMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(serving.requested.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(flood.begin(), flood.end(), [](auto &peer) { return peer->closedByServer(); }),
+                                 4 * InstanceServer::kReadBoundMs);
+    }
+
+    // More silent peers than the queue holds: the extra ones are turned away
+    // by the system, and once the bound has passed the server serves again.
     void floodOfSilentPeersEndsWithTheBound()
     {
         Serving serving(socketPath());
@@ -248,8 +307,59 @@ private slots:
         }
         QVERIFY(flood.front()->connected());
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(flood.begin(), flood.end(), [](auto &peer) { return peer->closedByServer(); }),
-                                 3 * InstanceServer::kReadBoundMs);
-        QCOMPARE(handOverWhileServing(socketPath(), InstanceRequest::Show), HandOver::Taken);
+                                 4 * InstanceServer::kReadBoundMs);
+        QCOMPARE(handOverWhileServing(serving.server, socketPath(), InstanceRequest::Show), HandOver::Taken);
+    }
+
+    // A program that does not answer in time (stopped, or busy) does not
+    // carry out the request later: the second start said it was not taken.
+    void requestNotAnsweredInTimeIsNotCarriedOut()
+    {
+        Serving serving(socketPath());
+        QVERIFY(serving.listening);
+        // The server's thread runs no events until the client has given up.
+        std::future<HandOver> result = std::async(std::launch::async, [this] {
+            return handOverRequest(socketPath(), InstanceRequest::Toggle, 300);
+        });
+        QVERIFY(result.wait_for(std::chrono::milliseconds(300 + 5000)) == std::future_status::ready);
+        QCOMPARE(result.get(), HandOver::NotTaken);
+        // Running again, it finds the request and its peer gone, and serves
+        // the next one.
+        QCOMPARE(handOverWhileServing(serving.server, socketPath(), InstanceRequest::Show), HandOver::Taken);
+        QTRY_COMPARE(serving.server.peerCount(), 0);
+        QCOMPARE(serving.requested.size(), 1);
+        QCOMPARE(serving.requested.first().first().value<InstanceRequest>(), InstanceRequest::Show);
+    }
+
+    // A peer that was answered but never gave the go-ahead: nothing is done.
+    void requestWithdrawnAfterTheAnswerIsNotCarriedOut()
+    {
+        Serving serving(socketPath());
+        QVERIFY(serving.listening);
+        RawPeer peer(socketPath());
+        peer.send("toggle\n");
+        QTRY_COMPARE(peer.receivedSoFar(), QByteArray(kRequestTakenLine));
+        QCOMPARE(serving.server.peerCount(), 1);
+        peer.close();
+        QTRY_COMPARE(serving.server.peerCount(), 0);
+        QCOMPARE(serving.requested.size(), 0);
+    }
+
+    // The go-ahead arrived while the program was stopped past the peer's
+    // bound: the second start already said the request was taken, so it is
+    // carried out.
+    void goAheadSentBeforeAStopIsCarriedOut()
+    {
+        Serving serving(socketPath());
+        QVERIFY(serving.listening);
+        RawPeer peer(socketPath());
+        peer.send("toggle\n");
+        QTRY_COMPARE(peer.receivedSoFar(), QByteArray(kRequestTakenLine));
+        peer.send(kGoAheadLine);
+        // Stopped: the peer's bound passes with no event run.
+        QThread::msleep(InstanceServer::kReadBoundMs + 200);
+        QTRY_COMPARE(serving.requested.size(), 1);
+        QTRY_VERIFY(peer.closedByServer());
     }
 
     void onlyTheSameUserIsHeard_data()
@@ -271,7 +381,7 @@ private slots:
         Serving serving(socketPath());
         QVERIFY(serving.listening);
         serving.server.peerUid = [peer](int) { return peer; };
-        QCOMPARE(handOverWhileServing(socketPath(), InstanceRequest::Toggle),
+        QCOMPARE(handOverWhileServing(serving.server, socketPath(), InstanceRequest::Toggle),
                  heard ? HandOver::Taken : HandOver::NotTaken);
         QCOMPARE(serving.requested.size(), heard ? 1 : 0);
     }
@@ -282,7 +392,7 @@ private slots:
         {
             Serving serving(socketPath());
             QVERIFY(serving.listening);
-            QCOMPARE(handOverWhileServing(socketPath(), InstanceRequest::Show), HandOver::Taken);
+            QCOMPARE(handOverWhileServing(serving.server, socketPath(), InstanceRequest::Show), HandOver::Taken);
 
             // A live one is not: the second server learns that a copy runs.
             InstanceServer second;

@@ -76,7 +76,7 @@ private slots:
     void startWithTheDesktop()
     {
         Rig rig;
-        const QString entry = m_config.filePath("autostart/rovan-clipboard.desktop");
+        const QString entry = m_config.filePath("autostart/io.github.rovan.Clipboard.desktop");
         rig.withForm([&](SettingsForm &form) {
             auto *box = control<QCheckBox>(form, "AutostartOption");
             QVERIFY(!box->isChecked());

@@ -83,23 +83,51 @@ void SelectionOwner::swapServed(Served &other)
 
 void SelectionOwner::serve(const QList<ClipboardFormat> &formats, bool alsoPrimary)
 {
+    // The server's time comes first: a notice that the current ownership
+    // ended, handled during the wait, still concerns the content served so far.
+    const xcb_timestamp_t since = serverTime();
     if (m_content)
         swapServed(m_previous);
     m_content = std::make_unique<ClipMimeData>(formats);
     m_cache.clear();
     m_owned.clear();
-    m_ownedSince = serverTime();
+    m_takenBy.clear();
+    m_ownedSince = since;
     QList<xcb_atom_t> selections{atom("CLIPBOARD")};
     if (alsoPrimary)
         selections.append(XCB_ATOM_PRIMARY);
     for (xcb_atom_t selection : selections) {
-        xcb_set_selection_owner(m_connection.get(), m_window, selection, m_ownedSince);
+        const xcb_void_cookie_t taken =
+            xcb_set_selection_owner(m_connection.get(), m_window, selection, m_ownedSince);
         XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
             m_connection.get(), xcb_get_selection_owner(m_connection.get(), selection), nullptr));
-        if (owner && owner->owner == m_window)
+        if (owner && owner->owner == m_window) {
             m_owned.append(selection);
+            m_takenBy.insert(selection, taken.sequence);
+        }
     }
     xcb_flush(m_connection.get());
+}
+
+bool SelectionOwner::endsOwnership(const xcb_selection_clear_event_t &clear) const
+{
+    // A clear carries the time the other client took the selection at. One
+    // from before our latest take-over (read only now, among the replies of
+    // the take-over) ends an ownership already replaced; within the same
+    // millisecond the order of requests tells. Without a server time every
+    // clear counts.
+    if (m_ownedSince == XCB_CURRENT_TIME)
+        return true;
+    const qint32 age = qint32(clear.time - m_ownedSince); // the server's clock wraps
+    if (age != 0)
+        return age > 0;
+    const unsigned sequence = reinterpret_cast<const xcb_generic_event_t &>(clear).full_sequence;
+    return qint32(sequence - m_takenBy.value(clear.selection)) >= 0;
+}
+
+bool SelectionOwner::servesContent() const
+{
+    return m_content && !m_owned.isEmpty();
 }
 
 QList<xcb_atom_t> SelectionOwner::offeredTargets()
@@ -235,7 +263,10 @@ void SelectionOwner::handleEvent(xcb_generic_event_t *event)
     case XCB_SELECTION_REQUEST: answer(*reinterpret_cast<xcb_selection_request_event_t *>(event)); break;
     case XCB_SELECTION_CLEAR: {
         // Another application copied: its content replaces ours.
-        m_owned.removeAll(reinterpret_cast<xcb_selection_clear_event_t *>(event)->selection);
+        const auto *clear = reinterpret_cast<xcb_selection_clear_event_t *>(event);
+        if (!endsOwnership(*clear))
+            break;
+        m_owned.removeAll(clear->selection);
         if (m_owned.isEmpty()) {
             m_content.reset();
             m_cache.clear();

@@ -32,6 +32,8 @@ public:
     bool open();
     // Takes the selections with the formats; call on the owner's thread.
     void serve(const QList<ClipboardFormat> &formats, bool alsoPrimary);
+    // Whether it still holds a selection with content to give.
+    bool servesContent() const;
 
 signals:
     // Another application asked for the content we serve.
@@ -52,6 +54,7 @@ private:
     void dropIdleTransfers();
     void handleEvent(xcb_generic_event_t *event);
     void answer(const xcb_selection_request_event_t &request);
+    bool endsOwnership(const xcb_selection_clear_event_t &clear) const;
     bool store(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target);
     void continueTransfer(const xcb_property_notify_event_t &notify);
     QByteArray dataFor(xcb_atom_t target);
@@ -79,6 +82,8 @@ private:
     // the time of its key, still gets what was there when the key was typed.
     Served m_previous;
     QList<xcb_atom_t> m_owned;
+    // For each selection held, the sequence number of the request that took it.
+    QHash<xcb_atom_t, unsigned> m_takenBy;
     QList<Transfer> m_transfers;
     XcbAtoms m_atoms;
     qsizetype m_pieceSize = 0;
