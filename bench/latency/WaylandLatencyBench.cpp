@@ -5,6 +5,7 @@
 // same run and timed the same way. Runs on the compositor at WAYLAND_DISPLAY
 // (bench/run-latency starts a headless sway with scripts/with-sway).
 #include "E2eSupport.h"
+#include "WaylandSupport.h"
 #include "latency/CopyLatency.h"
 
 #include "store/StoreFile.h"
@@ -21,9 +22,11 @@ using namespace rovan;
 
 namespace {
 
+// Bounded: a wl-copy that does not return leaves the copy unseen.
 void wlCopy(const QByteArray &text)
 {
-    QProcess::execute(QStringLiteral("wl-copy"), {QString::fromUtf8(text)});
+    if (!copyWithWlCopy(text))
+        std::fprintf(stderr, "wl-copy did not end in time\n");
 }
 
 QList<double> measureProgram()
@@ -88,6 +91,6 @@ int main(int argc, char **argv)
     report("wl-paste --watch", theirs);
     if (ours.size() && theirs.size())
         std::printf("  ratio to wl-paste --watch   %.2f\n", median(ours) / median(theirs));
-    QProcess::execute(QStringLiteral("wl-copy"), {QStringLiteral("--clear")});
+    e2e::run(QStringLiteral("wl-copy"), {QStringLiteral("--clear")});
     return ours.isEmpty() || theirs.isEmpty() ? 1 : 0;
 }

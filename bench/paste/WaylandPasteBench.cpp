@@ -24,17 +24,24 @@ using namespace rovan;
 namespace {
 
 constexpr int kRuns = 5;
+// Far beyond the slowest paste seen (10 MB); a paste that has not come by
+// then never comes, and the benchmark stops instead of waiting on.
+constexpr int kPasteBoundMs = 60000;
 
 int pastesOf(const WaylandTarget &target)
 {
     return target.value(QStringLiteral("pastes")).toInt();
 }
 
-// Waits until the target reports one more paste; milliseconds from start.
-double waitForPaste(const WaylandTarget &target, int before, const QElapsedTimer &timer)
+// Waits until the target reports one more paste; milliseconds from start,
+// or nothing after the bound.
+std::optional<double> waitForPaste(const WaylandTarget &target, int before, const QElapsedTimer &timer)
 {
-    while (pastesOf(target) <= before && timer.elapsed() < 60000)
+    while (pastesOf(target) <= before) {
+        if (timer.elapsed() > kPasteBoundMs)
+            return std::nullopt;
         QTest::qWait(2);
+    }
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -75,10 +82,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the program or the target did not start\n");
         return 1;
     }
-    const std::optional<QRect> main = windowContent(QStringLiteral("io.github.rovan.Clipboard"));
-    const std::optional<QRect> targetArea = windowContent(QStringLiteral("pastetarget"));
-    if (!main || !targetArea)
+    const std::optional<QRect> main = settledWindowContent(QStringLiteral("io.github.rovan.Clipboard"));
+    const std::optional<QRect> targetArea = settledWindowContent(QStringLiteral("pastetarget"));
+    if (!main || !targetArea) {
+        std::fprintf(stderr, "the compositor did not settle the windows\n");
         return 1;
+    }
 
     std::printf("paste on Wayland: median of %d runs, click release to text received\n", kRuns);
     const char *labels[] = {"1 KB text", "10 MB text"};
@@ -95,7 +104,13 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             pointer.release();
-            ours.append(waitForPaste(target, before, timer));
+            const std::optional<double> pasted = waitForPaste(target, before, timer);
+            if (!pasted) {
+                std::fprintf(stderr, "a click on the %s clip pasted nothing; the program said: %s\n", labels[s],
+                             qPrintable(program.lines().join(QLatin1Char('|'))));
+                return 1;
+            }
+            ours.append(*pasted);
 
             if (!focusTarget(pointer, *targetArea)) {
                 std::fprintf(stderr, "the target did not take the keyboard\n");
@@ -105,7 +120,12 @@ int main(int argc, char **argv)
             timer.start();
             copyWithWlCopy(sizes[s]);
             e2e::run(QStringLiteral("wtype"), {"-M", "ctrl", "v", "-m", "ctrl"});
-            baseline.append(waitForPaste(target, before, timer));
+            const std::optional<double> typed = waitForPaste(target, before, timer);
+            if (!typed) {
+                std::fprintf(stderr, "wl-copy and wtype pasted nothing (%s)\n", labels[s]);
+                return 1;
+            }
+            baseline.append(*typed);
         }
         const double o = median(ours), b = median(baseline);
         std::printf("  %-11s rovan-clipboard %8.1f ms   wl-copy + wtype %8.1f ms   ratio %.2f (goal: at most 1)\n",

@@ -2,6 +2,7 @@
 
 #include "E2eSupport.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,7 @@ void collectWindows(const QJsonObject &node, QList<SwayWindow> &windows)
         const QJsonObject rect = node.value(QLatin1String("rect")).toObject();
         const QJsonObject inner = node.value(QLatin1String("window_rect")).toObject();
         windows.append({node.value(QLatin1String("app_id")).toString(), node.value(QLatin1String("focused")).toBool(),
+                        node.value(QLatin1String("visible")).toBool(),
                         QRect(rect.value(QLatin1String("x")).toInt() + inner.value(QLatin1String("x")).toInt(),
                               rect.value(QLatin1String("y")).toInt() + inner.value(QLatin1String("y")).toInt(),
                               inner.value(QLatin1String("width")).toInt(), inner.value(QLatin1String("height")).toInt())});
@@ -59,13 +61,32 @@ QString focusedAppId()
     return {};
 }
 
-std::optional<QRect> windowContent(const QString &appId)
+std::optional<QRect> settledWindowContent(const QString &appId, int timeoutMs)
 {
-    for (const SwayWindow &window : swayWindows()) {
-        if (window.appId == appId)
-            return window.content;
-    }
-    return std::nullopt;
+    // Sway applies a new layout once every window in it has answered, or
+    // after 200 ms; the window's place is read until it has held for longer.
+    constexpr int kSettleMs = 500;
+    std::optional<QRect> held;
+    QElapsedTimer heldFor;
+    const bool settled = waitUntil(
+        [&] {
+            std::optional<QRect> now;
+            for (const SwayWindow &window : swayWindows()) {
+                if (window.appId == appId) {
+                    if (window.visible && !window.content.isEmpty())
+                        now = window.content;
+                    break;
+                }
+            }
+            if (!now || now != held) {
+                held = now;
+                heldFor.start();
+                return false;
+            }
+            return heldFor.elapsed() >= kSettleMs;
+        },
+        timeoutMs);
+    return settled ? held : std::nullopt;
 }
 
 VirtualPointer::~VirtualPointer()

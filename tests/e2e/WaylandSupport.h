@@ -14,19 +14,26 @@
 // paste target as a native Wayland window.
 namespace e2e {
 
-// A window sway shows: its application id, whether it has the keyboard,
-// and where its content is on the screen.
+// A window sway shows: its application id, whether it has the keyboard, is
+// on screen, and where its content is.
 struct SwayWindow {
     QString appId;
     bool focused = false;
+    bool visible = false;
     QRect content;
 };
 
 QList<SwayWindow> swayWindows();
 // The application id of the window with the keyboard; empty when none has it.
 QString focusedAppId();
-// Where the first window of the application shows its content.
-std::optional<QRect> windowContent(const QString &appId);
+// Where the first window of the application shows its content once the
+// compositor has settled it: on screen, and the same in every read for
+// longer than sway waits for a window to answer a new layout. Sway reports a
+// new window's place before it applies it (a floating window moves down by
+// its title bar then), so a click aimed at an earlier read lands elsewhere.
+// A window is in sway's tree only once it has drawn a frame. Empty after the
+// bound.
+std::optional<QRect> settledWindowContent(const QString &appId, int timeoutMs = 15000);
 
 // The virtual pointer of the compositor (a headless one has no other),
 // moved and clicked as a hand does, through the waylandpointer tool.

@@ -92,6 +92,10 @@ private slots:
     {
         ProgramFolder folder;
         RunningProgram program(folder);
+        // Asked for from the start, while sway is still placing the window
+        // (as on a fast machine, where the rest takes no longer than that).
+        const std::optional<QRect> main = settledWindowContent(kProgramAppId);
+        QVERIFY2(main, "the program's window did not settle");
         QVERIFY2(startedOnWayland(program), qPrintable(program.lines().join('|')));
         int mark = program.mark();
         WaylandTarget target;
@@ -101,11 +105,10 @@ private slots:
         QVERIFY(copyWithWlCopy("pasted on Wayland"));
         QCOMPARE(program.waitForLine("captured", mark), QStringLiteral("captured 0"));
 
-        const std::optional<QRect> main = windowContent(kProgramAppId);
-        QVERIFY(main);
         mark = program.mark();
         QVERIFY(m_pointer.click(main->topLeft() + slotCentre(0)));
-        QCOMPARE(program.waitForLine("paste ", mark), QStringLiteral("paste typed"));
+        QVERIFY2(program.waitForLine("paste ", mark) == QLatin1String("paste typed"),
+                 qPrintable(program.lines().mid(mark).join('|')));
         QVERIFY2(waitUntil([&] { return target.value("field1") == "pasted on Wayland"; }, 5000),
                  qPrintable(target.value("field1") + " | " + program.lines().join('|')));
         QCOMPARE(focusedAppId(), QString::fromLatin1(kTargetAppId));
@@ -129,7 +132,7 @@ private slots:
         QVERIFY2(waitUntil([&] { return focusedAppId() == kTargetAppId; }, 8000), "the target did not come up");
         QVERIFY(!program.waitForLine("target ", mark).isEmpty());
 
-        const std::optional<QRect> main = windowContent(kProgramAppId);
+        const std::optional<QRect> main = settledWindowContent(kProgramAppId);
         QVERIFY(main);
         const int dragged = program.mark();
         QVERIFY2(dragOnScreen(m_pointer, program, main->topLeft() + kClipboardHeader, main->topLeft() + kBulkLastSpacing),
