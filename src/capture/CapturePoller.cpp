@@ -25,8 +25,6 @@ constexpr int kMaxReads = 5;
 // How often a clip is written again when the data folder changed while it
 // was being written.
 constexpr int kMaxWrites = 3;
-// Runs the work on a thread of its own while this thread's events go on
-// being handled: writing a large clip never freezes the window.
 // A copy that would make a clip that shows and pastes nothing: no format
 // arrived, or every one came empty (a text record holds its terminating zero
 // alone).
@@ -37,6 +35,8 @@ bool holdsNothing(const ClipboardContent &content)
     });
 }
 
+// Runs the work on a thread of its own while this thread's events go on
+// being handled: writing a large clip never freezes the window.
 void runBesideEvents(const std::function<void()> &work)
 {
     std::unique_ptr<QThread> thread(QThread::create(work));
