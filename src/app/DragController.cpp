@@ -68,11 +68,13 @@ void DragController::begin(ColumnKind column, int slot, Qt::MouseButton button)
 
     // Qt deletes the drag itself once it is over.
     auto *drag = new QDrag(&m_edit);
-    drag->setMimeData(dragContent(oneClip ? m_transfer.slotFiles(column, slot).data : QString()));
+    QMimeData *content = dragContent(oneClip ? m_transfer.slotFiles(column, slot).data : QString());
+    const Qt::DropActions actions = offeredDropActions(*content);
+    drag->setMimeData(content);
     m_dropped.reset();
     if (StateReport::enabled())
         StateReport::line(oneClip ? "drag clip" : "drag column");
-    drag->exec(Qt::CopyAction | Qt::MoveAction, m_drag.copies() ? Qt::CopyAction : Qt::MoveAction);
+    drag->exec(actions, m_drag.copies() || !(actions & Qt::MoveAction) ? Qt::CopyAction : Qt::MoveAction);
     if (m_dropped)
         drop(*m_dropped, hold);
 }

@@ -86,6 +86,14 @@ void OptionsController::applyDataFolder()
 {
     const StoreStep step;
     AppContext &context = m_parts.context;
+    // Applying the folder in use changes nothing (and sweeps nothing that a
+    // capture under way has staged there).
+    if (dataFolderFor(context.folders.programFolder, context.settings.record().dataFolder) ==
+        context.folders.dataFolder) {
+        if (StateReport::enabled())
+            StateReport::line("data folder " + context.folders.dataFolder.toUtf8());
+        return;
+    }
     // The centre column shows the palette of the new folder.
     if (m_parts.libraries.twoGroups && leaveTwoGroups)
         leaveTwoGroups();

@@ -6,12 +6,14 @@
 #include "Wordformat.h"
 #include "store/CapturePlacement.h"
 #include "store/ClipDataFile.h"
+#include "store/ClipboardColumnRepair.h"
 #include "store/StoreFile.h"
 #include "store/StoreFolders.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 
@@ -350,17 +352,17 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
         const QString clips = m_context.folders.clipsFolder;
         const QString stagedData = clips + QLatin1String(kStagedCaptureData);
         const QString stagedDescription = clips + QLatin1String(kStagedCaptureDescription);
+        // A folder or other non-file under a staging name would fail every copy.
+        setAsideDamagedFile(stagedData);
+        setAsideDamagedFile(stagedDescription);
         if (!stage(content, clips)) {
-            removeStoreFile(stagedData);
-            removeStoreFile(stagedDescription);
-            emit captureFailed(clips);
-            if (!m_failureShown) {
-                m_failureShown = true;
-                m_host.showNotice(storeFailureMessage(clips));
-            }
+            tellCaptureFailed(clips);
             return false;
         }
-        if (m_context.folders.clipsFolder != clips) {
+        // The folder was switched meanwhile, or its staged files swept by
+        // the switch: written again where the clips go now.
+        if (m_context.folders.clipsFolder != clips || !QFileInfo::exists(stagedData) ||
+            !QFileInfo::exists(stagedDescription)) {
             removeStoreFile(stagedData);
             removeStoreFile(stagedDescription);
             continue;
@@ -369,8 +371,10 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
         const ClipboardOrder order = m_context.settings.record().clipboardOrder == 1 ? ClipboardOrder::LatestFirst
                                                                                     : ClipboardOrder::LatestLast;
         const CapturePlacement placed = placeCapturedClip(clips, order, m_context.changes);
-        if (placed.slot < 0)
+        if (placed.slot < 0) {
+            tellCaptureFailed(clips);
             return false;
+        }
         emit clipCaptured(placed.slot);
         // Told once the clip is in place: the reminder waits for the user.
         if (placed.filledColumn)
@@ -378,6 +382,17 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
         return true;
     }
     return false;
+}
+
+void CapturePoller::tellCaptureFailed(const QString &clips)
+{
+    removeStoreFile(clips + QLatin1String(kStagedCaptureData));
+    removeStoreFile(clips + QLatin1String(kStagedCaptureDescription));
+    emit captureFailed(clips);
+    if (!m_failureShown) {
+        m_failureShown = true;
+        m_host.showNotice(storeFailureMessage(clips));
+    }
 }
 
 bool CapturePoller::stage(const ClipboardContent &content, const QString &clips)

@@ -157,6 +157,8 @@ private:
     // Writes the content as the staged capture in the clips folder, while
     // the window's events go on being handled.
     bool stage(const ClipboardContent &content, const QString &clipsFolder);
+    // Removes what was staged and tells the user, once a run.
+    void tellCaptureFailed(const QString &clipsFolder);
     void remind();
     void markSeen(const ClipboardKey &key);
 

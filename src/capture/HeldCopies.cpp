@@ -4,7 +4,7 @@
 #include "store/StoreFolders.h"
 
 #include <QDataStream>
-#include <QSaveFile>
+#include <QFile>
 
 namespace rovan {
 
@@ -18,21 +18,18 @@ qint64 bytesOf(const ClipboardContent &content)
     return bytes;
 }
 
+// Written straight under its name, unsynced: it only has to outlast the
+// hold, and a file a kill leaves is swept whole at the next start.
 bool writeFormats(const QString &path, const QList<ClipboardFormat> &formats)
 {
-    QSaveFile file(path);
-    if (!openSaveFile(file))
+    QFile file(path);
+    if (!openStoreFile(file) || !file.resize(0))
         return false;
     QDataStream out(&file);
     out << qint32(formats.size());
     for (const ClipboardFormat &record : formats)
         out << record.number << record.name << record.data;
-    if (out.status() != QDataStream::Ok) {
-        file.cancelWriting();
-        return false;
-    }
-    // Not synced: it only has to outlast the hold, not a power cut.
-    return file.commit();
+    return out.status() == QDataStream::Ok && file.flush();
 }
 
 std::optional<QList<ClipboardFormat>> readFormats(const QString &path)

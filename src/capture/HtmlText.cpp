@@ -6,6 +6,8 @@ namespace rovan {
 
 namespace {
 
+constexpr qsizetype kReadBytes = 64 * 1024;
+
 // The fragment an envelope marks, else everything after its header lines.
 QByteArray fragmentOf(const QByteArray &data)
 {
@@ -65,7 +67,9 @@ QString decodeReferences(const QString &text)
 
 QString htmlText(const QByteArray &htmlFormat)
 {
-    QString html = QString::fromUtf8(fragmentOf(htmlFormat));
+    // A name and a preview need no more than the beginning, and the lazy
+    // patterns below cost time that grows faster than the text does.
+    QString html = QString::fromUtf8(fragmentOf(htmlFormat).left(kReadBytes));
     static const QRegularExpression hidden(QStringLiteral("<(script|style|head)\\b.*?</\\1\\s*>"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::DotMatchesEverythingOption);

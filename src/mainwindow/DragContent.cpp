@@ -26,10 +26,13 @@ QMimeData *dragContent(const QString &clipPath)
             break;
         QList<QUrl> urls;
         QByteArray copied = "copy";
-        for (const QByteArray &path : paths.split('\n')) {
-            if (path.trimmed().isEmpty())
+        for (QByteArray path : paths.split('\n')) {
+            // A file name may begin or end with blanks: only a line end goes.
+            if (path.endsWith('\r'))
+                path.chop(1);
+            if (path.isEmpty())
                 continue;
-            urls.append(QUrl::fromLocalFile(QString::fromUtf8(path.trimmed())));
+            urls.append(QUrl::fromLocalFile(QString::fromUtf8(path)));
             copied += '\n' + urls.last().toEncoded();
         }
         data->setUrls(urls);
@@ -48,6 +51,11 @@ QMimeData *dragContent(const QString &clipPath)
         }
     }
     return data;
+}
+
+Qt::DropActions offeredDropActions(const QMimeData &content)
+{
+    return content.hasUrls() ? Qt::DropActions(Qt::CopyAction) : Qt::CopyAction | Qt::MoveAction;
 }
 
 } // namespace rovan

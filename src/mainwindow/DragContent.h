@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QMimeData;
 
@@ -17,5 +18,11 @@ inline constexpr qint64 kDragContentLimit = 16 << 20;
 // copied-files form) beside their paths as text; a text clip its text; a
 // picture its image.
 QMimeData *dragContent(const QString &clipPath);
+
+// What a drag of this content lets the application that takes it do. A drag
+// that carries files offers copying only: a file manager that is offered a
+// move moves the user's own files out of their folder (or into its trash).
+// The columns' own drops go by the mouse button, whatever is offered.
+Qt::DropActions offeredDropActions(const QMimeData &content);
 
 } // namespace rovan

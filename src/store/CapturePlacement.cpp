@@ -102,8 +102,13 @@ CapturePlacement placeCapturedClip(const QString &clipsFolder, ClipboardOrder or
 {
     const StoreStep step;
     const Column column(clipsFolder);
-    // Something under a clip file's name that is not a clip file (a folder)
-    // would stop the moves: it is set aside and the column closed up.
+    // Nothing moves unless the new clip is there, whole, to take its place.
+    if (!isPlainFile(column.stagedData()) || !isPlainFile(column.stagedDescription()))
+        return {};
+    // Something under a clip file's or the journal's name that is not a
+    // file (a folder) would stop the moves: it is set aside and the column
+    // closed up.
+    setAsideDamagedFile(column.journal());
     if (setAsideDamagedClipFiles(clipsFolder) > 0)
         repairClipboardColumn(clipsFolder);
     const int count = column.count();
@@ -128,24 +133,29 @@ void finishInterruptedCapture(const QString &clipsFolder)
 {
     const StoreStep step;
     const Column column(clipsFolder);
-    if (!isPlainFile(column.journal()))
-        return;
-    const ClipboardOrder order = readWholeFile(column.journal(), 16).startsWith('D') ? ClipboardOrder::LatestFirst
-                                                                                      : ClipboardOrder::LatestLast;
+    // A capture that moved no clip writes no journal: the latest comes last
+    // then, or the column was empty.
+    const bool journaled = isPlainFile(column.journal());
+    const ClipboardOrder order = journaled && readWholeFile(column.journal(), 16).startsWith('D')
+                                     ? ClipboardOrder::LatestFirst
+                                     : ClipboardOrder::LatestLast;
     const bool stagedData = isPlainFile(column.stagedData());
     const bool stagedDescription = isPlainFile(column.stagedDescription());
-    if (stagedData && stagedDescription) {
+    if (journaled && stagedData && stagedDescription) {
         // Moves may be half done: the column is joined and closed up, then
         // the placement is made again from the start. A column still full
         // lost none of its clips yet, so its oldest goes now.
         repairClipboardColumn(clipsFolder);
         column.makeRoomAndPlace(order, column.count());
-    } else if (stagedDescription) {
+    } else if (!stagedData && stagedDescription) {
+        // Killed between the new clip's two renames: its own description
+        // joins its data, rather than one made up from the data.
         const int slot = column.slotAwaitingDescription(order);
         if (slot >= 0 && QFileInfo::exists(column.data(slot)) && !QFileInfo::exists(column.description(slot)))
             replaceStoreFile(column.stagedDescription(), column.description(slot));
     }
-    removeStoreFile(column.journal());
+    if (journaled)
+        removeStoreFile(column.journal());
 }
 
 } // namespace rovan

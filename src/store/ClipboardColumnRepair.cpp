@@ -61,25 +61,28 @@ void writeDescriptionFromData(const QString &dataPath, const QString &descriptio
 
 } // namespace
 
+bool setAsideDamagedFile(const QString &path)
+{
+    struct stat status {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode) ||
+        S_ISLNK(status.st_mode))
+        return false;
+    QString aside = path + QLatin1String(".damaged");
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QStringLiteral(".damaged%1").arg(n);
+    if (!renameStoreFile(path, aside))
+        return false;
+    noteDamagedStoreFile(path, aside);
+    return true;
+}
+
 int setAsideDamagedClipFiles(const QString &clipsFolder)
 {
     int moved = 0;
     for (int s = 0; s < kSlotsPerColumn; ++s) {
-        for (const QString &name : {ClipFiles::clipboardData(s), ClipFiles::clipboardDescription(s)}) {
-            const QString path = clipsFolder + name;
-            struct stat status {
-            };
-            if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode) ||
-                S_ISLNK(status.st_mode))
-                continue;
-            QString aside = path + QLatin1String(".damaged");
-            for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-                aside = path + QStringLiteral(".damaged%1").arg(n);
-            if (renameStoreFile(path, aside)) {
-                ++moved;
-                noteDamagedStoreFile(path, aside);
-            }
-        }
+        for (const QString &name : {ClipFiles::clipboardData(s), ClipFiles::clipboardDescription(s)})
+            moved += setAsideDamagedFile(clipsFolder + name) ? 1 : 0;
     }
     return moved;
 }

@@ -24,5 +24,7 @@ void repairClipboardColumn(const QString &clipsFolder);
 // "<name>.damaged" (numbered when that is taken), its content untouched, and
 // told to the damaged-file handler (StoreFile.h). Gives how many were moved.
 int setAsideDamagedClipFiles(const QString &clipsFolder);
+// The same for one name of the store; true when something was moved aside.
+bool setAsideDamagedFile(const QString &path);
 
 } // namespace rovan

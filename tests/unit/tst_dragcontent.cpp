@@ -34,7 +34,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString clip = dir.filePath("Clip0.img");
-        const QStringList paths{"/home/u/My File.txt", "/tmp/b.png"};
+        const QStringList paths{"/home/u/My File.txt", "/tmp/ b.png "};
         QVERIFY(writeClip(clip, {{kFormatHDrop, {}, dropFilesRecord(paths)},
                                  {0xC000, "FileName", "/home/u/My File.txt" + QByteArray(1, '\0')},
                                  {kFormatText, {}, paths.join('\n').toUtf8() + '\0'}}));
@@ -42,8 +42,10 @@ private slots:
         QVERIFY(data->hasFormat(ColumnDragDrop::kMimeType));
         QCOMPARE(data->urls(), (QList<QUrl>{QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1])}));
         QCOMPARE(data->data("x-special/gnome-copied-files"),
-                 QByteArray("copy\nfile:///home/u/My%20File.txt\nfile:///tmp/b.png"));
+                 QByteArray("copy\nfile:///home/u/My%20File.txt\nfile:///tmp/%20b.png%20"));
         QCOMPARE(data->text(), paths.join('\n'));
+        // Offered to be copied only: a file manager would move the files.
+        QCOMPARE(offeredDropActions(*data), Qt::DropActions(Qt::CopyAction));
     }
 
     void textClipOffersItsTextAlone()
@@ -54,6 +56,7 @@ private slots:
         const std::unique_ptr<QMimeData> data(dragContent(clip));
         QCOMPARE(data->text(), QStringLiteral("plain words"));
         QVERIFY(!data->hasUrls());
+        QCOMPARE(offeredDropActions(*data), Qt::CopyAction | Qt::MoveAction);
     }
 
     // Reading a large clip whole would hold up the drag: it carries the mark only.

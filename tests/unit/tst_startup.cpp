@@ -287,11 +287,16 @@ private slots:
 
         Started started(dir.path());
         QCOMPARE(started.context.settings.record().activationKey, kActivationKeyNone);
+        // A FIFO under a clip file's name is moved aside, and the clip's data
+        // gets a description of its own; a link there reads as nothing.
+        const bool setAside = descriptionIsSpecial && !endless;
         QCOMPARE(started.model.slot(ColumnKind::Clipboard, 0).caption,
-                 descriptionIsSpecial ? QString() : QStringLiteral("Real"));
+                 setAside               ? QLatin1String(kProgramSpecificName)
+                 : descriptionIsSpecial ? QString()
+                                        : QStringLiteral("Real"));
         QCOMPARE(started.libraries.right.library, 0);
         // The special file is left as it was.
-        const QFileInfo fifo(endless ? dir.filePath("zeros") : path);
+        const QFileInfo fifo(endless ? dir.filePath("zeros") : setAside ? path + ".damaged" : path);
         QVERIFY(fifo.exists() && !fifo.isFile() && !fifo.isSymLink());
         if (endless)
             QCOMPARE(QFileInfo(path).symLinkTarget(), dir.filePath("zeros"));
