@@ -21,8 +21,9 @@ constexpr auto kRemovalJournal = "Delete.dat";
 // replaced file is written to first.
 bool isLibraryStoreFile(const QString &name)
 {
-    static const QRegularExpression own(QStringLiteral(
-        R"(^((Group|Thumb)\d+\.\d+|GroupNames\.(dat|hlt)|LastGroup2?\.dat|Arrange\.dat)(\.new|\.edit|\.[A-Za-z0-9]{6})?$)"));
+    static const QRegularExpression own(
+        QStringLiteral(R"(^((Group|Thumb)\d+\.\d+|GroupNames\.(dat|hlt)|LastGroup2?\.dat|Arrange\.dat)(\.new|\.edit|%1)?$)")
+            .arg(QLatin1String(kStoreTemporarySuffix)));
     return own.match(name).hasMatch();
 }
 

@@ -10,6 +10,14 @@
 
 namespace rovan {
 
+// The suffix a store file replaced beside itself carries while it is
+// written ("<name>.XXXXXX": six random letters and digits), as a regular
+// expression that matches at the end of a name. Upper- and lower-case letters
+// both stand in it, and it is no capitalised word, so that a user's
+// "ClipZet.ini.backup", ".BACKUP", ".Backup" or ".orig12" never counts.
+inline constexpr auto kStoreTemporarySuffix =
+    R"(\.(?![A-Z][a-z]{5}$)(?=[A-Za-z0-9]*[A-Z])(?=[A-Za-z0-9]*[a-z])[A-Za-z0-9]{6})";
+
 // Creates a folder and its missing parents, each made for its owner only
 // (0700). Failures are ignored on purpose: a folder that cannot be made shows
 // up later as a file that cannot be opened.

@@ -140,10 +140,7 @@ void finishInterruptedFileSteps(const QString &dataFolder)
 
 void removeStagedLeftovers(const QString &programFolder, const QString &dataFolder, const QString &clipsFolder)
 {
-    // A file replaced by writing beside it and renaming is first written as
-    // "<name>.XXXXXX": six random letters and digits. All lower-case letters
-    // are left out of the match, so a "ClipZet.ini.backup" of the user's stays.
-    const QString temporary = QStringLiteral(R"(\.(?=[a-z]*[A-Z0-9])[A-Za-z0-9]{6})");
+    const QString temporary = QString::fromLatin1(kStoreTemporarySuffix);
     const auto pattern = [&temporary](const QString &names, const QString &staged, const QString &whole = {}) {
         return QRegularExpression(QStringLiteral("^((%1)(%2|%3)%4)$").arg(names, staged, temporary, whole));
     };

@@ -31,6 +31,10 @@ private slots:
         // Temporaries of files replaced beside themselves, cut short by a kill.
         QTest::newRow("settings temporary") << "ClipZet.ini.MZmAtw" << true;
         QTest::newRow("the user's settings backup") << "ClipZet.ini.backup" << false;
+        QTest::newRow("a capitalised backup") << "ClipZet.ini.Backup" << false;
+        QTest::newRow("an upper-case backup") << "ClipZet.ini.BACKUP" << false;
+        QTest::newRow("a numbered copy") << "Data/Clips/Clip3.img.orig12" << false;
+        QTest::newRow("held copy on disk") << "Data/Clips/Held3.cap" << true;
         QTest::newRow("group catalogue temporary") << "Data/Lib4/GroupNames.dat.krmYZA" << true;
         QTest::newRow("memo temporary") << "Data/Lib4/LastGroup.dat.CZcgmQ" << true;
         QTest::newRow("clip file temporary") << "Data/Clips/Clip3.img.a1b2C3" << true;
