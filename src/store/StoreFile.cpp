@@ -200,11 +200,16 @@ static int openRegular(const QString &path, int flags, bool followLinks = false)
             fd = ::openat(entry.folder(), entry.name(), (flags & ~O_CREAT) | common);
         if (fd < 0 && errno == ELOOP)
             noteLinked(path);
+    } else if (followLinks) {
+        fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } else {
-        // A store file read through a link would show and paste whatever
-        // the link points to: a link counts as a damaged file.
-        const int common = O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
-        fd = ::open(QFile::encodeName(path).constData(), flags | common);
+        // A store file read through a link, or through a linked folder below
+        // the data folder, would show and paste whatever the link points to:
+        // a link counts as a damaged file, as for writes.
+        const StoreEntry entry(path);
+        if (!entry.reached())
+            return -1;
+        fd = ::openat(entry.folder(), entry.name(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
         if (fd < 0 && errno == ELOOP)
             noteLinked(path);
     }

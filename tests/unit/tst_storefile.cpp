@@ -243,6 +243,7 @@ private slots:
         QVERIFY(!renameStoreFile(inLink, inLibrary));
         QVERIFY(!replaceStoreFile(inLink, inLibrary));
         QVERIFY(QFileInfo::exists(inLink));
+        QCOMPARE(readWholeFile(inLink), QByteArray()); // nor read through it
         QCOMPARE(readWholeFile(outside.filePath("Group0.0")), QByteArray("decoy"));
 
         QTemporaryDir linkParent;
