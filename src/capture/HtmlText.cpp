@@ -1,5 +1,6 @@
 #include "HtmlText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace rovan {
@@ -27,6 +28,10 @@ QByteArray fragmentOf(const QByteArray &data)
     return data.mid(header.match(QString::fromLatin1(data.left(4096))).capturedLength());
 }
 
+const QHash<QString, char32_t> kNamedReferences{{QStringLiteral("amp"), U'&'},  {QStringLiteral("lt"), U'<'},
+                                                 {QStringLiteral("gt"), U'>'},   {QStringLiteral("quot"), U'"'},
+                                                 {QStringLiteral("apos"), U'\''}, {QStringLiteral("nbsp"), U' '}};
+
 QString decodeReferences(const QString &text)
 {
     static const QRegularExpression reference(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,6});"));
@@ -42,18 +47,8 @@ QString decodeReferences(const QString &text)
             code = name.mid(2).toUInt(nullptr, 16);
         else if (name.startsWith(QLatin1Char('#')))
             code = name.mid(1).toUInt();
-        else if (name == QLatin1String("amp"))
-            code = '&';
-        else if (name == QLatin1String("lt"))
-            code = '<';
-        else if (name == QLatin1String("gt"))
-            code = '>';
-        else if (name == QLatin1String("quot"))
-            code = '"';
-        else if (name == QLatin1String("apos"))
-            code = '\'';
-        else if (name == QLatin1String("nbsp"))
-            code = ' ';
+        else
+            code = kNamedReferences.value(name);
         if (code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
             out += QString::fromUcs4(&code, 1);
         else
