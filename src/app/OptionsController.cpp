@@ -1,7 +1,5 @@
 #include "OptionsController.h"
 
-#include "store/StoreStep.h"
-
 #include "StateReport.h"
 #include "library/LibraryState.h"
 #include "mainwindow/ColumnState.h"
@@ -11,13 +9,14 @@
 #include "platform/Platform.h"
 #include "settings/SettingsForm.h"
 #include "settings/Startup.h"
+#include "store/StoreStep.h"
 #include "viewer/ClipViewer.h"
 
 namespace rovan {
 
 namespace {
-constexpr auto kFolderInUseMessage =
-    "The data folder cannot be changed while a clip is being dragged, edited or pasted. Apply it again once that is done.";
+constexpr auto kFolderInUseMessage = "The data folder cannot be changed while a clip is being dragged, edited or "
+                                     "pasted. Apply it again once that is done.";
 } // namespace
 
 OptionsController::OptionsController(const Parts &parts) : m_parts(parts) {}

@@ -2,9 +2,9 @@
 
 #include "platform/ImageLibrary.h"
 #include "store/ClipDataFile.h"
-#include "store/StoreStep.h"
 #include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
+#include "store/StoreStep.h"
 #include "store/StoreText.h"
 #include "store/TransferJournal.h"
 

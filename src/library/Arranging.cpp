@@ -1,10 +1,10 @@
 #include "Arranging.h"
 
 #include "store/BinaryIo.h"
-#include "store/StoreStep.h"
 #include "store/Catalogue.h"
 #include "store/StoreFile.h"
 #include "store/StoreFolders.h"
+#include "store/StoreStep.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,10 +4,10 @@
 #include "library/GroupLoading.h"
 #include "mainwindow/SlotActions.h"
 #include "store/CapturePlacement.h"
-#include "store/StoreStep.h"
 #include "store/ClipboardColumnRepair.h"
 #include "store/LibraryRemoval.h"
 #include "store/StoreFile.h"
+#include "store/StoreStep.h"
 #include "store/TransferJournal.h"
 
 #include <QFileInfo>
