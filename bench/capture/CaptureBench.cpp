@@ -45,10 +45,19 @@ public:
     void endProgram() override {}
 };
 
-// Puts the file on the clipboard with xclip and returns once it owns it.
-void own(const QString &target, const QString &file)
+// Puts the file on the clipboard with xclip and returns once it owns it
+// (xclip leaves a child to serve it); false when xclip did not get that far
+// within the bound.
+bool own(const QString &target, const QString &file)
 {
-    QProcess::execute(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", target, "-i", file});
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", target, "-i", file});
+    if (!xclip.waitForFinished(10000)) {
+        xclip.kill();
+        xclip.waitForFinished(2000);
+        return false;
+    }
+    return xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0;
 }
 
 double xclipReadMs(const QString &target)
@@ -83,7 +92,10 @@ double measure(const char *label, const QString &target, const QString &file, Ca
 {
     QList<double> ticks, reads;
     for (int i = 0; i < kRuns; ++i) {
-        own(target, file);
+        if (!own(target, file)) {
+            std::fprintf(stderr, "xclip could not take the clipboard for %s\n", label);
+            return -1;
+        }
         // Wait until the reader has seen the change of owner.
         QElapsedTimer wait;
         wait.start();
@@ -144,9 +156,12 @@ int main(int argc, char **argv)
     picture.save(dir.filePath("picture.png"), "PNG");
 
     std::printf("capture: median of %d runs\n", kRuns);
-    measure("20 MB text (UTF8_STRING)", "UTF8_STRING", dir.filePath("text.txt"), poller, *platform);
+    if (measure("20 MB text (UTF8_STRING)", "UTF8_STRING", dir.filePath("text.txt"), poller, *platform) < 0)
+        return 1;
     const double tick =
         measure("3840x2160 PNG (image/png)", "image/png", dir.filePath("picture.png"), poller, *platform);
+    if (tick < 0)
+        return 1;
     const double floor = pictureFloorMs(dir.filePath("picture.png"), dir.filePath("floor.dib"));
     std::printf("  %-28s floor %7.1f ms (PNG decoded, bitmap written)   ratio %.2f (goal: at most 1.5)\n",
                 "3840x2160 PNG", floor, tick / floor);

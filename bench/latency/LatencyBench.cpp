@@ -97,8 +97,17 @@ int main(int argc, char **argv)
     }
     const QList<double> theirs = measure([&](const QByteArray &text) { return readFirst() == text; });
     report("CopyQ", theirs);
-    QProcess::execute(QStringLiteral("copyq"), {QStringLiteral("exit")});
-    copyq.waitForFinished(5000);
+    // Asked to end in its own environment (the one it was started with), then
+    // ended by force when it has not within the bound.
+    QProcess quit;
+    quit.setProcessEnvironment(environment);
+    quit.start(QStringLiteral("copyq"), {QStringLiteral("exit")});
+    if (!quit.waitForFinished(5000))
+        quit.kill();
+    if (!copyq.waitForFinished(5000)) {
+        copyq.kill();
+        copyq.waitForFinished(2000);
+    }
     if (ours.size() && theirs.size())
         std::printf("  ratio to CopyQ   %.2f\n", median(ours) / median(theirs));
     return 0;

@@ -15,10 +15,13 @@ namespace {
 constexpr auto kCaptureJournal = "Capture.dat";
 constexpr int kLastSlot = kSlotsPerColumn - 1;
 
+// The clipboard column as one placement sees it: its folder is opened once
+// when the step begins, and every rename and removal of the step goes
+// through that handle.
 class Column
 {
 public:
-    explicit Column(const QString &clips) : m_clips(clips) {}
+    explicit Column(const QString &clips) : m_clips(clips), m_folder(clips) {}
 
     QString data(int slot) const { return m_clips + ClipFiles::clipboardData(slot); }
     QString description(int slot) const { return m_clips + ClipFiles::clipboardDescription(slot); }
@@ -31,17 +34,18 @@ public:
     // which start-up removes.
     void remove(int slot) const
     {
-        removeStoreFile(data(slot));
-        removeStoreFile(description(slot));
+        m_folder.remove(ClipFiles::clipboardData(slot));
+        m_folder.remove(ClipFiles::clipboardDescription(slot));
     }
 
     // Moves a pair into a free slot. A rename never replaces: a slot that is
     // not free stops the move instead of losing what is there.
     bool move(int from, int to) const
     {
-        if (!renameStoreFile(data(from), data(to)))
+        if (!m_folder.rename(ClipFiles::clipboardData(from), ClipFiles::clipboardData(to)))
             return false;
-        return !QFileInfo::exists(description(from)) || renameStoreFile(description(from), description(to));
+        const QString description = ClipFiles::clipboardDescription(from);
+        return !m_folder.holds(description) || m_folder.rename(description, ClipFiles::clipboardDescription(to));
     }
 
     // Makes room for the new clip in a column of `count` clips, packed from
@@ -67,7 +71,8 @@ public:
             }
         }
         // The data first: a slot is named by its description, which comes last.
-        if (!replaceStoreFile(stagedData(), data(slot)) || !replaceStoreFile(stagedDescription(), description(slot)))
+        if (!m_folder.replace(QLatin1String(kStagedCaptureData), ClipFiles::clipboardData(slot)) ||
+            !m_folder.replace(QLatin1String(kStagedCaptureDescription), ClipFiles::clipboardDescription(slot)))
             return -1;
         return slot;
     }
@@ -88,6 +93,7 @@ public:
 
 private:
     QString m_clips;
+    StoreFolder m_folder;
 };
 
 bool isPlainFile(const QString &path)

@@ -244,13 +244,10 @@ bool openStoreFile(QFile &file)
     return openOnDescriptor(file, O_RDWR | O_CREAT, QIODevice::ReadWrite);
 }
 
-bool renameStoreFile(const QString &from, const QString &to)
+// Renames an entry to a name not taken, never replacing and never copying.
+static bool renameNoReplace(int fromFolder, const char *from, int toFolder, const char *to)
 {
-    const StoreEntry source(from);
-    const StoreEntry target(to);
-    if (!source.reached() || !target.reached())
-        return false;
-    if (::renameat2(source.folder(), source.name(), target.folder(), target.name(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
@@ -258,19 +255,27 @@ bool renameStoreFile(const QString &from, const QString &to)
     // a second link before the old one goes, so it always has a name.
     struct stat status {
     };
-    if (::fstatat(source.folder(), source.name(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(fromFolder, from, &status, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (!S_ISDIR(status.st_mode)) {
-        if (::linkat(source.folder(), source.name(), target.folder(), target.name(), 0) == 0)
-            return ::unlinkat(source.folder(), source.name(), 0) == 0;
+        if (::linkat(fromFolder, from, toFolder, to, 0) == 0)
+            return ::unlinkat(fromFolder, from, 0) == 0;
         if (errno != EPERM && errno != EOPNOTSUPP)
             return false;
     }
     // No hard links either: check, then rename (a race here needs another
     // writer in the program's own folder).
-    if (::fstatat(target.folder(), target.name(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+    if (::fstatat(toFolder, to, &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
         return false;
-    return ::renameat(source.folder(), source.name(), target.folder(), target.name()) == 0;
+    return ::renameat(fromFolder, from, toFolder, to) == 0;
+}
+
+bool renameStoreFile(const QString &from, const QString &to)
+{
+    const StoreEntry source(from);
+    const StoreEntry target(to);
+    return source.reached() && target.reached() &&
+           renameNoReplace(source.folder(), source.name(), target.folder(), target.name());
 }
 
 bool replaceStoreFile(const QString &from, const QString &to)
@@ -285,6 +290,38 @@ bool removeStoreFile(const QString &path)
 {
     const StoreEntry entry(path);
     return entry.reached() && ::unlinkat(entry.folder(), entry.name(), 0) == 0;
+}
+
+StoreFolder::StoreFolder(const QString &folder) : m_fd(openStoreFolder(cleanAbsolute(folder))) {}
+
+StoreFolder::~StoreFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool StoreFolder::rename(const QString &from, const QString &to) const
+{
+    return isOpen() && renameNoReplace(m_fd, QFile::encodeName(from).constData(), m_fd,
+                                       QFile::encodeName(to).constData());
+}
+
+bool StoreFolder::replace(const QString &from, const QString &to) const
+{
+    return isOpen() &&
+           ::renameat(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData()) == 0;
+}
+
+bool StoreFolder::remove(const QString &name) const
+{
+    return isOpen() && ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) == 0;
+}
+
+bool StoreFolder::holds(const QString &name) const
+{
+    struct stat status {
+    };
+    return isOpen() && ::fstatat(m_fd, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool openStoreFileForReading(QFile &file)

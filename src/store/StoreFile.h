@@ -94,6 +94,36 @@ bool replaceStoreFile(const QString &from, const QString &to);
 // Removes a store file (a link itself, never what it points to).
 bool removeStoreFile(const QString &path);
 
+// A folder of the store held open for the many renames and removals of one
+// store step (a capture scrolling a full column renames sixty files). It is
+// opened once the way every store file's folder is, passing no link below
+// the data folder, and each change names a file relative to it: the folder
+// checked is the folder changed, without walking the chain again per file.
+// Names are plain file names in the folder, without "/".
+class StoreFolder
+{
+public:
+    explicit StoreFolder(const QString &folder);
+    ~StoreFolder();
+    StoreFolder(const StoreFolder &) = delete;
+    StoreFolder &operator=(const StoreFolder &) = delete;
+
+    // False when the folder could not be opened (missing, or reached
+    // through a link): every change below then fails.
+    bool isOpen() const { return m_fd >= 0; }
+    // As renameStoreFile: never replaces, never copies.
+    bool rename(const QString &from, const QString &to) const;
+    // As replaceStoreFile.
+    bool replace(const QString &from, const QString &to) const;
+    // As removeStoreFile.
+    bool remove(const QString &name) const;
+    // Whether anything (a link too, itself) stands under the name.
+    bool holds(const QString &name) const;
+
+private:
+    int m_fd = -1;
+};
+
 // Copies a store file whole to a new name (written beside it, synced, then
 // renamed into place). False, with the target as it was, when the source
 // cannot be read or the copy cannot be written completely.

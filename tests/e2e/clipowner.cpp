@@ -5,7 +5,9 @@
 // requests for that one target, like an owner too slow for it. With
 // --cycle N it takes the selection anew N times, every --interval ms (20),
 // each time with "-<i>" appended to every target's data, like a program
-// that copies 50 times a second. Requests asked at a time before its
+// that copies 50 times a second; with --renew-after TARGET it takes the
+// selection anew right after answering for that target (the next cycle
+// comes then, not by the interval). Requests asked at a time before its
 // current ownership are refused, as the selection rules ask. Prints "ready" once it owns the
 // selection and ends when another owner takes it over or after --seconds N.
 #include <xcb/xcb.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -54,6 +57,7 @@ int main(int argc, char **argv)
     int intervalMs = 20;
     std::vector<std::pair<std::string, std::string>> specs;
     std::vector<std::string> muted;
+    std::string renewAfter;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--silent") {
@@ -64,6 +68,8 @@ int main(int argc, char **argv)
             cycles = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--interval" && i + 1 < argc) {
             intervalMs = std::atoi(argv[++i]);
+        } else if (arg == "--renew-after" && i + 1 < argc) {
+            renewAfter = argv[++i];
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atoi(argv[++i]);
         } else if (const auto eq = arg.find('='); eq != std::string::npos) {
@@ -84,6 +90,7 @@ int main(int argc, char **argv)
     std::vector<Target> targets;
     for (const auto &[name, data] : specs)
         targets.push_back({intern(c, name), data});
+    const xcb_atom_t renewAfterAtom = renewAfter.empty() ? XCB_NONE : intern(c, renewAfter);
     std::vector<xcb_atom_t> mutedAtoms;
     for (const std::string &name : muted)
         mutedAtoms.push_back(intern(c, name));
@@ -91,17 +98,21 @@ int main(int argc, char **argv)
     // A real timestamp: owners that claim with CurrentTime confuse some readers.
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    // Requests that come while it waits for the time are kept and answered
+    // after: a reader asking meanwhile must not wait in vain.
+    std::deque<xcb_generic_event_t *> held;
     auto serverTime = [&] {
         xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
         xcb_flush(c);
         xcb_timestamp_t time = XCB_CURRENT_TIME;
         while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
-            const bool isProperty = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
-            if (isProperty)
-                time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+                held.push_back(event);
+                continue;
+            }
+            time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
             free(event);
-            if (isProperty)
-                break;
+            break;
         }
         return time;
     };
@@ -128,8 +139,15 @@ int main(int argc, char **argv)
             nextCycle = Clock::now() + std::chrono::milliseconds(intervalMs);
         }
         pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        poll(&fd, 1, cycle + 1 < cycles ? 5 : 200);
-        while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+        poll(&fd, 1, !held.empty() ? 0 : cycle + 1 < cycles ? 5 : 200);
+        auto next = [&]() -> xcb_generic_event_t * {
+            if (held.empty())
+                return xcb_poll_for_event(c);
+            xcb_generic_event_t *event = held.front();
+            held.pop_front();
+            return event;
+        };
+        while (xcb_generic_event_t *event = next()) {
             const uint8_t type = event->response_type & 0x7f;
             if (type == XCB_SELECTION_CLEAR) {
                 free(event);
@@ -168,6 +186,8 @@ int main(int argc, char **argv)
                 notify.property = known ? property : XCB_NONE;
                 xcb_send_event(c, 0, request->requestor, 0, reinterpret_cast<const char *>(&notify));
                 xcb_flush(c);
+                if (known && request->target == renewAfterAtom && cycle + 1 < cycles)
+                    owned = own(++cycle);
             }
             free(event);
         }

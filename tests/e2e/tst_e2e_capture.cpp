@@ -248,6 +248,20 @@ private slots:
         }
     }
 
+    // An owner that copies anew the moment it has answered: each content
+    // came whole before it was replaced, so each is kept, in order.
+    void contentReplacedRightAfterItsReadIsKept()
+    {
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        ClipboardOwner owner({{"UTF8_STRING", "text"}}, false, {},
+                             {"--cycle", "3", "--interval", "600000", "--renew-after", "UTF8_STRING"});
+        QVERIFY(waitForClip(folder, 2, 8000));
+        for (int slot = 0; slot < 3; ++slot)
+            QCOMPARE(nameOf(folder, slot), QStringLiteral("text-%1").arg(slot));
+    }
+
     // A 20 MB text is kept whole; a 150 MB one is left out with one notice,
     // and the program's memory stays well below what it would take.
     void largeCopiesAreBounded()

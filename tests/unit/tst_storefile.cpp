@@ -257,6 +257,47 @@ private slots:
         setStoreRoot({});
     }
 
+    // A folder held open for the renames of one step is reached the same
+    // way: never through a linked library folder (nothing in it is renamed
+    // or removed), while a linked data folder is used as any other. In the
+    // folder a rename never replaces and a removal takes a link itself.
+    void heldStoreFolderPassesNoLink()
+    {
+        QTemporaryDir dataFolder;
+        QTemporaryDir outside;
+        QVERIFY(replaceFileContent(outside.filePath("Group0.0"), "decoy"));
+        QVERIFY(QFile::link(outside.path(), dataFolder.filePath("Lib0")));
+        QTemporaryDir linkParent;
+        const QString linkedRoot = linkParent.filePath("data");
+        QVERIFY(QFile::link(dataFolder.path(), linkedRoot));
+        QVERIFY(QDir(dataFolder.path()).mkdir("Lib1"));
+        setStoreRoot(linkedRoot);
+
+        const StoreFolder linkedLibrary(linkedRoot + "/Lib0/");
+        QVERIFY(!linkedLibrary.isOpen());
+        QVERIFY(!linkedLibrary.rename("Group0.0", "Group0.1"));
+        QVERIFY(!linkedLibrary.replace("Group0.0", "Group0.1"));
+        QVERIFY(!linkedLibrary.remove("Group0.0"));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files), QStringList{"Group0.0"});
+
+        const StoreFolder library(linkedRoot + "/Lib1/");
+        QVERIFY(library.isOpen());
+        QVERIFY(replaceFileContent(linkedRoot + "/Lib1/Group0.0", "first"));
+        QVERIFY(replaceFileContent(linkedRoot + "/Lib1/Group0.1", "second"));
+        QVERIFY(QFile::link(outside.filePath("Group0.0"), dataFolder.filePath("Lib1/Group0.2")));
+        QVERIFY(!library.rename("Group0.0", "Group0.1"));
+        QVERIFY(!library.rename("Group0.0", "Group0.2"));
+        QVERIFY(library.rename("Group0.0", "Group0.3"));
+        QVERIFY(!library.holds("Group0.0"));
+        QVERIFY(library.holds("Group0.2"));
+        QVERIFY(library.remove("Group0.2"));
+        QVERIFY(library.replace("Group0.3", "Group0.1"));
+        QCOMPARE(readWholeFile(dataFolder.filePath("Lib1/Group0.1")), QByteArray("first"));
+        QCOMPARE(QDir(dataFolder.filePath("Lib1")).entryList(QDir::Files | QDir::System), QStringList{"Group0.1"});
+        QCOMPARE(readWholeFile(outside.filePath("Group0.0")), QByteArray("decoy"));
+        setStoreRoot({});
+    }
+
     // Staged copies are synced one by one: a copy not made (a clip without
     // a description) is passed over, a link is never synced through.
     void syncingStagedCopies()

@@ -121,6 +121,12 @@ std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, quint
             return true;
         },
         requestDeadline);
+    // Events come in the order the server made them: an answer seen before
+    // the next change of owner was made for the content being read, even if
+    // the change comes a moment later. An answer, refusal or silence after
+    // it may belong to the next content.
+    if (!(currentKey() == m_readKey))
+        m_answeredLate = true;
     if (!answered || refused)
         return std::nullopt;
 
@@ -207,10 +213,12 @@ ClipboardContent SelectionReader::readContent()
     auto fetchAt = [&](const QByteArray &target) { return fetch(target, time, overall); };
     m_budget = kClipBudgetBytes;
     m_cutOff = false;
-    // Whatever came, it belongs to another content when the owner changed meanwhile.
+    m_readKey = content.key;
+    m_answeredLate = false;
+    // What came belongs to the content read when every answer came before
+    // the owner changed: a content replaced right after it was read is kept.
     auto finish = [&](ClipboardContent &result) -> ClipboardContent & {
-        m_connection.drain();
-        result.superseded = !(currentKey() == result.key);
+        result.superseded = m_answeredLate;
         result.cutOff = m_cutOff;
         return result;
     };

@@ -68,6 +68,8 @@ private:
     std::atomic<bool> m_stopping = false;
     qint64 m_budget = 0;   // what the read under way may still take
     bool m_cutOff = false; // a target was left out for its size
+    ClipboardKey m_readKey;      // the content the read under way is for
+    bool m_answeredLate = false; // an answer came after its content was replaced
     mutable QMutex m_keyMutex;
     ClipboardKey m_key;
 };
