@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <utility>
+
 
 namespace rovan {
 
@@ -71,6 +73,7 @@ void CapturePoller::start()
     const bool windowEvents = m_platform.windows->watchWindows([this] { request(FollowForeground); },
                                                                [this] { request(DuplicateGuard); });
     m_eventDriven = clipboardEvents && windowEvents;
+    m_platform.clipboard->setReadAhead(m_eventDriven && !m_captureOff);
     if (m_eventDriven) {
         scheduleCaptionRefresh(now());
         // What happened during start-up is looked at once.
@@ -298,9 +301,17 @@ void CapturePoller::markSeen(const ClipboardKey &key)
 void CapturePoller::captureNewContent()
 {
     Clipboard &clipboard = *m_platform.clipboard;
-    for (int reads = 0; reads < kMaxReads; ++reads) {
-        if (clipboard.hasMarker())
-            return;
+    if (m_retry) {
+        const ClipboardContent content = *std::exchange(m_retry, std::nullopt);
+        if (m_captureHolds > 0)
+            holdBack(content);
+        else
+            storeContent(content); // a second failure is told, not retried
+    }
+    // Every content waiting is taken in one go: a clipboard that reads
+    // ahead may hold several, told by one change notification.
+    int rereads = 0;
+    while (!clipboard.hasMarker() && m_pauses == 0 && !m_endRequested) {
         if (m_captureOff) {
             clipboard.addMarker();
             emit contentSeen(0, 0);
@@ -309,8 +320,11 @@ void CapturePoller::captureNewContent()
         const ClipboardContent content = clipboard.read();
         // The owner changed while it was read: what came is partly the old
         // content; the new one is read afresh.
-        if (content.superseded)
+        if (content.superseded) {
+            if (++rereads >= kMaxReads)
+                return;
             continue;
+        }
         if (content.cutOff) {
             emit clipTooLarge();
             if (!m_cutOffShown) {
@@ -324,23 +338,28 @@ void CapturePoller::captureNewContent()
         if (content.key.owner == 0 || content.marked || content.secret || content.unreadable ||
             holdsNothing(content)) {
             markSeen(content.key);
-            return;
+            continue;
         }
         if (m_captureHolds > 0) {
             holdBack(content);
             markSeen(content.key);
-            return;
+            continue;
         }
-        if (storeContent(content) || content.key == m_failedOnce) {
-            markSeen(content.key);
-        } else {
-            // The files could not be written: try once more a moment later.
-            m_failedOnce = content.key;
+        const bool stored = storeContent(content);
+        // Marked seen once its clip is in place: what waits for the mark
+        // finds the clip.
+        markSeen(content.key);
+        if (!stored) {
+            // The files could not be written: tried once more a moment later.
+            m_retry = content;
             if (m_eventDriven)
                 QTimer::singleShot(kIntervalMs, this, [this] { request(Capture); });
+            return;
         }
-        return;
     }
+    // A paste began meanwhile: what still waits is taken when it ends.
+    if (m_pauses > 0)
+        m_pending |= Capture;
 }
 
 bool CapturePoller::storeContent(const ClipboardContent &content)
@@ -433,6 +452,7 @@ void CapturePoller::toggleCapture()
 {
     m_captureOff = !m_captureOff;
     m_host.showCaptureOff(m_captureOff);
+    m_platform.clipboard->setReadAhead(m_eventDriven && !m_captureOff);
     emit captureSwitched(m_captureOff);
 }
 

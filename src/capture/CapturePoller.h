@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace rovan {
 
@@ -182,7 +183,8 @@ private:
     bool m_endRequested = false;
     bool m_failureShown = false;
     bool m_cutOffShown = false;
-    ClipboardKey m_failedOnce;
+    // A content whose clip could not be written, tried once more.
+    std::optional<ClipboardContent> m_retry;
     int m_captionTicks = 0;
     QString m_caption;
     QString m_lastStamp;

@@ -22,6 +22,7 @@ struct ClipboardFormat {
 struct ClipboardKey {
     quint64 owner = 0;
     quint64 timestamp = 0;
+    quint64 change = 0; // counts changes where owner and time may repeat
     bool operator==(const ClipboardKey &) const = default;
 };
 
@@ -67,6 +68,10 @@ public:
     // waits and never waits longer than a few seconds; a format that does not
     // arrive in time is left out.
     virtual ClipboardContent read() = 0;
+    // Asks the clipboard to read each new content as soon as it comes and
+    // keep it for read(), in order, while capture is on; a clipboard that
+    // cannot does nothing. read() then hands the oldest content kept.
+    virtual void setReadAhead(bool on) { (void)on; }
     // Calls onChange (on this thread, from the event loop) whenever another
     // content comes on the clipboard. False when changes cannot be watched:
     // the caller then looks on its own, once a second.

@@ -507,10 +507,12 @@ private slots:
         QCOMPARE(rig.model.lastUsedSlot, 27);
         QCOMPARE(rig.host.failures.size(), 1);
         QVERIFY(rig.host.failures[0].contains(rig.dir.filePath("blocker/Clips/")));
+        QSignalSpy failed(rig.poller.get(), &CapturePoller::captureFailed);
         rig.poller->tick();
-        QCOMPARE(rig.fake.clipboard->reads, 2); // tried once more, then left
+        QCOMPARE(failed.size(), 1); // tried once more, then left
         rig.poller->tick();
-        QCOMPARE(rig.fake.clipboard->reads, 2);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(rig.fake.clipboard->reads, 1);
         for (int i = 0; i < 5; ++i)
             rig.copyAndTick("more");
         QCOMPARE(rig.model.lastUsedSlot, 27);
@@ -544,6 +546,65 @@ private slots:
         rig.poller->resume();
         QVERIFY(captured.wait(2000));
         QCOMPARE(rig.captionOf(1), QStringLiteral("during paste"));
+    }
+
+    // Contents read ahead faster than they are stored are all kept, in
+    // order, though their change notifications came together.
+    void contentsReadAheadAreAllStoredInOrder()
+    {
+        Rig rig;
+        rig.poller.reset();
+        rig.fake.clipboard->notifies = true;
+        rig.fake.windows->notifies = true;
+        rig.poller = std::make_unique<CapturePoller>(rig.context, rig.model, *rig.fake.platform, rig.host);
+        rig.poller->start();
+        QVERIFY(rig.fake.clipboard->readAhead);
+        QSignalSpy captured(rig.poller.get(), &CapturePoller::clipCaptured);
+        for (const char *value : {"first", "second", "third"})
+            rig.fake.clipboard->copyReadAhead({text(value)});
+        rig.fake.clipboard->onChange();
+        QCOMPARE(captured.size(), 3);
+        QCOMPARE(rig.captionOf(0), QStringLiteral("first"));
+        QCOMPARE(rig.captionOf(2), QStringLiteral("third"));
+        // A paste that begins while contents wait leaves them for its end.
+        rig.poller->pause();
+        rig.fake.clipboard->copyReadAhead({text("during paste")});
+        rig.fake.clipboard->copyReadAhead({text("after it")});
+        rig.fake.clipboard->onChange();
+        QCOMPARE(captured.size(), 3);
+        rig.poller->resume();
+        QTRY_COMPARE_WITH_TIMEOUT(captured.size(), 5, 5000);
+        QCOMPARE(rig.captionOf(4), QStringLiteral("after it"));
+        // Capture switched off stops reading ahead and drops what waits.
+        rig.poller->toggleCapture();
+        QVERIFY(!rig.fake.clipboard->readAhead);
+        rig.fake.clipboard->copyReadAhead({text("while off")});
+        rig.fake.clipboard->onChange();
+        QCOMPARE(captured.size(), 5);
+        rig.poller->toggleCapture();
+        QVERIFY(rig.fake.clipboard->readAhead);
+    }
+
+    // A content that could not be written is tried once more as it was
+    // read: with reading ahead, the clipboard no longer holds it.
+    void failedWriteIsRetriedFromTheContentRead()
+    {
+        Rig rig(0, 0, 2);
+        const QString clips = rig.context.folders.clipsFolder;
+        rig.context.folders.clipsFolder = rig.dir.filePath("missing/Clips/");
+        QFile blocker(rig.dir.filePath("missing"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        rig.fake.clipboard->copyReadAhead({text("kept for later")});
+        rig.fake.clipboard->copyReadAhead({text("newer")});
+        rig.poller->tick();
+        QCOMPARE(rig.host.failures.size(), 1);
+        QCOMPARE(rig.model.lastUsedSlot, 1);
+        rig.context.folders.clipsFolder = clips;
+        rig.poller->tick();
+        QCOMPARE(rig.model.lastUsedSlot, 3);
+        QCOMPARE(rig.captionOf(2), QStringLiteral("kept for later"));
+        QCOMPARE(rig.captionOf(3), QStringLiteral("newer"));
     }
 
     void endRequestEndsAtNextTick()

@@ -149,14 +149,31 @@ public:
         content.cutOff = false;
     }
     qint32 registerFormat(const QString &name) override { return registry.registerFormat(name); }
-    bool hasMarker() override { return content.key.owner == 0 || content.key == seen; }
-    void addMarker() override { seen = content.key; }
+    // Contents read ahead, oldest first, as a clipboard that reads each
+    // change as it comes would hold them.
+    QList<ClipboardContent> queued;
+    bool readAhead = false;
+    void setReadAhead(bool on) override { readAhead = on; }
+    // Queues new content as read ahead, as another application copying.
+    void copyReadAhead(const QList<ClipboardFormat> &formats)
+    {
+        copy(formats);
+        queued.append(content);
+    }
+    bool hasMarker() override { return queued.isEmpty() && (content.key.owner == 0 || content.key == seen); }
+    void addMarker() override
+    {
+        queued.clear();
+        seen = content.key;
+    }
     void markSeen(const ClipboardKey &key) override { seen = key; }
     // Runs inside a read, as events handled while an owner is slow would.
     std::function<void()> duringRead;
     ClipboardContent read() override
     {
         ++reads;
+        if (!queued.isEmpty())
+            return queued.takeFirst();
         const ClipboardContent before = content;
         if (duringRead)
             duringRead();

@@ -16,6 +16,18 @@ constexpr int kRequestMs = 1000;
 // in (a large transfer in pieces) up to the hard limit.
 constexpr int kReadMs = 5000;
 constexpr int kTransferLimitMs = 60000;
+// Contents read ahead wait at most this many, and this much data, for
+// capture; past that a change is read only when capture asks for it.
+constexpr qsizetype kQueueLimit = 4096;
+constexpr qint64 kQueueBytes = kClipBudgetBytes;
+
+qint64 contentBytes(const ClipboardContent &content)
+{
+    qint64 bytes = 0;
+    for (const ClipboardFormat &record : content.formats)
+        bytes += record.data.size();
+    return bytes;
+}
 
 quint8 eventType(xcb_generic_event_t *event)
 {
@@ -70,7 +82,9 @@ ClipboardKey SelectionReader::currentKey() const
 void SelectionReader::setKey(quint64 owner, quint64 timestamp)
 {
     QMutexLocker lock(&m_keyMutex);
-    m_key = {owner, timestamp};
+    // An owner may take the clipboard anew within the same millisecond: the
+    // change count tells such contents apart.
+    m_key = {owner, timestamp, m_key.change + 1};
 }
 
 void SelectionReader::handleEvent(xcb_generic_event_t *event)
@@ -80,7 +94,70 @@ void SelectionReader::handleEvent(xcb_generic_event_t *event)
         if (notify->selection == m_clipboard) {
             setKey(notify->owner, notify->selection_timestamp);
             emit changed();
+            // Read from the event loop, not from inside a read's wait: the
+            // read under way reads the newest content next by itself.
+            if (m_readAhead && !m_readAheadPosted) {
+                m_readAheadPosted = true;
+                QMetaObject::invokeMethod(this, &SelectionReader::readAhead, Qt::QueuedConnection);
+            }
         }
+    }
+}
+
+void SelectionReader::setReadAhead(bool on)
+{
+    m_readAhead = on;
+    if (!on)
+        dropQueued();
+}
+
+bool SelectionReader::hasQueued() const
+{
+    QMutexLocker lock(&m_queueMutex);
+    return !m_queue.isEmpty();
+}
+
+std::optional<ClipboardContent> SelectionReader::takeQueued()
+{
+    QMutexLocker lock(&m_queueMutex);
+    if (m_queue.isEmpty())
+        return std::nullopt;
+    ClipboardContent content = m_queue.takeFirst();
+    m_queuedBytes -= contentBytes(content);
+    return content;
+}
+
+void SelectionReader::dropQueued()
+{
+    QMutexLocker lock(&m_queueMutex);
+    m_queue.clear();
+    m_queuedBytes = 0;
+}
+
+void SelectionReader::readAhead()
+{
+    m_readAheadPosted = false;
+    while (m_readAhead && !m_stopping) {
+        m_connection.drain();
+        const ClipboardKey key = currentKey();
+        if (key.owner == 0 || key == m_lastQueued)
+            return;
+        {
+            QMutexLocker lock(&m_queueMutex);
+            if (m_queue.size() >= kQueueLimit || m_queuedBytes >= kQueueBytes)
+                return;
+        }
+        ClipboardContent content = readContent();
+        // Partly the next content's answers: the newest is read next.
+        if (content.superseded)
+            continue;
+        m_lastQueued = content.key;
+        {
+            QMutexLocker lock(&m_queueMutex);
+            m_queuedBytes += contentBytes(content);
+            m_queue.append(std::move(content));
+        }
+        emit changed();
     }
 }
 

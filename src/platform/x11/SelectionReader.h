@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
+#include <QList>
 #include <QObject>
 
 #include <atomic>
@@ -42,6 +43,16 @@ public:
     // The reader's own window, which asks owners for their data.
     quint32 window() const { return m_window; }
 
+    // Reading ahead (any thread): each new content is read the moment its
+    // change is told, into a queue that capture takes from in order, so an
+    // owner that changes faster than clips are stored loses nothing.
+    void setReadAhead(bool on);
+    bool hasQueued() const;
+    std::optional<ClipboardContent> takeQueued();
+    void dropQueued();
+    // Reads every content not read yet into the queue; reader's thread.
+    void readAhead();
+
 signals:
     // Another content came on the clipboard (emitted on the reader's thread).
     void changed();
@@ -72,6 +83,13 @@ private:
     bool m_answeredLate = false; // an answer came after its content was replaced
     mutable QMutex m_keyMutex;
     ClipboardKey m_key;
+
+    std::atomic<bool> m_readAhead = false;
+    bool m_readAheadPosted = false; // a readAhead() call waits in the event queue
+    ClipboardKey m_lastQueued;      // the newest content read ahead
+    mutable QMutex m_queueMutex;
+    QList<ClipboardContent> m_queue;
+    qint64 m_queuedBytes = 0;
 };
 
 } // namespace rovan

@@ -57,14 +57,26 @@ bool X11Clipboard::hasMarker()
 {
     if (!m_open)
         return true;
+    if (m_readAhead && m_reader->hasQueued())
+        return false;
     const ClipboardKey key = m_reader->currentKey();
     return key.owner == 0 || key == m_seen;
 }
 
 void X11Clipboard::addMarker()
 {
-    if (m_open)
-        m_seen = m_reader->currentKey();
+    if (!m_open)
+        return;
+    m_reader->dropQueued();
+    m_seen = m_reader->currentKey();
+}
+
+void X11Clipboard::setReadAhead(bool on)
+{
+    if (!m_open || on == m_readAhead)
+        return;
+    m_readAhead = on;
+    m_reader->setReadAhead(on);
 }
 
 bool X11Clipboard::watchChanges(std::function<void()> onChange)
@@ -147,8 +159,18 @@ ClipboardContent X11Clipboard::read()
     SelectionReader *reader = m_reader;
     QMetaObject::invokeMethod(
         reader,
-        [reader, pending, context] {
-            ClipboardContent content = reader->readContent();
+        [reader, pending, context, readAhead = m_readAhead] {
+            ClipboardContent content;
+            if (readAhead) {
+                // The oldest content read ahead; what came since its last
+                // round is read first (the reader's turn may not have come).
+                reader->readAhead();
+                ClipboardContent none;
+                none.key = reader->currentKey();
+                content = reader->takeQueued().value_or(none);
+            } else {
+                content = reader->readContent();
+            }
             QMetaObject::invokeMethod(
                 context,
                 [pending, content] {

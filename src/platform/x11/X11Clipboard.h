@@ -27,6 +27,7 @@ public:
     void addMarker() override;
     void markSeen(const ClipboardKey &key) override { m_seen = key; }
     ClipboardContent read() override;
+    void setReadAhead(bool on) override;
     bool watchChanges(std::function<void()> onChange) override;
     bool waitForRequest(int boundMs) override;
     bool waitForDataRequest(int boundMs) override;
@@ -49,6 +50,7 @@ private:
     bool m_owning = false;
     QObject m_context; // delivers the reader's answers on this thread
     bool m_open = false;
+    bool m_readAhead = false;
     ClipboardKey m_seen;
 };
 
