@@ -319,7 +319,7 @@ int runApplication(int argc, char **argv, const StartupOptions &startup, const S
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovan-clipboard"));
-    installProgramIcon();
+    nameDesktopEntry();
     std::fprintf(stderr, "rovan-clipboard: %s\n", backendLine(backend).constData());
     if (StateReport::enabled())
         StateReport::line(backendLine(backend));
@@ -430,9 +430,10 @@ int runApplication(int argc, char **argv, const StartupOptions &startup, const S
         report->watchWindows(controls.modes(), search, viewer);
     }
     // What the user does not see waits until the window is on screen: the
-    // copy-key filter, the launch-wait calibration and the main loop (which
+    // program's icon, the copy-key filter, the launch-wait calibration and the main loop (which
     // then saves the window's position whenever it moves).
     afterFirstPaint(edit, [&] {
+        installProgramIcon();
         platform->keys->startCopyKeyFilter();
         activation.configure();
         context.values.launchWaitMs = calibrateLaunchWait(*platform->system);

@@ -16,10 +16,14 @@ QIcon programIcon()
     return QIcon::fromTheme(QLatin1String(kProgramIconName), builtIn);
 }
 
+void nameDesktopEntry()
+{
+    QGuiApplication::setDesktopFileName(QLatin1String(kProgramIconName));
+}
+
 void installProgramIcon()
 {
     QGuiApplication::setWindowIcon(programIcon());
-    QGuiApplication::setDesktopFileName(QLatin1String(kProgramIconName));
 }
 
 } // namespace rovan

@@ -18,8 +18,12 @@ inline constexpr auto kProgramIconName = kApplicationId;
 // build or a portable folder has it too.
 QIcon programIcon();
 
-// Gives every window of the program its icon, and names the desktop entry
-// that describes the program (Wayland compositors take the icon from there).
+// Names the desktop entry that describes the program (Wayland compositors
+// take the icon from there).
+void nameDesktopEntry();
+// Gives every window of the program its icon. Looking through the icon
+// themes and decoding the pictures takes a good part of start-up, so the
+// program does it once its window is on screen.
 void installProgramIcon();
 
 } // namespace rovan
