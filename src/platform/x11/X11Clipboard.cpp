@@ -154,6 +154,11 @@ ClipboardContent X11Clipboard::read()
 {
     if (!m_open)
         return {};
+    // Read ahead already: taken here, without a turn of the reader's thread.
+    if (m_readAhead) {
+        if (std::optional<ClipboardContent> content = m_reader->takeQueued())
+            return *std::move(content);
+    }
     auto pending = std::make_shared<PendingRead>();
     QObject *context = &m_context;
     SelectionReader *reader = m_reader;
