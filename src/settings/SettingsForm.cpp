@@ -320,6 +320,16 @@ QWidget *SettingsForm::buildRightSide()
     bottom->addWidget(autostart);
     bottom->addStretch(1);
 
+    // The settings kept beside the record, in a window of their own.
+    auto *more = addControl<QPushButton>(side, {.objectName = "MoreOptionsBtn", .caption = "More Options..."});
+    more->setAutoDefault(false);
+    more->setFixedHeight(px(kButtonHeightTwips + 45));
+    connect(more, &QPushButton::clicked, this, [this] {
+        m_holdFocus->setFocus();
+        emit moreOptionsRequested();
+    });
+    bottom->addWidget(more);
+
     auto *close = addControl<QPushButton>(side, {.objectName = "OKBtn", .caption = "Close"});
     close->setAutoDefault(false);
     close->setFixedHeight(px(kButtonHeightTwips + 45));
