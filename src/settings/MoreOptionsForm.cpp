@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -216,13 +215,7 @@ void MoreOptionsForm::storeLists()
 
 void MoreOptionsForm::tell(const QString &message)
 {
-    if (s_moreMessages) {
-        s_moreMessages->append(message);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, QLatin1String(kProgramTitle), message, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    tellOrRecord(this, message, s_moreMessages);
 }
 
 void MoreOptionsForm::done(int result)

@@ -84,6 +84,16 @@ QString textOf(const QStringList &names)
     return names.join(QStringLiteral(", "));
 }
 
+// Sets a field; false when it held the value already.
+template <typename T>
+bool assign(T &field, const T &value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 std::optional<int> daysFrom(const QString &text)
 {
     bool ok = false;
@@ -227,46 +237,32 @@ void MoreSettings::store(const char *key, const QString &text)
 
 void MoreSettings::setKeepSelectedText(bool on)
 {
-    if (on == m_keepSelectedText)
-        return;
-    m_keepSelectedText = on;
-    store(MoreKeys::kKeepSelectedText, textOf(on));
+    if (assign(m_keepSelectedText, on))
+        store(MoreKeys::kKeepSelectedText, textOf(on));
 }
 
 void MoreSettings::setExcludedApplications(const QStringList &names)
 {
-    const QStringList clean = cleanNames(names);
-    if (clean == m_excludedApplications)
-        return;
-    m_excludedApplications = clean;
-    store(MoreKeys::kExcludedApplications, textOf(clean));
+    if (assign(m_excludedApplications, cleanNames(names)))
+        store(MoreKeys::kExcludedApplications, textOf(m_excludedApplications));
 }
 
 void MoreSettings::setPasteTerminalsWithShiftInsert(bool on)
 {
-    if (on == m_terminalShiftInsert)
-        return;
-    m_terminalShiftInsert = on;
-    store(MoreKeys::kTerminalShiftInsert, textOf(on));
+    if (assign(m_terminalShiftInsert, on))
+        store(MoreKeys::kTerminalShiftInsert, textOf(on));
 }
 
 void MoreSettings::setTerminalApplications(const QStringList &names)
 {
-    const QStringList clean = cleanNames(names);
-    if (clean == m_terminals)
-        return;
-    m_terminals = clean;
-    store(MoreKeys::kTerminals, textOf(clean));
+    if (assign(m_terminals, cleanNames(names)))
+        store(MoreKeys::kTerminals, textOf(m_terminals));
 }
 
 void MoreSettings::setForgetAfterDays(int days)
 {
-    if (days < 0 || days > kMaxForgetDays)
-        days = 0;
-    if (days == m_forgetAfterDays)
-        return;
-    m_forgetAfterDays = days;
-    store(MoreKeys::kForgetAfterDays, QString::number(days));
+    if (assign(m_forgetAfterDays, days >= 0 && days <= kMaxForgetDays ? days : 0))
+        store(MoreKeys::kForgetAfterDays, QString::number(m_forgetAfterDays));
 }
 
 } // namespace rovan

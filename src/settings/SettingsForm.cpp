@@ -1,10 +1,10 @@
 #include "SettingsForm.h"
 
-#include "capture/DateStamp.h"
 #include "help/HelpArea.h"
 #include "mainwindow/FieldLengthValidator.h"
 #include "mainwindow/ModalRun.h"
 #include "mainwindow/NamedControl.h"
+#include "mainwindow/Question.h"
 #include "mainwindow/Twips.h"
 #include "platform/AttentionSound.h"
 #include "settings/AutostartEntry.h"
@@ -21,7 +21,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -387,13 +386,7 @@ void SettingsForm::applyFolder()
 
 void SettingsForm::tell(const QString &message)
 {
-    if (s_messages) {
-        s_messages->append(message);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, QLatin1String(kProgramTitle), message, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    tellOrRecord(this, message, s_messages);
 }
 
 void SettingsForm::done(int result)
