@@ -1,12 +1,12 @@
 #include "MoreOptionsForm.h"
 
 #include "capture/DateStamp.h"
-#include "help/HelpArea.h"
 #include "mainwindow/ModalRun.h"
 #include "mainwindow/NamedControl.h"
 #include "mainwindow/Question.h"
 #include "mainwindow/Twips.h"
 #include "settings/MoreSettings.h"
+#include "settings/OptionsWindowLook.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kMoreWidthTwips = 10626;
 constexpr int kMoreHeightTwips = 6600;
-constexpr QRgb kMoreBackground = 0xFFC0FFC0; // as the Options window
+constexpr int kMoreHelpWidthTwips = 4500;
 constexpr int kMoreButtonTwips = 285;
 // What the number shows while the option is off: a month.
 constexpr int kSuggestedDays = 30;
@@ -44,31 +44,18 @@ MoreOptionsForm::MoreOptionsForm(MoreSettings &settings, AttentionSound &sound, 
       m_settings(settings),
       m_sound(sound)
 {
-    setUpControl(this, {.objectName = "MoreOptionsForm", .spoken = "More Options"});
-    setWindowTitle(QStringLiteral(" More Options"));
-    setFixedSize(px(kMoreWidthTwips), px(kMoreHeightTwips));
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
-    fillBackground(this, QColor(kMoreBackground));
+    setUpOptionsWindow(*this, QStringLiteral("MoreOptionsForm"), QStringLiteral(" More Options"),
+                       QSize(kMoreWidthTwips, kMoreHeightTwips));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(px(120), px(90), px(120), px(90));
     layout->setSpacing(px(120));
     layout->addWidget(buildSettings(), 1);
-    layout->addWidget(buildHelp());
+    layout->addWidget(addHelpArea(this, QSize(kMoreHelpWidthTwips, kMoreHeightTwips - 180)));
 
-    // Out of sight: a switch never keeps the focus.
-    m_holdFocus = addControl(
-        this, {.objectName = "Holdfocus", .geometry = QRect(-50, -50, 10, 10), .spoken = "More Options"});
-    m_holdFocus->setFocusPolicy(Qt::StrongFocus);
-    m_holdFocus->setFocus();
-    // Placed now, so every control has its size before the window shows.
-    layout->activate();
-    for (QWidget *child : findChildren<QWidget *>()) {
-        if (child->layout())
-            child->layout()->activate();
-    }
+    // A switch never keeps the focus.
+    m_holdFocus = addFocusHolder(*this, QStringLiteral("More Options"));
+    placeControlsNow(*this);
 }
 
 QPlainTextEdit *MoreOptionsForm::addList(QWidget *parent, const QString &objectName, const QString &spoken,
@@ -170,25 +157,6 @@ QWidget *MoreOptionsForm::buildSettings()
     buttons->addWidget(close);
     column->addLayout(buttons);
     return side;
-}
-
-QWidget *MoreOptionsForm::buildHelp()
-{
-    auto *help = addControl(this, {.objectName = "HelpFrame", .spoken = "Help"});
-    help->setFixedSize(px(4500), px(kMoreHeightTwips - 180));
-    fillBackground(help, QColor(kHelpAreaColour));
-    auto *helpTitle = addControl<QLabel>(
-        help, {.objectName = "HelpLabel(0)", .geometry = twipsRect(60, 60, 4380, 255), .spoken = "Help title"});
-    QFont bold = helpTitle->font();
-    bold.setBold(true);
-    bold.setPointSizeF(kHelpTitlePoints);
-    helpTitle->setFont(bold);
-    auto *helpText = addControl<QLabel>(help, {.objectName = "HelpLabel(1)",
-                                               .geometry = twipsRect(60, 330, 4380, kMoreHeightTwips - 600),
-                                               .spoken = "Help text"});
-    helpText->setWordWrap(true);
-    helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return help;
 }
 
 QString MoreOptionsForm::clearQuestion()

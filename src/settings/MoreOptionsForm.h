@@ -47,7 +47,6 @@ public slots:
 
 private:
     QWidget *buildSettings();
-    QWidget *buildHelp();
     QPlainTextEdit *addList(QWidget *parent, const QString &objectName, const QString &spoken,
                             const QStringList &names);
     void storeLists();
