@@ -19,8 +19,9 @@ namespace rovan {
 namespace {
 constexpr auto kFolderInUseMessage = "The data folder cannot be changed while a clip is being dragged, edited or "
                                      "pasted. Apply it again once that is done.";
-constexpr auto kClipsInUseMessage = "The clipboard column cannot be cleared while a clip is being dragged, edited "
-                                    "or pasted. Clear it again once that is done.";
+constexpr auto kClipsInUseMessage =
+    "The clipboard column cannot be cleared while a clip is being dragged, edited "
+    "or pasted. Clear it again once that is done.";
 } // namespace
 
 OptionsController::OptionsController(const Parts &parts) : m_parts(parts) {}

@@ -18,8 +18,8 @@ enum class HelpWindow { Main, Options, MoreOptions, Editor, BulkPaste, Faq };
 // a control without help.
 QString controlHelpKey(HelpWindow window, const QString &controlName);
 
-// The help texts of the Options and More Options windows, the clip editor and the bulk paste
-// window, by key.
+// The help texts of the Options and More Options windows, the clip editor
+// and the bulk paste window, by key.
 std::optional<HelpText> optionsHelp(const QString &key);
 std::optional<HelpText> moreOptionsHelp(const QString &key);
 std::optional<HelpText> editorHelp(const QString &key);

@@ -75,7 +75,8 @@ QWidget *MoreOptionsForm::buildSettings()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(45));
 
-    auto *keep = addControl<QCheckBox>(side, {.objectName = "KeepSelectedOption", .caption = "Keep selected text"});
+    auto *keep =
+        addControl<QCheckBox>(side, {.objectName = "KeepSelectedOption", .caption = "Keep selected text"});
     keep->setChecked(m_settings.keepSelectedText());
     connect(keep, &QCheckBox::clicked, this, [this](bool on) {
         m_holdFocus->setFocus();
@@ -98,8 +99,8 @@ QWidget *MoreOptionsForm::buildSettings()
         m_settings.setPasteTerminalsWithShiftInsert(on);
     });
     column->addWidget(terminal, 0, Qt::AlignLeft);
-    column->addWidget(
-        addControl<QLabel>(side, {.objectName = "TerminalsLabel", .caption = "Terminals (one name per line):"}));
+    column->addWidget(addControl<QLabel>(
+        side, {.objectName = "TerminalsLabel", .caption = "Terminals (one name per line):"}));
     m_terminals = addList(side, QStringLiteral("TerminalList"), QStringLiteral("Terminal applications"),
                           m_settings.terminalApplications());
     column->addWidget(m_terminals, 1);
@@ -111,7 +112,8 @@ QWidget *MoreOptionsForm::buildSettings()
                                             .caption = "Forget clips older than",
                                             .spoken = "Forget clipboard clips older than a number of days"});
     m_forget->setChecked(days > 0);
-    m_days = addControl<QSpinBox>(side, {.objectName = "ForgetDays", .spoken = "Days a clipboard clip is kept"});
+    m_days =
+        addControl<QSpinBox>(side, {.objectName = "ForgetDays", .spoken = "Days a clipboard clip is kept"});
     m_days->setRange(1, kMaxForgetDays);
     m_days->setValue(days > 0 ? days : kSuggestedDays);
     // Only a finished number counts: typing 10 never stores 1 on the way.
@@ -131,8 +133,8 @@ QWidget *MoreOptionsForm::buildSettings()
     column->addLayout(forgetLine);
 
     auto *buttons = new QHBoxLayout;
-    auto *clear =
-        addControl<QPushButton>(side, {.objectName = "ClearClipboardBtn", .caption = "Clear Clipboard Column"});
+    auto *clear = addControl<QPushButton>(
+        side, {.objectName = "ClearClipboardBtn", .caption = "Clear Clipboard Column"});
     clear->setAutoDefault(false);
     clear->setFixedHeight(px(kMoreButtonTwips + 45));
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -174,8 +176,9 @@ void MoreOptionsForm::storeLists()
     m_settings.setExcludedApplications(MoreSettings::cleanNames(linesOf(m_excluded), &droppedExcluded));
     m_settings.setTerminalApplications(MoreSettings::cleanNames(linesOf(m_terminals), &droppedTerminals));
     if (droppedExcluded + droppedTerminals > 0)
-        tell(QStringLiteral("%1 names were left out of the lists: a list keeps at most %2 names, each at most %3 "
-                            "characters long, without commas.")
+        tell(QStringLiteral(
+                 "%1 names were left out of the lists: a list keeps at most %2 names, each at most %3 "
+                 "characters long, without commas.")
                  .arg(droppedExcluded + droppedTerminals)
                  .arg(kMaxListNames)
                  .arg(kMaxApplicationNameLength));

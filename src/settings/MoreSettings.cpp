@@ -56,7 +56,8 @@ bool isCleanName(const QString &name)
 {
     if (name.size() > kMaxApplicationNameLength || name.contains(QLatin1Char(',')))
         return false;
-    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 // The names of a list value, separated by commas; nothing when it is no
@@ -123,10 +124,10 @@ QStringList MoreSettings::defaultExcludedApplications()
 
 QStringList MoreSettings::defaultTerminalApplications()
 {
-    return {QStringLiteral("xterm"),          QStringLiteral("uxterm"),         QStringLiteral("urxvt"),
-            QStringLiteral("foot"),           QStringLiteral("kitty"),          QStringLiteral("alacritty"),
-            QStringLiteral("konsole"),        QStringLiteral("gnome-terminal"), QStringLiteral("xfce4-terminal"),
-            QStringLiteral("terminator"),     QStringLiteral("tilix"),          QStringLiteral("wezterm")};
+    return {QStringLiteral("xterm"),      QStringLiteral("uxterm"),         QStringLiteral("urxvt"),
+            QStringLiteral("foot"),       QStringLiteral("kitty"),          QStringLiteral("alacritty"),
+            QStringLiteral("konsole"),    QStringLiteral("gnome-terminal"), QStringLiteral("xfce4-terminal"),
+            QStringLiteral("terminator"), QStringLiteral("tilix"),          QStringLiteral("wezterm")};
 }
 
 QStringList MoreSettings::cleanNames(const QStringList &names, int *dropped)
@@ -186,7 +187,8 @@ void MoreSettings::load()
     const QByteArray bytes = file.read(kMoreSettingsReadLimit + 1);
     if (bytes.size() > kMoreSettingsReadLimit) {
         m_writable = false;
-        m_problem = unusableMessage(m_path, QStringLiteral("is larger than %1 KB").arg(kMoreSettingsReadLimit / 1024));
+        m_problem = unusableMessage(
+            m_path, QStringLiteral("is larger than %1 KB").arg(kMoreSettingsReadLimit / 1024));
         return;
     }
     const std::optional<KeyValueText> text = KeyValueText::parse(bytes);

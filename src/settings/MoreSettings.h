@@ -69,9 +69,9 @@ public:
 
     // A list of names as it is kept: blanks around each name and empty
     // names removed, repeats (in any case) left out, a name with a comma or
-    // a control character or longer than kMaxApplicationNameLength left out, and at
-    // most kMaxListNames names. dropped, when given, counts the names left
-    // out for those reasons other than being empty or repeated.
+    // a control character or longer than kMaxApplicationNameLength left
+    // out, and at most kMaxListNames names. dropped, when given, counts the
+    // names left out for those reasons other than being empty or repeated.
     static QStringList cleanNames(const QStringList &names, int *dropped = nullptr);
 
 signals:

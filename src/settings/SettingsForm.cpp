@@ -290,7 +290,8 @@ QWidget *SettingsForm::buildRightSide()
     bottom->addStretch(1);
 
     // The settings kept beside the record, in a window of their own.
-    auto *more = addControl<QPushButton>(side, {.objectName = "MoreOptionsBtn", .caption = "More Options..."});
+    auto *more =
+        addControl<QPushButton>(side, {.objectName = "MoreOptionsBtn", .caption = "More Options..."});
     more->setAutoDefault(false);
     more->setFixedHeight(px(kButtonHeightTwips + 45));
     connect(more, &QPushButton::clicked, this, [this] {

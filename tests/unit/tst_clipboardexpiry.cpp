@@ -32,12 +32,12 @@ struct Store {
             put(folders.clipsFolder + ClipFiles::clipboardData(s),
                 folders.clipsFolder + ClipFiles::clipboardDescription(s), "c" + QByteArray::number(s),
                 clipboardAges[s]);
-        put(folders.clipsFolder + ClipFiles::paletteData(0, 0), folders.clipsFolder + ClipFiles::paletteDescription(0, 0),
-            "p0", 365);
+        put(folders.clipsFolder + ClipFiles::paletteData(0, 0),
+            folders.clipsFolder + ClipFiles::paletteDescription(0, 0), "p0", 365);
         put(folders.clipsFolder + ClipFiles::paletteData(kPalette4Digit, 2),
             folders.clipsFolder + ClipFiles::paletteDescription(kPalette4Digit, 2), "p4", 365);
-        put(folders.libraryFolder(3) + ClipFiles::groupData(7, 1), folders.libraryFolder(3) + ClipFiles::groupDescription(7, 1),
-            "g7", 365);
+        put(folders.libraryFolder(3) + ClipFiles::groupData(7, 1),
+            folders.libraryFolder(3) + ClipFiles::groupDescription(7, 1), "g7", 365);
     }
 
     static void put(const QString &data, const QString &description, const QByteArray &name, int daysAgo)
@@ -56,9 +56,11 @@ struct Store {
         QStringList names;
         for (int s = 0; s < kSlotsPerColumn; ++s) {
             const QString description = folders.clipsFolder + ClipFiles::clipboardDescription(s);
-            if (QFile::exists(folders.clipsFolder + ClipFiles::clipboardData(s)) && QFile::exists(description))
+            if (QFile::exists(folders.clipsFolder + ClipFiles::clipboardData(s)) &&
+                QFile::exists(description))
                 names << readDescriptionTail(description).value_or(DescriptionTail()).name;
-            else if (QFile::exists(description) || QFile::exists(folders.clipsFolder + ClipFiles::clipboardData(s)))
+            else if (QFile::exists(description) ||
+                     QFile::exists(folders.clipsFolder + ClipFiles::clipboardData(s)))
                 names << "?";
         }
         return names;
@@ -68,7 +70,8 @@ struct Store {
     bool othersKept() const
     {
         return readWholeFile(folders.clipsFolder + ClipFiles::paletteData(0, 0)) == "data of p0" &&
-               readWholeFile(folders.clipsFolder + ClipFiles::paletteData(kPalette4Digit, 2)) == "data of p4" &&
+               readWholeFile(folders.clipsFolder + ClipFiles::paletteData(kPalette4Digit, 2)) ==
+                   "data of p4" &&
                readWholeFile(folders.libraryFolder(3) + ClipFiles::groupData(7, 1)) == "data of g7" &&
                QFile::exists(folders.clipsFolder + ClipFiles::paletteDescription(0, 0)) &&
                QFile::exists(folders.libraryFolder(3) + ClipFiles::groupDescription(7, 1));
@@ -121,7 +124,8 @@ private slots:
         MoreSettings settings;
         StoreChanges changes;
         QList<ClipLocation> reports;
-        connect(&changes, &StoreChanges::changed, this, [&reports](const ClipLocation &at) { reports << at; });
+        connect(&changes, &StoreChanges::changed, this,
+                [&reports](const ClipLocation &at) { reports << at; });
         ClipboardExpiry expiry(settings, store.folders, changes);
         expiry.now = [] { return kNow; };
 

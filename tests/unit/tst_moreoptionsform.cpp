@@ -29,8 +29,8 @@ struct Rig : MainWindowRig {
         MoreOptionsForm::recordMessages(&messages);
         const QString clips = store.context.folders.clipsFolder;
         for (int s = 0; s < 3; ++s)
-            fixture::writePair(clips + ClipFiles::clipboardData(s), clips + ClipFiles::clipboardDescription(s),
-                               "clip" + QByteArray::number(s));
+            fixture::writePair(clips + ClipFiles::clipboardData(s),
+                               clips + ClipFiles::clipboardDescription(s), "clip" + QByteArray::number(s));
         fixture::writePair(clips + ClipFiles::paletteData(0, 4), clips + ClipFiles::paletteDescription(0, 4),
                            "kept");
         store.context.changes.report(ClipLocation::clipboard(clips));
@@ -59,7 +59,8 @@ struct Rig : MainWindowRig {
     {
         QStringList captions;
         for (int s = 0; s < kSlotsPerColumn; ++s) {
-            if (const QString caption = store.model.slot(ColumnKind::Clipboard, s).caption; !caption.isEmpty())
+            if (const QString caption = store.model.slot(ColumnKind::Clipboard, s).caption;
+                !caption.isEmpty())
                 captions << caption;
         }
         return captions;

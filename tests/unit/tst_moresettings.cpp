@@ -203,15 +203,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("key");
-        QTest::newRow("not a switch") << QByteArray("[Capture]\nKeepSelectedText=maybe") << "Capture/KeepSelectedText";
-        QTest::newRow("a number as switch") << QByteArray("[Paste]\nTerminalShiftInsert=2") << "Paste/TerminalShiftInsert";
-        QTest::newRow("days not a number") << QByteArray("[Clipboard]\nForgetAfterDays=ten") << "Clipboard/ForgetAfterDays";
-        QTest::newRow("days below zero") << QByteArray("[Clipboard]\nForgetAfterDays=-3") << "Clipboard/ForgetAfterDays";
-        QTest::newRow("days too many") << QByteArray("[Clipboard]\nForgetAfterDays=99999999999") << "Clipboard/ForgetAfterDays";
+        QTest::newRow("not a switch")
+            << QByteArray("[Capture]\nKeepSelectedText=maybe") << "Capture/KeepSelectedText";
+        QTest::newRow("a number as switch")
+            << QByteArray("[Paste]\nTerminalShiftInsert=2") << "Paste/TerminalShiftInsert";
+        QTest::newRow("days not a number")
+            << QByteArray("[Clipboard]\nForgetAfterDays=ten") << "Clipboard/ForgetAfterDays";
+        QTest::newRow("days below zero")
+            << QByteArray("[Clipboard]\nForgetAfterDays=-3") << "Clipboard/ForgetAfterDays";
+        QTest::newRow("days too many")
+            << QByteArray("[Clipboard]\nForgetAfterDays=99999999999") << "Clipboard/ForgetAfterDays";
         QTest::newRow("a name with a control character")
             << QByteArray("[Paste]\nTerminals=xterm,fo\x01ot") << "Paste/Terminals";
         QTest::newRow("a name too long")
-            << QByteArray("[Paste]\nTerminals=xterm," + QByteArray(kMaxApplicationNameLength + 1, 'k')) << "Paste/Terminals";
+            << QByteArray("[Paste]\nTerminals=xterm," + QByteArray(kMaxApplicationNameLength + 1, 'k'))
+            << "Paste/Terminals";
         QTest::newRow("10,000 names") << QByteArray("[Capture]\nExcludedApplications=" + manyNames(10000))
                                       << "Capture/ExcludedApplications";
     }
@@ -221,7 +227,8 @@ private slots:
         QFETCH(QString, key);
         const QString path = freshPath();
         // The line tested comes last: a later line of a key overrides an earlier one.
-        const QByteArray content = "[Capture]\nKeepSelectedText=true\n[Clipboard]\nForgetAfterDays=5\n" + line + "\n";
+        const QByteArray content =
+            "[Capture]\nKeepSelectedText=true\n[Clipboard]\nForgetAfterDays=5\n" + line + "\n";
         QVERIFY(replaceFileContent(path, content));
         MoreSettings settings;
         settings.setPath(path);
@@ -315,10 +322,11 @@ private slots:
         QTest::addColumn<QStringList>("given");
         QTest::addColumn<QStringList>("kept");
         QTest::addColumn<int>("dropped");
-        QTest::newRow("blanks and repeats") << QStringList{" foot", "", "  ", "Foot", "kitty "}
-                                            << QStringList{"foot", "kitty"} << 0;
+        QTest::newRow("blanks and repeats")
+            << QStringList{" foot", "", "  ", "Foot", "kitty "} << QStringList{"foot", "kitty"} << 0;
         QTest::newRow("comma and control") << QStringList{"a,b", "c\td", "e"} << QStringList{"e"} << 2;
-        QTest::newRow("too long") << QStringList{QString(kMaxApplicationNameLength, 'x'), QString(kMaxApplicationNameLength + 1, 'y')}
+        QTest::newRow("too long") << QStringList{QString(kMaxApplicationNameLength, 'x'),
+                                                 QString(kMaxApplicationNameLength + 1, 'y')}
                                   << QStringList{QString(kMaxApplicationNameLength, 'x')} << 1;
     }
     void cleanNames()

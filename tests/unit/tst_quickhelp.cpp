@@ -109,8 +109,9 @@ private slots:
         MoreOptionsForm::driveNextShow([&moreShown](MoreOptionsForm &form) {
             moreShown = true;
             verifyEveryKeyHasHelp(form, HelpWindow::MoreOptions);
-            for (const QString name : {"KeepSelectedOption", "ExcludedList", "TerminalOption", "TerminalList",
-                                       "ForgetOption", "ForgetDays", "ClearClipboardBtn", "CloseBtn", "HelpFrame"})
+            for (const QString name :
+                 {"KeepSelectedOption", "ExcludedList", "TerminalOption", "TerminalList", "ForgetOption",
+                  "ForgetDays", "ClearClipboardBtn", "CloseBtn", "HelpFrame"})
                 QVERIFY2(!helpKeyOf(control(form, name), HelpWindow::MoreOptions).first.isEmpty(),
                          qPrintable(name));
             form.close();
@@ -119,8 +120,8 @@ private slots:
             verifyEveryKeyHasHelp(form, HelpWindow::Options);
             QTest::mouseClick(control(form, "MoreOptionsBtn"), Qt::LeftButton);
             // Every option, the folder and program fields explain themselves.
-            QStringList names{"DataFolder",   "ApplyFolderBtn",  "ProgNames(0)",  "ProgExts(3)",
-                              "HelpFrame",    "AutostartOption", "MoreOptionsBtn"};
+            QStringList names{"DataFolder", "ApplyFolderBtn",  "ProgNames(0)",  "ProgExts(3)",
+                              "HelpFrame",  "AutostartOption", "MoreOptionsBtn"};
             for (const OptionRow &row : optionRows())
                 names << QString::fromLatin1(row.objectName);
             for (const QString &name : names)
