@@ -24,6 +24,7 @@
 #include "capture/DateStamp.h"
 #include "library/GroupControls.h"
 #include "library/GroupNavigator.h"
+#include "mainwindow/ClipboardExpiry.h"
 #include "mainwindow/ColumnState.h"
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
@@ -361,8 +362,21 @@ int runApplication(int argc, char **argv, const StartupOptions &startup, const S
             StateReport::line("settings not saved");
         host.showNotice(context.settings.problem());
     }
+    if (!context.more.problem().isEmpty()) {
+        if (StateReport::enabled())
+            StateReport::line("more settings not used");
+        host.showNotice(context.more.problem());
+    }
     linkedFiles.showNoticesOn(host);
     CapturePoller poller(context, model, *platform, host);
+    // Old clipboard clips are forgotten now and once a day, never while a
+    // capture, a paste or a held clip is under way.
+    ClipboardExpiry expiry(context.more, context.folders, context.changes);
+    expiry.mayRun = [&poller] { return poller.isRunning() && !poller.isBusy() && !poller.captureHeld(); };
+    if (StateReport::enabled())
+        QObject::connect(&expiry, &ClipboardExpiry::forgotten, &expiry,
+                         [](int clips) { StateReport::line("forgot " + QByteArray::number(clips)); });
+    expiry.start();
     poller.setCaption(caption);
     wireCapture(edit, poller);
 

@@ -26,8 +26,8 @@ namespace {
 bool f1OpensFaq(const QWidget *window)
 {
     const QString name = window->objectName();
-    return name == QLatin1String("SettingsForm") || name == QLatin1String("LibForm") ||
-           name == QLatin1String("HighlightsForm");
+    return name == QLatin1String("SettingsForm") || name == QLatin1String("MoreOptionsForm") ||
+           name == QLatin1String("LibForm") || name == QLatin1String("HighlightsForm");
 }
 
 HelpLookup withoutIndex(std::optional<HelpText> (*table)(const QString &))
@@ -50,6 +50,7 @@ HelpController::HelpController(AppContext &context, const LibraryState &librarie
           },
           [&context] { return context.settings.record().quickHelpOff == 1; }),
       m_optionsHelp(withoutIndex(&optionsHelp)),
+      m_moreOptionsHelp(withoutIndex(&moreOptionsHelp)),
       m_editorHelp(withoutIndex(&editorHelp)),
       m_faqHelp(withoutIndex(&faqAnswer))
 {
@@ -63,6 +64,8 @@ HelpController::HelpController(AppContext &context, const LibraryState &librarie
         [this] { m_mainHelp.reset(); });
     m_quickHelp.addWindow(QStringLiteral("SettingsForm"), HelpWindow::Options, routine(m_optionsHelp),
                           reset(m_optionsHelp));
+    m_quickHelp.addWindow(QStringLiteral("MoreOptionsForm"), HelpWindow::MoreOptions,
+                          routine(m_moreOptionsHelp), reset(m_moreOptionsHelp));
     m_quickHelp.addWindow(QStringLiteral("EditClip"), HelpWindow::Editor, routine(m_editorHelp),
                           reset(m_editorHelp));
     m_quickHelp.addWindow(QStringLiteral("FAQForm"), HelpWindow::Faq, routine(m_faqHelp), reset(m_faqHelp));

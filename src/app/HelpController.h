@@ -43,6 +43,7 @@ private:
     Launchers m_launchers;
     MainHelp m_mainHelp;
     HelpRoutine m_optionsHelp;
+    HelpRoutine m_moreOptionsHelp;
     HelpRoutine m_editorHelp;
     HelpRoutine m_faqHelp;
     QuickHelp m_quickHelp;

@@ -7,8 +7,10 @@
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/QuickHelpPanel.h"
 #include "platform/Platform.h"
+#include "settings/MoreOptionsForm.h"
 #include "settings/SettingsForm.h"
 #include "settings/Startup.h"
+#include "store/ClipOperations.h"
 #include "store/StoreStep.h"
 #include "viewer/ClipViewer.h"
 
@@ -17,6 +19,9 @@ namespace rovan {
 namespace {
 constexpr auto kFolderInUseMessage = "The data folder cannot be changed while a clip is being dragged, edited or "
                                      "pasted. Apply it again once that is done.";
+constexpr auto kClipsInUseMessage =
+    "The clipboard column cannot be cleared while a clip is being dragged, edited "
+    "or pasted. Clear it again once that is done.";
 } // namespace
 
 OptionsController::OptionsController(const Parts &parts) : m_parts(parts) {}
@@ -34,12 +39,36 @@ void OptionsController::open()
         return captureHeld && captureHeld() ? QString::fromLatin1(kFolderInUseMessage) : QString();
     };
     connect(&form, &SettingsForm::programsStored, this, &OptionsController::applyProgramNames);
+    connect(&form, &SettingsForm::moreOptionsRequested, this, [this, &form] { openMoreOptions(&form); });
     if (StateReport::enabled())
         StateReport::line("options open");
     form.run();
     m_open = false;
     if (StateReport::enabled())
         StateReport::line("options closed");
+}
+
+void OptionsController::openMoreOptions(QWidget *parent)
+{
+    MoreOptionsForm form(m_parts.context.more, *m_parts.platform.sound, parent);
+    form.clearRefusal = [this] {
+        return captureHeld && captureHeld() ? QString::fromLatin1(kClipsInUseMessage) : QString();
+    };
+    connect(&form, &MoreOptionsForm::clearRequested, this, &OptionsController::clearClipboard);
+    if (StateReport::enabled())
+        StateReport::line("more options open");
+    form.run();
+    if (StateReport::enabled())
+        StateReport::line("more options closed");
+}
+
+void OptionsController::clearClipboard()
+{
+    const QString clips = m_parts.context.folders.clipsFolder;
+    const int removed = clearClipboardColumn(clips);
+    m_parts.context.changes.report(ClipLocation::clipboard(clips));
+    if (StateReport::enabled())
+        StateReport::line("clipboard cleared " + QByteArray::number(removed));
 }
 
 void OptionsController::apply(OptionEffect effect)

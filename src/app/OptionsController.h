@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace rovan {
 
 class ColumnModel;
@@ -46,6 +48,11 @@ public:
     // Whether a drag, the editor, a bulk paste or "Edit in" holds capture:
     // the data folder stays while one does.
     std::function<bool()> captureHeld;
+
+    // Shows the "More Options" window modally over parent.
+    void openMoreOptions(QWidget *parent);
+    // Removes every clip of the clipboard column (asked before).
+    void clearClipboard();
 
 private:
     void applyDataFolder();

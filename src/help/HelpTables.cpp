@@ -136,6 +136,27 @@ const ControlMap &optionsControls()
         {"BoldOption", "frame7"},
         {"BoldOptionLabel", "frame7"},
         {"AutostartOption", "autostart"},
+        {"MoreOptionsBtn", "moreoptions"},
+    });
+    return map;
+}
+
+const ControlMap &moreOptionsControls()
+{
+    static const ControlMap map = controlMap({
+        {"KeepSelectedOption", "keepselected"},
+        {"ExcludedLabel", "excluded"},
+        {"ExcludedList", "excluded"},
+        {"TerminalOption", "terminals"},
+        {"TerminalsLabel", "terminals"},
+        {"TerminalList", "terminals"},
+        {"ForgetOption", "forget"},
+        {"ForgetDays", "forget"},
+        {"ForgetDaysLabel", "forget"},
+        {"ClearClipboardBtn", "clearclipboard"},
+        {"CloseBtn", "close"},
+        {"HelpFrame", "helpframe"},
+        {"HelpLabel", "helpframe"},
     });
     return map;
 }
@@ -182,6 +203,7 @@ const ControlMap &controls(HelpWindow window)
     switch (window) {
     case HelpWindow::Main: return mainControls();
     case HelpWindow::Options: return optionsControls();
+    case HelpWindow::MoreOptions: return moreOptionsControls();
     case HelpWindow::Editor: return editorControls();
     case HelpWindow::BulkPaste: return bulkPasteControls();
     case HelpWindow::Faq: break;
@@ -281,6 +303,37 @@ std::optional<HelpText> optionsHelp(const QString &key)
          "Tick to start the program each time you log in to your desktop.\n\n"
          "The desktop then finds it in its list of programs to start (the autostart folder of your "
          "settings)."},
+        {"moreoptions", "More Options",
+         "Opens a window with more settings: keeping selected text, applications whose copies are never "
+         "kept, pasting into terminals, forgetting old clips and clearing the clipboard column."},
+    });
+    return find(map, key);
+}
+
+std::optional<HelpText> moreOptionsHelp(const QString &key)
+{
+    static const HelpMap map = helpMap({
+        {"keepselected", "Keep Selected Text",
+         "Tick to keep text you select with the mouse as clips too, not only what you copy.\n\n"
+         "A selection becomes a clip once it has stayed the same for half a second with no mouse button "
+         "held, so dragging across a line gives one clip, not many."},
+        {"excluded", "Applications Never Kept",
+         "Copies made in these applications never become clips. Password managers are listed at first.\n\n"
+         "Write one name per line: the application's window class, or its app id on Wayland. Upper and "
+         "lower case do not matter. The list is saved when the window closes."},
+        {"terminals", "Pasting into Terminals",
+         "Terminals do not paste with Ctrl+V. When this is ticked, a clip pasted into one of the terminals "
+         "listed below is pasted with Shift+Insert, whatever the paste method in Options.\n\n"
+         "Write one name per line: the terminal's window class, or its app id on Wayland."},
+        {"forget", "Forget Old Clips",
+         "Tick to remove clips older than the number of days given from the clipboard column. The program "
+         "looks at start and once a day.\n\n"
+         "Palettes and libraries are never touched: clips you keep there stay as long as you like."},
+        {"clearclipboard", "Clear Clipboard Column",
+         "Removes every clip from the clipboard column, after asking you.\n\n"
+         "Palettes and libraries keep their clips."},
+        {"close", "Close", "Closes this window. Every choice is already saved."},
+        {"helpframe", "Quick Help", kMagnifierHelp},
     });
     return find(map, key);
 }

@@ -10,7 +10,7 @@
 namespace rovan {
 
 // The windows that explain their controls in a help area of their own.
-enum class HelpWindow { Main, Options, Editor, BulkPaste, Faq };
+enum class HelpWindow { Main, Options, MoreOptions, Editor, BulkPaste, Faq };
 
 // Which help key a control sends when the pointer moves over it, by the
 // control's object name: the exact name first ("HelpLabel(1)"), then the
@@ -18,9 +18,10 @@ enum class HelpWindow { Main, Options, Editor, BulkPaste, Faq };
 // a control without help.
 QString controlHelpKey(HelpWindow window, const QString &controlName);
 
-// The help texts of the Options window, the clip editor and the bulk paste
-// window, by key.
+// The help texts of the Options and More Options windows, the clip editor
+// and the bulk paste window, by key.
 std::optional<HelpText> optionsHelp(const QString &key);
+std::optional<HelpText> moreOptionsHelp(const QString &key);
 std::optional<HelpText> editorHelp(const QString &key);
 std::optional<HelpText> bulkPasteHelp(const QString &key);
 

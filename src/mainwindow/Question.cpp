@@ -1,5 +1,6 @@
 #include "Question.h"
 
+#include "capture/DateStamp.h"
 #include "platform/AttentionSound.h"
 
 #include <QMessageBox>
@@ -20,6 +21,17 @@ bool askYesNo(QWidget *parent, AttentionSound &sound, const QString &title, cons
     box.setTextFormat(Qt::PlainText); // the text may quote a name the user gave
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+
+void tellOrRecord(QWidget *parent, const QString &message, QStringList *sink)
+{
+    if (sink) {
+        sink->append(message);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QLatin1String(kProgramTitle), message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 std::optional<bool> takeNextAnswer(const QString &question)

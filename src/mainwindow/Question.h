@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,6 +14,11 @@ class AttentionSound;
 // A Yes/No question in a modal message box, after the attention sound.
 // True for Yes.
 bool askYesNo(QWidget *parent, AttentionSound &sound, const QString &title, const QString &text);
+
+// A message in a modal box with an OK button, titled with the program's
+// title; shown as plain text. With a sink (a test's) it is recorded there
+// instead.
+void tellOrRecord(QWidget *parent, const QString &message, QStringList *sink);
 
 // For tests: the next question is answered at once with this answer, without
 // showing a box.

@@ -1,14 +1,14 @@
 #include "SettingsForm.h"
 
-#include "capture/DateStamp.h"
-#include "help/HelpArea.h"
 #include "mainwindow/FieldLengthValidator.h"
 #include "mainwindow/ModalRun.h"
 #include "mainwindow/NamedControl.h"
+#include "mainwindow/Question.h"
 #include "mainwindow/Twips.h"
 #include "platform/AttentionSound.h"
 #include "settings/AutostartEntry.h"
 #include "settings/DataFolderChoice.h"
+#include "settings/OptionsWindowLook.h"
 #include "settings/SettingsRecord.h"
 #include "store/StoreFolders.h"
 
@@ -21,7 +21,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -32,7 +31,6 @@ namespace {
 // The window is 10716 x 7860 twips with its border and caption.
 constexpr int kWidthTwips = 10626;
 constexpr int kHeightTwips = 7440;
-constexpr QRgb kBackground = 0xFFC0FFC0; // &H00C0FFC0
 constexpr int kButtonHeightTwips = 285;
 
 std::function<void(SettingsForm &)> s_nextDriver;
@@ -81,13 +79,8 @@ SettingsForm::SettingsForm(SettingsFile &settings, QString programFolder, Attent
       m_programFolder(std::move(programFolder)),
       m_sound(sound)
 {
-    setUpControl(this, {.objectName = "SettingsForm", .spoken = "Options"});
-    setWindowTitle(QStringLiteral(" Options"));
-    setFixedSize(px(kWidthTwips), px(kHeightTwips));
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
-    fillBackground(this, QColor(kBackground));
+    setUpOptionsWindow(*this, QStringLiteral("SettingsForm"), QStringLiteral(" Options"),
+                       QSize(kWidthTwips, kHeightTwips));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(px(120), px(90), px(120), px(90));
@@ -95,19 +88,9 @@ SettingsForm::SettingsForm(SettingsFile &settings, QString programFolder, Attent
     layout->addWidget(buildOptions());
     layout->addWidget(buildRightSide());
 
-    // Out of sight: an option never keeps the focus.
-    m_holdFocus = addControl(
-        this, {.objectName = "Holdfocus", .geometry = QRect(-50, -50, 10, 10), .spoken = "Options"});
-    m_holdFocus->setFocusPolicy(Qt::StrongFocus);
-    m_holdFocus->setFocus();
-
-    // Placed now, so every control has its size before the window shows
-    // (a hidden widget's own layout waits for it otherwise).
-    layout->activate();
-    for (QWidget *child : findChildren<QWidget *>()) {
-        if (child->layout())
-            child->layout()->activate();
-    }
+    // An option never keeps the focus.
+    m_holdFocus = addFocusHolder(*this, QStringLiteral("Options"));
+    placeControlsNow(*this);
 }
 
 QWidget *SettingsForm::buildOptions()
@@ -215,21 +198,7 @@ QWidget *SettingsForm::buildRightSide()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(60));
 
-    auto *help = addControl(side, {.objectName = "HelpFrame", .spoken = "Help"});
-    help->setFixedSize(px(5124), px(3816));
-    fillBackground(help, QColor(kHelpAreaColour));
-    auto *helpTitle = addControl<QLabel>(
-        help,
-        {.objectName = "HelpLabel(0)", .geometry = twipsRect(60, 60, 5004, 255), .spoken = "Help title"});
-    QFont bold = helpTitle->font();
-    bold.setBold(true);
-    bold.setPointSizeF(kHelpTitlePoints);
-    helpTitle->setFont(bold);
-    auto *helpText = addControl<QLabel>(
-        help,
-        {.objectName = "HelpLabel(1)", .geometry = twipsRect(60, 330, 5004, 3426), .spoken = "Help text"});
-    helpText->setWordWrap(true);
-    helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QWidget *help = addHelpArea(side, QSize(5124, 3816));
     column->addWidget(help);
 
     // The favourite programs: names and the file types they open.
@@ -320,6 +289,17 @@ QWidget *SettingsForm::buildRightSide()
     bottom->addWidget(autostart);
     bottom->addStretch(1);
 
+    // The settings kept beside the record, in a window of their own.
+    auto *more =
+        addControl<QPushButton>(side, {.objectName = "MoreOptionsBtn", .caption = "More Options..."});
+    more->setAutoDefault(false);
+    more->setFixedHeight(px(kButtonHeightTwips + 45));
+    connect(more, &QPushButton::clicked, this, [this] {
+        m_holdFocus->setFocus();
+        emit moreOptionsRequested();
+    });
+    bottom->addWidget(more);
+
     auto *close = addControl<QPushButton>(side, {.objectName = "OKBtn", .caption = "Close"});
     close->setAutoDefault(false);
     close->setFixedHeight(px(kButtonHeightTwips + 45));
@@ -377,13 +357,7 @@ void SettingsForm::applyFolder()
 
 void SettingsForm::tell(const QString &message)
 {
-    if (s_messages) {
-        s_messages->append(message);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, QLatin1String(kProgramTitle), message, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    tellOrRecord(this, message, s_messages);
 }
 
 void SettingsForm::done(int result)

@@ -50,6 +50,8 @@ signals:
     void dataFolderApplied();
     // The window closed and stored the favourite programs.
     void programsStored();
+    // "More Options..." was pressed.
+    void moreOptionsRequested();
 
 public slots:
     void done(int result) override;

@@ -89,6 +89,8 @@ void prepareStore(AppContext &context, const SystemInfo &system, QSize screenTwi
 
     context.settings.setPath(context.folders.programFolder + QLatin1String(kSettingsFileName));
     context.settings.load(screenTwips);
+    context.more.setPath(context.folders.programFolder + QLatin1String(kMoreSettingsFileName));
+    context.more.load();
 
     createClipsMarker(context.folders.programFolder);
 

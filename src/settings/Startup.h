@@ -2,6 +2,7 @@
 
 #include "paste/BulkSettings.h"
 #include "platform/SystemInfo.h"
+#include "settings/MoreSettings.h"
 #include "settings/SettingsRecord.h"
 #include "store/StoreChanges.h"
 #include "store/StoreFolders.h"
@@ -29,6 +30,8 @@ struct ProgramValues {
 struct AppContext {
     StoreFolders folders;
     SettingsFile settings;
+    // The settings the record has no room for ("More Options").
+    MoreSettings more;
     BulkSettings bulk;
     ProgramValues values;
     // Every write of clip files, catalogue records and group moves is reported here.

@@ -9,6 +9,10 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
+#include <sys/stat.h>
+
 namespace rovan {
 
 namespace {
@@ -125,6 +129,46 @@ void removeClipboardSlots(const QString &clipsFolder, const QList<int> &slotList
         removeStoreFile(clipsFolder + ClipFiles::clipboardDescription(slot));
     }
     repairClipboardColumn(clipsFolder);
+}
+
+// The slots of the clipboard column whose data file is a regular file (a
+// link is no clip: its date says nothing) last written before a moment;
+// every filled slot when there is no moment.
+static QList<int> clipboardSlotsBefore(const QString &clipsFolder, const std::optional<QDateTime> &before)
+{
+    QList<int> found;
+    for (int slot = 0; slot < kSlotsPerColumn; ++slot) {
+        const QByteArray native = QFile::encodeName(clipsFolder + ClipFiles::clipboardData(slot));
+        struct stat status {
+        };
+        if (::lstat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const qint64 writtenMs = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+        if (!before || writtenMs < before->toMSecsSinceEpoch())
+            found.append(slot);
+    }
+    return found;
+}
+
+int clearClipboardColumn(const QString &clipsFolder)
+{
+    const StoreStep step;
+    const QList<int> filled = clipboardSlotsBefore(clipsFolder, std::nullopt);
+    QList<int> all;
+    for (int slot = 0; slot < kSlotsPerColumn; ++slot)
+        all.append(slot);
+    // Every slot: a description without its data file goes too.
+    removeClipboardSlots(clipsFolder, all);
+    return int(filled.size());
+}
+
+int forgetClipboardClips(const QString &clipsFolder, const QDateTime &before)
+{
+    const StoreStep step;
+    const QList<int> old = clipboardSlotsBefore(clipsFolder, before);
+    if (!old.isEmpty())
+        removeClipboardSlots(clipsFolder, old);
+    return int(old.size());
 }
 
 } // namespace rovan

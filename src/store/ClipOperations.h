@@ -3,6 +3,7 @@
 #include "store/ClipPair.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -44,5 +45,15 @@ void removeClipPairs(const QList<ClipPair> &pairs);
 // Removes clipboard slots and closes the column up over them, keeping the
 // order of the clips left.
 void removeClipboardSlots(const QString &clipsFolder, const QList<int> &slotList);
+
+// Removes every clip of the clipboard column, as removeClipboardSlots does;
+// palettes and libraries keep theirs. Gives how many clips were removed.
+int clearClipboardColumn(const QString &clipsFolder);
+
+// Removes the clips of the clipboard column that came into it before a
+// moment, as removeClipboardSlots does. A clip's date is that of its data
+// file, written when the clip was captured or copied into the column (and
+// kept as the column closes up). Gives how many clips were removed.
+int forgetClipboardClips(const QString &clipsFolder, const QDateTime &before);
 
 } // namespace rovan

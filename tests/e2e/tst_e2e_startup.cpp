@@ -2,6 +2,8 @@
 
 #include "capture/DateStamp.h"
 #include "settings/SettingsRecord.h"
+#include "store/ClipDataFile.h"
+#include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
 #include <QDateTime>
@@ -202,6 +204,51 @@ private slots:
         QVERIFY(QFileInfo(folder.file(QStringLiteral("ClipZet.ini"))).isDir());
         QVERIFY(waitUntil([] { return !findWindows(QStringLiteral("^ Rovan Clipboard$")).isEmpty(); }, 5000));
         QCOMPARE(program.lines().filter(QStringLiteral("settings not saved")).size(), 1);
+    }
+
+    // A damaged "More Options" file does not stop the program either: it is
+    // left as it was and told once.
+    void damagedMoreOptionsFileIsLeftAloneAndReported()
+    {
+        ProgramFolder folder;
+        const QString file = folder.file(QStringLiteral("MoreOptions.ini"));
+        const QByteArray damaged("[Clipboard]\nForgetAfterDays=3\n\x01\x02 not a setting\n");
+        QVERIFY(rovan::replaceFileContent(file, damaged));
+        RunningProgram program(folder);
+        QVERIFY2(program.waitForWindow(), "the main window did not appear");
+        QVERIFY(!program.waitForLine(QStringLiteral("more settings not used"), 0).isEmpty());
+        QVERIFY(waitUntil([] { return !findWindows(QStringLiteral("^ Rovan Clipboard$")).isEmpty(); }, 5000));
+        QCOMPARE(program.lines().filter(QStringLiteral("more settings not used")).size(), 1);
+        QCOMPARE(rovan::readWholeFile(file), damaged);
+    }
+
+    // With "Forget clips older than 3 days" the start removes the older
+    // clipboard clips, closes the column up and shows the rest.
+    void oldClipboardClipsAreForgottenAtStart()
+    {
+        ProgramFolder folder;
+        QVERIFY(rovan::replaceFileContent(folder.file(QStringLiteral("MoreOptions.ini")),
+                                          "[Clipboard]\nForgetAfterDays=3\n"));
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Data/Clips"))));
+        const QDateTime now = QDateTime::currentDateTime();
+        const QList<int> ages{10, 0, 4};
+        for (int s = 0; s < ages.size(); ++s) {
+            const QString data = folder.file(QStringLiteral("Data/Clips/Clip%1.img").arg(s));
+            QVERIFY(rovan::writePlainText(data, "clip " + QByteArray::number(s)));
+            QVERIFY(rovan::writeTextDescription(folder.file(QStringLiteral("Data/Clips/Clip%1.tmb").arg(s)),
+                                                QStringLiteral("clip %1").arg(s)));
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(now.addDays(-ages[s]), QFileDevice::FileModificationTime));
+        }
+        RunningProgram program(folder);
+        QVERIFY2(program.waitForWindow(), "the main window did not appear");
+        QVERIFY(!program.waitForLine(QStringLiteral("forgot 2"), 0).isEmpty());
+        QByteArray first = rovan::readTextForEditing(folder.file(QStringLiteral("Data/Clips/Clip0.img")));
+        first.chop(first.endsWith('\0') ? 1 : 0);
+        QCOMPARE(first, QByteArray("clip 1"));
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Data/Clips/Clip1.img"))));
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Data/Clips/Clip2.tmb"))));
     }
 
     // A store file that is a link (here to a file outside, holding a group

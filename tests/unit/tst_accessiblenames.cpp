@@ -20,6 +20,8 @@
 #include "mainwindow/QuickHelpPanel.h"
 #include "paste/BulkForm.h"
 #include "platform/QtImageLibrary.h"
+#include "settings/MoreOptionsForm.h"
+#include "settings/MoreSettings.h"
 #include "settings/SettingsForm.h"
 #include "settings/SettingsRecord.h"
 #include "viewer/ActionButtons.h"
@@ -88,6 +90,12 @@ struct OptionsRig {
     explicit OptionsRig(const QString &folder)
         : settings(folder + "/ClipZet.ini"), form(settings, folder + "/", sound)
     {}
+};
+
+struct MoreOptionsRig {
+    MoreSettings settings;
+    FakeAttentionSound sound;
+    MoreOptionsForm form{settings, sound};
 };
 
 struct BulkRig {
@@ -247,6 +255,10 @@ private slots:
         });
         QTest::newRow("options") << WindowMaker([](const QString &folder) {
             auto rig = std::make_shared<OptionsRig>(folder);
+            return Built{rig, &rig->form};
+        });
+        QTest::newRow("more options") << WindowMaker([](const QString &) {
+            auto rig = std::make_shared<MoreOptionsRig>();
             return Built{rig, &rig->form};
         });
         QTest::newRow("bulk paste") << WindowMaker([](const QString &) {

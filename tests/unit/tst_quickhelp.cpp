@@ -13,6 +13,7 @@
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/QuickHelpPanel.h"
 #include "platform/QtImageLibrary.h"
+#include "settings/MoreOptionsForm.h"
 #include "settings/OptionRows.h"
 #include "settings/SettingsForm.h"
 #include "viewer/ClipViewer.h"
@@ -61,6 +62,7 @@ std::optional<HelpText> lookup(HelpWindow window, const QString &key, int index)
     switch (window) {
     case HelpWindow::Main: return mainWindowHelp(key, index, {false, [](ColumnKind, int) { return false; }});
     case HelpWindow::Options: return optionsHelp(key);
+    case HelpWindow::MoreOptions: return moreOptionsHelp(key);
     case HelpWindow::Editor: return editorHelp(key);
     case HelpWindow::BulkPaste: return bulkPasteHelp(key);
     case HelpWindow::Faq: return faqAnswer(key);
@@ -103,11 +105,23 @@ private slots:
             QCOMPARE(helpKeyOf(faq.question(question.number), HelpWindow::Faq).first,
                      QString::number(question.number));
 
+        bool moreShown = false;
+        MoreOptionsForm::driveNextShow([&moreShown](MoreOptionsForm &form) {
+            moreShown = true;
+            verifyEveryKeyHasHelp(form, HelpWindow::MoreOptions);
+            for (const QString name :
+                 {"KeepSelectedOption", "ExcludedList", "TerminalOption", "TerminalList", "ForgetOption",
+                  "ForgetDays", "ClearClipboardBtn", "CloseBtn", "HelpFrame"})
+                QVERIFY2(!helpKeyOf(control(form, name), HelpWindow::MoreOptions).first.isEmpty(),
+                         qPrintable(name));
+            form.close();
+        });
         SettingsForm::driveNextShow([](SettingsForm &form) {
             verifyEveryKeyHasHelp(form, HelpWindow::Options);
+            QTest::mouseClick(control(form, "MoreOptionsBtn"), Qt::LeftButton);
             // Every option, the folder and program fields explain themselves.
-            QStringList names{"DataFolder",  "ApplyFolderBtn", "ProgNames(0)",
-                              "ProgExts(3)", "HelpFrame",      "AutostartOption"};
+            QStringList names{"DataFolder", "ApplyFolderBtn",  "ProgNames(0)",  "ProgExts(3)",
+                              "HelpFrame",  "AutostartOption", "MoreOptionsBtn"};
             for (const OptionRow &row : optionRows())
                 names << QString::fromLatin1(row.objectName);
             for (const QString &name : names)
@@ -116,6 +130,7 @@ private slots:
             form.close();
         });
         rig.options.open();
+        QVERIFY(moreShown);
     }
 
     void texts_data()
@@ -411,6 +426,34 @@ private slots:
             });
             rig.options.open();
         }
+    }
+
+    // The More Options window explains its controls in its own help area,
+    // and F1 there opens the FAQ window as in the Options window.
+    void moreOptionsWindowExplainsItsControls()
+    {
+        Rig rig;
+        bool shown = false;
+        MoreOptionsForm::driveNextShow([&](MoreOptionsForm &form) {
+            shown = true;
+            fixture::showActive(form);
+            auto *title = control<QLabel>(form, "HelpLabel(0)");
+            moveOver(control(form, "ClearClipboardBtn"));
+            QCOMPARE(title->text(), QStringLiteral("Clear Clipboard Column"));
+            moveOver(control(form, "TerminalList"));
+            QCOMPARE(title->text(), QStringLiteral("Pasting into Terminals"));
+            QCOMPARE(control<QLabel>(form, "HelpLabel(1)")->accessibleDescription(),
+                     moreOptionsHelp("terminals")->text);
+            QTest::keyClick(&form, Qt::Key_F1);
+            QVERIFY(rig.help.faqWindow() && rig.help.faqWindow()->isVisible());
+            form.close();
+        });
+        SettingsForm::driveNextShow([](SettingsForm &form) {
+            QTest::mouseClick(control(form, "MoreOptionsBtn"), Qt::LeftButton);
+            form.close();
+        });
+        rig.options.open();
+        QVERIFY(shown);
     }
 
     void aboutWindowShowsTheVersionAndOpensTheUpgradesPage()
