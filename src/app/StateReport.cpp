@@ -38,6 +38,7 @@ StateReport::StateReport(CapturePoller &poller, PasteEngine &engine, QObject *pa
     connect(&poller, &CapturePoller::clipHeldBack, this, [] { line("held back"); });
     connect(&poller, &CapturePoller::heldCopyDropped, this, [] { line("held copy dropped"); });
     connect(&poller, &CapturePoller::clipTooLarge, this, [] { line("too large"); });
+    connect(&poller, &CapturePoller::contentExcluded, this, [] { line("excluded"); });
     connect(&poller, &CapturePoller::captureFailed, this,
             [](const QString &folder) { line("capture-failed " + folder.toUtf8()); });
     connect(&poller, &CapturePoller::captureSwitched, this,

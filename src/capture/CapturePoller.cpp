@@ -64,6 +64,13 @@ CapturePoller::CapturePoller(AppContext &context, ColumnModel &model, Platform &
     // turns and costs a second wake to try again.
     m_captionTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_captionTimer, &QTimer::timeout, this, [this] { request(RefreshCaption); });
+    // Copies in these applications are never read; the clipboard knows the
+    // list before the first read.
+    auto followExclusions = [this] {
+        m_platform.clipboard->setExcludedApplications(m_context.more.excludedApplications());
+    };
+    followExclusions();
+    connect(&m_context.more, &MoreSettings::changed, this, followExclusions);
 }
 
 void CapturePoller::start()
@@ -332,10 +339,12 @@ void CapturePoller::captureNewContent()
                 m_host.showNotice(clipTooLargeMessage(kClipBudgetBytes));
             }
         }
-        // Our own content, secrets, and owners that do not answer are never
-        // stored; nor is a copy with nothing in it (nothing left of a content
+        // Our own content, secrets, copies in excluded applications and
+        // owners that do not answer are never stored; nor is a copy with nothing in it (nothing left of a content
         // too large to keep, an owner that never sent its text, an empty copy).
-        if (content.key.owner == 0 || content.marked || content.secret || content.unreadable ||
+        if (content.excluded)
+            emit contentExcluded();
+        if (content.key.owner == 0 || content.marked || content.secret || content.excluded || content.unreadable ||
             holdsNothing(content)) {
             markSeen(content.key);
             continue;

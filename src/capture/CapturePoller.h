@@ -136,6 +136,8 @@ signals:
     // A copy held more than a clip may keep: what was too large is left out
     // (every time; the user is told once a run).
     void clipTooLarge();
+    // A copy made in an application the user excluded was left alone.
+    void contentExcluded();
     void captureFailed(const QString &folder);
     void captureSwitched(bool off);
     void settled();

@@ -1,5 +1,7 @@
 #include "PasteEngine.h"
 
+#include "platform/ApplicationMatch.h"
+
 #include "AttachmentRestore.h"
 #include "Keystrokes.h"
 #include "PictureFragment.h"
@@ -130,6 +132,16 @@ bool PasteEngine::send(const QString &notation, bool wait)
     return m_platform.keyboard->send(parseKeystrokes(notation).keys, wait);
 }
 
+bool PasteEngine::pastesWithShiftInsert(WindowId target) const
+{
+    // Terminals take Ctrl+V as a character of its own; Shift+Insert pastes
+    // there (from the primary selection, which the clip is put on too).
+    const MoreSettings &more = m_context.more;
+    return m_context.settings.record().pasteMethod == 1 ||
+           (more.pasteTerminalsWithShiftInsert() && target != 0 &&
+            namesApplication(more.terminalApplications(), m_platform.windows->applicationOf(target)));
+}
+
 void PasteEngine::pasteClipFile(const QString &clipPath)
 {
     if (m_busy || !QFile::exists(clipPath))
@@ -144,8 +156,8 @@ void PasteEngine::pasteClipFile(const QString &clipPath)
     }
     if (!picture.isNull())
         addPictureCopy(picture, formats, hasHtml);
-    const SettingsRecord &settings = m_context.settings.record();
-    m_platform.clipboard->setContent(formats, settings.pasteMethod == 1);
+    const bool shiftInsert = pastesWithShiftInsert(m_host.targetWindow());
+    m_platform.clipboard->setContent(formats, shiftInsert);
     // The restored content carries the own marker: capture never takes it.
     if (hasHtml)
         restoreAttachments(clipPath, tempFolder);
@@ -169,7 +181,7 @@ void PasteEngine::pasteClipFile(const QString &clipPath)
     }
     if (typed && typing) {
         m_oneShot = false;
-        typed = send(settings.pasteMethod == 1 ? QStringLiteral("+{INSERT}") : QStringLiteral("^{v}"), true);
+        typed = send(shiftInsert ? QStringLiteral("+{INSERT}") : QStringLiteral("^{v}"), true);
     }
     processEvents();
     if (typed && m_formFill) {

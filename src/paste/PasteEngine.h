@@ -62,6 +62,8 @@ private:
     void addPictureCopy(const QByteArray &dib, QList<ClipboardFormat> &formats, bool hasHtml);
     bool send(const QString &notation, bool wait);
     void processEvents();
+    // Shift+Insert rather than Ctrl+V: the method chosen, or a terminal.
+    bool pastesWithShiftInsert(WindowId target) const;
 
     AppContext &m_context;
     Platform &m_platform;

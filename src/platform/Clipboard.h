@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -31,6 +32,7 @@ struct ClipboardContent {
     QList<ClipboardFormat> formats; // in the order the owner offers them
     bool marked = false;            // carries the program's own marker
     bool secret = false;            // a password manager marked it secret: never stored
+    bool excluded = false;          // copied in an application the user excluded: not read
     bool unreadable = false;        // the owner did not say what it offers
     bool superseded = false;        // the owner changed while it was read: read again
     bool cutOff = false;            // formats beyond the size bound were left out
@@ -72,6 +74,10 @@ public:
     // keep it for read(), in order, while capture is on; a clipboard that
     // cannot does nothing. read() then hands the oldest content kept.
     virtual void setReadAhead(bool on) { (void)on; }
+    // Applications whose copies are never read beyond what they offer (see
+    // namesApplication() for how a name matches); read() then hands their
+    // contents marked excluded.
+    virtual void setExcludedApplications(const QStringList &names) = 0;
     // Calls onChange (on this thread, from the event loop) whenever another
     // content comes on the clipboard. False when changes cannot be watched:
     // the caller then looks on its own, once a second.

@@ -38,6 +38,7 @@ public:
     bool showNormalAndActivate(WindowId) override { return false; }
     void setSkipTaskbar(WindowId, bool) override {}
     bool watchWindows(std::function<void()>, std::function<void()>) override { return false; }
+    QStringList applicationOf(WindowId) override { return {}; }
 };
 
 // Stand-in clipboard where no X server is available: always empty.
@@ -53,6 +54,7 @@ public:
     bool waitForRequest(int) override { return false; }
     bool waitForDataRequest(int) override { return false; }
     void setContent(const QList<ClipboardFormat> &, bool) override {}
+    void setExcludedApplications(const QStringList &) override {}
 
 private:
     FormatRegistry m_registry;
@@ -109,11 +111,17 @@ std::unique_ptr<Platform> createPlatform(const BackendChoice &backend)
         // What the compositor does not offer is said once, in one line, and
         // its stand-in does nothing.
         QStringList missing;
-        if (auto clipboard = WaylandClipboard::connect())
+        auto clipboard = WaylandClipboard::connect();
+        auto windows = WaylandWindowSystem::connect();
+        if (clipboard && windows) {
+            WaylandWindowSystem *list = windows.get();
+            clipboard->activeApplication = [list] { return list->activeApplicationId(); };
+        }
+        if (clipboard)
             platform->clipboard = std::move(clipboard);
         else
             missing << QStringLiteral("the clipboard");
-        if (auto windows = WaylandWindowSystem::connect())
+        if (windows)
             platform->windows = std::move(windows);
         else
             missing << QStringLiteral("following the window you work in");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +37,9 @@ public:
     // the event loop). False when the desktop cannot tell: the caller then
     // looks on its own, once a second.
     virtual bool watchWindows(std::function<void()> onActiveChanged, std::function<void()> onListChanged) = 0;
+    // What names the application a window belongs to: its window class and
+    // instance on X11, its app id on Wayland; empty when unknown.
+    virtual QStringList applicationOf(WindowId window) = 0;
 };
 
 } // namespace rovan

@@ -8,8 +8,10 @@
 // that copies 50 times a second; with --renew-after TARGET it takes the
 // selection anew right after answering for that target (the next cycle
 // comes then, not by the interval). Requests asked at a time before its
-// current ownership are refused, as the selection rules ask. Prints "ready" once it owns the
-// selection and ends when another owner takes it over or after --seconds N.
+// current ownership are refused, as the selection rules ask. With --class
+// NAME its window has that class, as an application's own window would.
+// Prints "ready" once it owns the selection and ends when another owner
+// takes it over or after --seconds N.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -58,6 +60,7 @@ int main(int argc, char **argv)
     std::vector<std::pair<std::string, std::string>> specs;
     std::vector<std::string> muted;
     std::string renewAfter;
+    std::string windowClass;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--silent") {
@@ -70,6 +73,8 @@ int main(int argc, char **argv)
             intervalMs = std::atoi(argv[++i]);
         } else if (arg == "--renew-after" && i + 1 < argc) {
             renewAfter = argv[++i];
+        } else if (arg == "--class" && i + 1 < argc) {
+            windowClass = argv[++i];
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atoi(argv[++i]);
         } else if (const auto eq = arg.find('='); eq != std::string::npos) {
@@ -84,6 +89,12 @@ int main(int argc, char **argv)
     const xcb_window_t window = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+    if (!windowClass.empty()) {
+        // WM_CLASS is "instance\0class\0"; both are the name given.
+        const std::string value = windowClass + '\0' + windowClass + '\0';
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            uint32_t(value.size()), value.data());
+    }
     const xcb_atom_t clipboard = intern(c, "CLIPBOARD");
     const xcb_atom_t targetsAtom = intern(c, "TARGETS");
     const xcb_atom_t atomType = intern(c, "ATOM");

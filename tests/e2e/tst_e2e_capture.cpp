@@ -193,6 +193,45 @@ private slots:
         QCOMPARE(nameOf(folder, 0), QStringLiteral("plain"));
     }
 
+    // Copies made in a password manager (in the excluded applications by
+    // default) are never read: known by the owner window's class, or, when
+    // the owner is a helper window without one, by the window in front.
+    void excludedApplicationsAreNeverCaptured_data()
+    {
+        QTest::addColumn<bool>("ownerNamed");
+        QTest::newRow("the owner's window class") << true;
+        QTest::newRow("a helper owner, the password manager in front") << false;
+    }
+    void excludedApplicationsAreNeverCaptured()
+    {
+        QFETCH(bool, ownerNamed);
+        ProgramFolder folder;
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        PasteTarget front(folder);
+        QVERIFY(front.window);
+        if (!ownerNamed) {
+            run(QStringLiteral("xdotool"), {QStringLiteral("set_window"), QStringLiteral("--classname"),
+                                            QStringLiteral("keepassxc"), QStringLiteral("--class"),
+                                            QStringLiteral("KeePassXC"), QString::number(front.window)});
+        }
+        QVERIFY(activate(front.window));
+        {
+            const int before = program.mark();
+            ClipboardOwner owner({{"UTF8_STRING", "hunter2"}}, false, {},
+                                 ownerNamed ? QStringList{"--class", "keepassxc"} : QStringList{});
+            QVERIFY(!program.waitForLine("excluded", before).isEmpty());
+            QVERIFY(!program.waitForLine("seen", before).isEmpty());
+        }
+        QVERIFY(!QFile::exists(clipPath(folder, 0, "img")));
+        // Other applications' copies are still taken (xclip's window has no
+        // class either: the password manager must not stay in front).
+        front.close();
+        copyWithXclip("UTF8_STRING", "plain");
+        QVERIFY(waitForClip(folder, 0));
+        QCOMPARE(nameOf(folder, 0), QStringLiteral("plain"));
+    }
+
     void silentOwnerDoesNotHangCapture()
     {
         ProgramFolder folder;

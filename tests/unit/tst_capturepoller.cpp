@@ -109,6 +109,7 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("own marker") << "marked";
         QTest::newRow("password manager secret") << "secret";
+        QTest::newRow("an excluded application") << "excluded";
         QTest::newRow("owner does not answer") << "unreadable";
         QTest::newRow("its text never came") << "no format";
         QTest::newRow("an empty text") << "empty text";
@@ -121,7 +122,9 @@ private slots:
         rig.fake.clipboard->copy({text("x")});
         rig.fake.clipboard->content.marked = why == "marked";
         rig.fake.clipboard->content.secret = why == "secret";
+        rig.fake.clipboard->content.excluded = why == "excluded";
         rig.fake.clipboard->content.unreadable = why == "unreadable";
+        QSignalSpy excluded(rig.poller.get(), &CapturePoller::contentExcluded);
         if (why == "no format")
             rig.fake.clipboard->content.formats.clear();
         else if (why == "empty text")
@@ -133,8 +136,20 @@ private slots:
         QCOMPARE(rig.model.lastUsedSlot, -1);
         QVERIFY(!QFile::exists(rig.clip(0, "img")));
         QCOMPARE(rig.fake.clipboard->reads, 1); // remembered as seen
+        QCOMPARE(excluded.size(), why == "excluded" ? 1 : 0);
         rig.copyAndTick("next");
         QCOMPARE(rig.captionOf(0), QStringLiteral("next"));
+    }
+
+    // The clipboard knows the excluded applications from the start, and
+    // follows each change of the list.
+    void clipboardFollowsTheExcludedApplications()
+    {
+        Rig rig;
+        QCOMPARE(rig.fake.clipboard->excluded, MoreSettings::defaultExcludedApplications());
+        QVERIFY(rig.fake.clipboard->excluded.contains(QStringLiteral("keepassxc")));
+        rig.context.more.setExcludedApplications({QStringLiteral("secretapp")});
+        QCOMPARE(rig.fake.clipboard->excluded, QStringList{QStringLiteral("secretapp")});
     }
 
     // A copy too large to keep: nothing of it is stored when every format

@@ -86,6 +86,34 @@ private slots:
         QVERIFY(rig.fake.clipboard->restoredToPrimary);
     }
 
+    // Terminals (the list in More Options) paste with Shift+Insert from the
+    // primary selection whatever the method; other windows keep Ctrl+V, and
+    // so do terminals once the user turns this off.
+    void terminalsPasteWithShiftInsert_data()
+    {
+        QTest::addColumn<QStringList>("application");
+        QTest::addColumn<bool>("switchedOn");
+        QTest::addColumn<bool>("shiftInsert");
+        QTest::newRow("xterm") << QStringList{"xterm", "XTerm"} << true << true;
+        QTest::newRow("foot, by its app id") << QStringList{"foot"} << true << true;
+        QTest::newRow("konsole, by a reverse-domain app id") << QStringList{"org.kde.konsole"} << true << true;
+        QTest::newRow("an editor") << QStringList{"mousepad", "Mousepad"} << true << false;
+        QTest::newRow("a window nothing is known of") << QStringList{} << true << false;
+        QTest::newRow("xterm, switched off") << QStringList{"xterm", "XTerm"} << false << false;
+    }
+    void terminalsPasteWithShiftInsert()
+    {
+        QFETCH(QStringList, application);
+        QFETCH(bool, switchedOn);
+        QFETCH(bool, shiftInsert);
+        Rig rig;
+        rig.context.more.setPasteTerminalsWithShiftInsert(switchedOn);
+        rig.fake.windows->applications.insert(77, application);
+        rig.engine->request(rig.clip({{1, {}, QByteArray("hi\0", 3)}}), false);
+        QCOMPARE(typed(*rig.fake.keyboard), QStringList{shiftInsert ? "+{Insert}" : "^v"});
+        QCOMPARE(rig.fake.clipboard->restoredToPrimary, shiftInsert);
+    }
+
     void formFillClearsFieldThenTabs()
     {
         SettingsRecord settings;

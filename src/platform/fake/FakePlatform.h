@@ -4,6 +4,7 @@
 #include "platform/fake/FakeProcessStarter.h"
 #include "platform/Platform.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -87,6 +88,8 @@ public:
     QMultiMap<QString, WindowId> windowsByTitle;
     QList<WindowId> activated;
     WindowId foreground = 0;
+    QHash<WindowId, QStringList> applications; // what applicationOf() tells
+    QStringList applicationOf(WindowId window) override { return applications.value(window); }
 
     WindowId findTopLevelWindow(const QString &title, WindowId excluding = 0) override
     {
@@ -145,6 +148,7 @@ public:
         content.formats = formats;
         content.marked = false;
         content.secret = false;
+        content.excluded = false;
         content.unreadable = false;
         content.cutOff = false;
     }
@@ -154,6 +158,8 @@ public:
     QList<ClipboardContent> queued;
     bool readAhead = false;
     void setReadAhead(bool on) override { readAhead = on; }
+    QStringList excluded;
+    void setExcludedApplications(const QStringList &names) override { excluded = names; }
     // Queues new content as read ahead, as another application copying.
     void copyReadAhead(const QList<ClipboardFormat> &formats)
     {

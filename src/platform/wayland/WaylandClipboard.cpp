@@ -1,5 +1,7 @@
 #include "WaylandClipboard.h"
 
+#include "platform/ApplicationMatch.h"
+
 #include "DataControl.h"
 #include "PipeTransfer.h"
 #include "WaylandConnection.h"
@@ -54,6 +56,7 @@ struct WaylandClipboard::Offer {
     wl_proxy *proxy;
     QList<QByteArray> types;
     quint64 number = 0; // counts the offers that became the selection
+    QString application; // the app id in front when it became the selection
 };
 
 struct WaylandClipboard::Served {
@@ -83,7 +86,7 @@ struct WaylandClipboardListeners {
     static void dataOffer(void *data, wl_proxy *, wl_proxy *proxy)
     {
         auto *clipboard = static_cast<WaylandClipboard *>(data);
-        auto *offer = new WaylandClipboard::Offer{clipboard, proxy, {}, 0};
+        auto *offer = new WaylandClipboard::Offer{clipboard, proxy, {}, 0, {}};
         listenToOffer(proxy, &WaylandClipboardListeners::offer, offer);
         clipboard->m_announced.append(offer);
         // A compositor that could not send all of an offer's types to us may
@@ -291,6 +294,9 @@ void WaylandClipboard::onSelection(Offer *offer)
     if (offer) {
         m_announced.removeOne(offer);
         offer->number = ++m_offerCount;
+        // Wayland does not say who copied: the window in front did.
+        if (!m_excluded.isEmpty() && activeApplication)
+            offer->application = activeApplication();
     }
     m_current = offer;
     if (previous && previous != offer)
@@ -360,13 +366,14 @@ ClipboardContent WaylandClipboard::read()
     auto fetchType = [&](const QByteArray &type) { return fetch(offer, type, bounds); };
     content.unreadable = types.isEmpty();
     content.marked = types.contains(kMarkerFormatName);
-    if (!content.marked && !content.unreadable && types.contains(kPasswordHint)) {
+    content.excluded = !content.marked && namesApplication(m_excluded, {offer->application});
+    if (!content.marked && !content.excluded && !content.unreadable && types.contains(kPasswordHint)) {
         // A hint that does not arrive in time counts as secret: a password
         // is never stored because its source was slow.
         const auto hint = fetchType(kPasswordHint);
         content.secret = !hint || hint->trimmed() == "secret";
     }
-    if (!content.marked && !content.secret && !content.unreadable) {
+    if (!content.marked && !content.excluded && !content.secret && !content.unreadable) {
         const QList<PlannedTarget> plan = planTargets(types);
         QHash<QByteArray, QByteArray> data;
         for (const PlannedTarget &planned : plan) {

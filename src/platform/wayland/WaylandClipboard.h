@@ -52,6 +52,9 @@ public:
     ~WaylandClipboard() override;
 
     qint32 registerFormat(const QString &name) override { return m_registry.registerFormat(name); }
+    void setExcludedApplications(const QStringList &names) override { m_excluded = names; }
+    // The app id of the window in front: a copy is taken to come from it.
+    std::function<QString()> activeApplication;
     bool hasMarker() override;
     void addMarker() override { m_seen = currentKey(); }
     void markSeen(const ClipboardKey &key) override { m_seen = key; }
@@ -95,6 +98,7 @@ private:
     friend struct WaylandClipboardListeners;
 
     FormatRegistry m_registry;
+    QStringList m_excluded;
     std::unique_ptr<WaylandConnection> m_connection;
     DataControlBinding m_bound;
     QList<Offer *> m_announced; // offers whose selection event has not come yet

@@ -280,6 +280,19 @@ WindowId WaylandWindowSystem::foregroundWindow()
     return active ? idOf(*active) : 0;
 }
 
+QStringList WaylandWindowSystem::applicationOf(WindowId window)
+{
+    const Toplevel *toplevel = toplevelOf(window);
+    return toplevel && !toplevel->appId.isEmpty() ? QStringList{toplevel->appId} : QStringList();
+}
+
+QString WaylandWindowSystem::activeApplicationId()
+{
+    readPending();
+    const Toplevel *active = activeToplevel();
+    return active ? active->appId : QString();
+}
+
 bool WaylandWindowSystem::showNormalAndActivate(WindowId window)
 {
     readPending();

@@ -35,6 +35,9 @@ public:
     // Wayland has no such hint for a client to give: the window stays listed.
     void setSkipTaskbar(WindowId, bool) override {}
     bool watchWindows(std::function<void()> onActiveChanged, std::function<void()> onListChanged) override;
+    QStringList applicationOf(WindowId window) override;
+    // The app id of the window in front now; empty when none is known.
+    QString activeApplicationId();
 
     struct Toplevel;
 

@@ -2,6 +2,7 @@
 
 #include "XcbAtoms.h"
 #include "XcbReply.h"
+#include "platform/ApplicationMatch.h"
 #include "platform/ClipboardMapping.h"
 
 #include <xcb/xfixes.h>
@@ -51,6 +52,7 @@ bool SelectionReader::open()
     m_clipboard = atom("CLIPBOARD");
     m_property = atom("ROVAN_SELECTION");
     m_incr = atom("INCR");
+    m_activeWindowAtom = atom("_NET_ACTIVE_WINDOW");
 
     const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
     if (xfixes && xfixes->present) {
@@ -159,6 +161,52 @@ void SelectionReader::readAhead()
         }
         emit changed();
     }
+}
+
+void SelectionReader::setExcludedApplications(const QStringList &names)
+{
+    QMutexLocker lock(&m_excludedMutex);
+    m_excluded = names;
+}
+
+QStringList SelectionReader::windowClass(quint32 window)
+{
+    xcb_connection_t *c = m_connection.get();
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                           xcb_get_property_value_length(reply.get()));
+    QStringList names;
+    for (const QByteArray &part : value.split('\0')) {
+        if (!part.isEmpty())
+            names.append(QString::fromLocal8Bit(part));
+    }
+    return names;
+}
+
+QStringList SelectionReader::ownerIdentities(quint32 owner)
+{
+    const QStringList own = windowClass(owner);
+    if (!own.isEmpty())
+        return own;
+    xcb_connection_t *c = m_connection.get();
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, m_connection.root(), m_activeWindowAtom, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) < 4)
+        return {};
+    return windowClass(*static_cast<const quint32 *>(xcb_get_property_value(reply.get())));
+}
+
+bool SelectionReader::excludedOwner(quint32 owner)
+{
+    QStringList names;
+    {
+        QMutexLocker lock(&m_excludedMutex);
+        names = m_excluded;
+    }
+    return !names.isEmpty() && namesApplication(names, ownerIdentities(owner));
 }
 
 bool SelectionReader::waitFor(const XcbConnection::EventMatch &match, const QDeadlineTimer &deadline)
@@ -299,6 +347,11 @@ ClipboardContent SelectionReader::readContent()
         result.cutOff = m_cutOff;
         return result;
     };
+    // Nothing of an excluded application's copy is asked for.
+    if (excludedOwner(quint32(content.key.owner))) {
+        content.excluded = true;
+        return finish(content);
+    }
     const auto targetsData = fetchAt("TARGETS");
     if (!targetsData) {
         content.unreadable = true;

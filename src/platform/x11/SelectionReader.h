@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <atomic>
 
@@ -52,6 +53,8 @@ public:
     void dropQueued();
     // Reads every content not read yet into the queue; reader's thread.
     void readAhead();
+    // Applications whose copies are not read (any thread).
+    void setExcludedApplications(const QStringList &names);
 
 signals:
     // Another content came on the clipboard (emitted on the reader's thread).
@@ -67,6 +70,11 @@ private:
     quint32 atom(const QByteArray &name) { return m_atoms.atom(name); }
     QByteArray atomName(quint32 atom) { return m_atoms.name(atom); }
     void setKey(quint64 owner, quint64 timestamp);
+    // The owner's window class and instance; an owner's unmapped helper
+    // window has none, and the window in front tells then.
+    QStringList ownerIdentities(quint32 owner);
+    QStringList windowClass(quint32 window);
+    bool excludedOwner(quint32 owner);
 
     FormatRegistry &m_registry;
     XcbConnection m_connection;
@@ -83,6 +91,10 @@ private:
     bool m_answeredLate = false; // an answer came after its content was replaced
     mutable QMutex m_keyMutex;
     ClipboardKey m_key;
+
+    mutable QMutex m_excludedMutex;
+    QStringList m_excluded;
+    quint32 m_activeWindowAtom = 0;
 
     std::atomic<bool> m_readAhead = false;
     bool m_readAheadPosted = false; // a readAhead() call waits in the event queue

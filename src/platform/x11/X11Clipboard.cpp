@@ -79,6 +79,11 @@ void X11Clipboard::setReadAhead(bool on)
     m_reader->setReadAhead(on);
 }
 
+void X11Clipboard::setExcludedApplications(const QStringList &names)
+{
+    m_reader->setExcludedApplications(names);
+}
+
 bool X11Clipboard::watchChanges(std::function<void()> onChange)
 {
     if (!m_open || !m_reader->watchesChanges())

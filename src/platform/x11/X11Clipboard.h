@@ -28,6 +28,7 @@ public:
     void markSeen(const ClipboardKey &key) override { m_seen = key; }
     ClipboardContent read() override;
     void setReadAhead(bool on) override;
+    void setExcludedApplications(const QStringList &names) override;
     bool watchChanges(std::function<void()> onChange) override;
     bool waitForRequest(int boundMs) override;
     bool waitForDataRequest(int boundMs) override;

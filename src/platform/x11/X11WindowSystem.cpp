@@ -33,6 +33,18 @@ static QByteArray windowClass(Display *display, Window window)
 
 X11WindowSystem::~X11WindowSystem() = default;
 
+QStringList X11WindowSystem::applicationOf(WindowId window)
+{
+    QStringList names;
+    if (!window)
+        return names;
+    for (const QByteArray &part : textProperty(m_display, Window(window), XA_WM_CLASS, XA_STRING).split('\0')) {
+        if (!part.isEmpty())
+            names.append(QString::fromLocal8Bit(part));
+    }
+    return names;
+}
+
 bool X11WindowSystem::watchWindows(std::function<void()> onActiveChanged, std::function<void()> onListChanged)
 {
     auto watcher = std::make_unique<RootWatcher>(std::move(onActiveChanged), std::move(onListChanged));

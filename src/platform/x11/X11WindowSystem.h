@@ -28,6 +28,7 @@ public:
     bool showNormalAndActivate(WindowId window) override;
     void setSkipTaskbar(WindowId window, bool skip) override;
     bool watchWindows(std::function<void()> onActiveChanged, std::function<void()> onListChanged) override;
+    QStringList applicationOf(WindowId window) override;
 
     // The window the window manager reports as active, or 0.
     WindowId activeWindow();
