@@ -216,6 +216,40 @@ private slots:
         QCOMPARE(primary, QStringLiteral("Hello paste"));
     }
 
+    // A terminal takes the clip without a setting: Shift+Insert from the
+    // primary selection, where Ctrl+V would type a control character.
+    void terminalGetsTheClipWithoutASetting()
+    {
+        ProgramFolder folder;
+        prefill(folder, {});
+        RunningProgram program(folder);
+        const quint64 main = program.waitForWindow();
+        QVERIFY(main);
+        // What the terminal is given goes to a file, byte by byte.
+        const QString typed = folder.file(QStringLiteral("typed.txt"));
+        QProcess xterm;
+        xterm.start(QStringLiteral("xterm"),
+                    {"-title", "rovan terminal", "-e", "sh", "-c", "stty -icanon -echo; exec cat > \"$1\"", "sh",
+                     typed});
+        QList<quint64> windows;
+        QVERIFY(waitUntil([&] { return !(windows = findWindows("^rovan terminal$")).isEmpty(); }, 10000));
+        int before = program.mark();
+        QVERIFY(activate(windows.first()));
+        QVERIFY(!program.waitForLine("target " + QString::number(windows.first()), before).isEmpty());
+        before = program.mark();
+        const QPoint at = slotCentre(TextClip);
+        run(QStringLiteral("xdotool"), {"mousemove", "--window", QString::number(main), QString::number(at.x()),
+                                        QString::number(at.y()), "click", "1"});
+        QCOMPARE(program.waitForLine("paste ", before), QStringLiteral("paste typed"));
+        auto arrived = [&] {
+            QFile file(typed);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QVERIFY2(waitUntil([&] { return arrived() == "Hello paste"; }, 5000), arrived().constData());
+        xterm.kill();
+        xterm.waitForFinished(2000);
+    }
+
     void formFillReplacesTheFieldAndTabs()
     {
         Scene scene({}, QStringLiteral("old value"));
