@@ -22,6 +22,7 @@
 #include "activation/InstanceSocketPlace.h"
 #include "capture/CapturePoller.h"
 #include "capture/DateStamp.h"
+#include "capture/SelectionHistory.h"
 #include "library/GroupControls.h"
 #include "library/GroupNavigator.h"
 #include "mainwindow/ClipboardExpiry.h"
@@ -379,6 +380,17 @@ int runApplication(int argc, char **argv, const StartupOptions &startup, const S
     expiry.start();
     poller.setCaption(caption);
     wireCapture(edit, poller);
+    // Text selected with the mouse, kept as clips while the option is on.
+    std::unique_ptr<SelectionHistory> selections;
+    if (platform->primary) {
+        selections = std::make_unique<SelectionHistory>(*platform->primary, context.more, poller);
+        if (StateReport::enabled()) {
+            QObject::connect(selections.get(), &SelectionHistory::selectionKept, selections.get(),
+                             [](bool replacing) { StateReport::line(replacing ? "selection replaced" : "selection kept"); });
+            QObject::connect(selections.get(), &SelectionHistory::selectionSkipped, selections.get(),
+                             [] { StateReport::line("selection skipped"); });
+        }
+    }
 
     // Pasting and the clip editor.
     MainPasteHost pasteHost(edit, poller);

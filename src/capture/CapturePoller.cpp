@@ -5,6 +5,7 @@
 #include "StoreFailure.h"
 #include "Wordformat.h"
 #include "store/CapturePlacement.h"
+#include "store/ClipOperations.h"
 #include "store/ClipDataFile.h"
 #include "store/ClipboardColumnRepair.h"
 #include "store/StoreFile.h"
@@ -403,6 +404,7 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
             tellCaptureFailed(clips);
             return false;
         }
+        m_placedSlot = placed.slot;
         emit clipCaptured(placed.slot);
         // Told once the clip is in place: the reminder waits for the user.
         if (placed.filledColumn)
@@ -410,6 +412,27 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
         return true;
     }
     return false;
+}
+
+int CapturePoller::newestClipboardSlot() const
+{
+    const int last = m_model.lastUsedSlot;
+    if (last < 0)
+        return -1;
+    return m_context.settings.record().clipboardOrder == 1 ? 0 : last;
+}
+
+int CapturePoller::storeSelection(const ClipboardContent &content, int replacing)
+{
+    if (replacing >= 0) {
+        // The selection grew: the clip it grew from goes, the new one comes.
+        const QString clips = m_context.folders.clipsFolder;
+        removeClipboardSlots(clips, {replacing});
+        m_context.changes.report(ClipLocation::clipboard(clips));
+    }
+    m_placedSlot = -1;
+    storeContent(content);
+    return m_placedSlot;
 }
 
 void CapturePoller::tellCaptureFailed(const QString &clips)

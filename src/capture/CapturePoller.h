@@ -97,6 +97,13 @@ public:
     void resume();
     // Whether a CaptureHold holds new clips back now.
     bool captureHeld() const { return m_captureHolds > 0; }
+    // The clipboard column's newest clip, or -1 when it is empty.
+    int newestClipboardSlot() const;
+    QString clipsFolder() const { return m_context.folders.clipsFolder; }
+    // Stores a text selected with the mouse as a clip, as a copy is stored;
+    // in place of the clip in slot replacing unless that is -1. Gives the
+    // slot it went to, or -1.
+    int storeSelection(const ClipboardContent &content, int replacing);
     bool isRunning() const { return m_started && m_pauses == 0; }
     bool isBusy() const { return m_busy; }
 
@@ -187,6 +194,7 @@ private:
     bool m_cutOffShown = false;
     // A content whose clip could not be written, tried once more.
     std::optional<ClipboardContent> m_retry;
+    int m_placedSlot = -1; // where the last clip stored went
     int m_captionTicks = 0;
     QString m_caption;
     QString m_lastStamp;

@@ -6,6 +6,7 @@
 #include "ImageLibrary.h"
 #include "KeyHook.h"
 #include "Keyboard.h"
+#include "PrimarySelection.h"
 #include "ProcessStarter.h"
 #include "ScreenEdges.h"
 #include "ScreenInfo.h"
@@ -25,6 +26,7 @@ struct Platform {
     std::unique_ptr<WindowSystem> windows;
     std::unique_ptr<AttentionSound> sound;
     std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<PrimarySelection> primary; // none where the desktop has no such selection
     std::unique_ptr<ImageLibrary> images;
     std::unique_ptr<KeyHook> keys;
     std::unique_ptr<Keyboard> keyboard;

@@ -8,6 +8,7 @@
 #if ROVAN_X11
 #include "x11/DesktopServices.h"
 #include "x11/X11Clipboard.h"
+#include "x11/X11PrimarySelection.h"
 #include "x11/X11KeyHook.h"
 #include "x11/X11Keyboard.h"
 #include "x11/X11ScreenEdges.h"
@@ -144,6 +145,7 @@ std::unique_ptr<Platform> createPlatform(const BackendChoice &backend)
         platform->windows = std::make_unique<X11WindowSystem>(display, QCoreApplication::applicationName());
         platform->sound = std::make_unique<X11AttentionSound>(display);
         platform->clipboard = std::make_unique<X11Clipboard>();
+        platform->primary = std::make_unique<X11PrimarySelection>();
         platform->keys = std::make_unique<X11KeyHook>();
         platform->keyboard = std::make_unique<X11Keyboard>(display);
         platform->edges = std::make_unique<X11ScreenEdges>();

@@ -232,6 +232,33 @@ private slots:
         QCOMPARE(nameOf(folder, 0), QStringLiteral("plain"));
     }
 
+    // With "Keep selected text" on, a line selected with the mouse in a real
+    // xterm becomes one clip, though the selection grew click by click.
+    void textSelectedInATerminalBecomesAClip()
+    {
+        ProgramFolder folder;
+        QVERIFY(replaceFileContent(folder.file("MoreOptions.ini"), "[Capture]\nKeepSelectedText = true\n"));
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        QProcess xterm;
+        xterm.start(QStringLiteral("xterm"), {"-title", "rovan selection", "-geometry", "40x5+0+0", "-e", "sh", "-c",
+                                              "echo selected words here; exec cat"});
+        QList<quint64> windows;
+        QVERIFY(waitUntil([&] { return !(windows = findWindows("^rovan selection$")).isEmpty(); }, 10000));
+        QVERIFY(activate(windows.first()));
+        const int before = program.mark();
+        // Three clicks on the first line: a word, then the whole line with its
+        // line end, each a new selection.
+        run(QStringLiteral("xdotool"), {"mousemove", "--window", QString::number(windows.first()), "20", "8",
+                                        "click", "--repeat", "3", "--delay", "80", "1"});
+        QVERIFY(!program.waitForLine("selection kept", before, 8000).isEmpty());
+        QVERIFY(waitForClip(folder, 0));
+        QCOMPARE(readTextForEditing(clipPath(folder, 0, "img")), QByteArray("selected words here\n\0", 21));
+        QVERIFY(!QFile::exists(clipPath(folder, 1, "img")));
+        xterm.kill();
+        xterm.waitForFinished(2000);
+    }
+
     void silentOwnerDoesNotHangCapture()
     {
         ProgramFolder folder;

@@ -324,6 +324,42 @@ private:
 };
 
 // A platform of fakes with typed access to each.
+// A primary selection a test makes: select text, hold the button.
+class FakePrimarySelection : public PrimarySelection
+{
+public:
+    ClipboardContent content;
+    bool held = false;
+    int reads = 0;
+    QStringList excluded;
+    std::function<void()> onChange;
+
+    // Selects text, as the user dragging over it in an application.
+    void select(const QByteArray &text, quint64 owner = 7)
+    {
+        content = {};
+        content.key = {owner, ++m_time, m_time};
+        content.formats = {{1, {}, text + '\0'}}; // text
+        if (onChange)
+            onChange();
+    }
+    bool watchChanges(std::function<void()> handler) override
+    {
+        onChange = std::move(handler);
+        return true;
+    }
+    ClipboardContent readText() override
+    {
+        ++reads;
+        return content;
+    }
+    bool buttonHeld() override { return held; }
+    void setExcludedApplications(const QStringList &names) override { excluded = names; }
+
+private:
+    quint64 m_time = 0;
+};
+
 struct FakePlatform {
     FakeSystemInfo *system;
     FakeScreenInfo *screen;
@@ -331,6 +367,7 @@ struct FakePlatform {
     FakeWindowSystem *windows;
     FakeAttentionSound *sound;
     FakeClipboard *clipboard;
+    FakePrimarySelection *primary;
     FakeKeyHook *keys;
     FakeKeyboard *keyboard;
     FakeProcessStarter *processes;
@@ -345,6 +382,7 @@ struct FakePlatform {
         platform->windows = std::unique_ptr<WindowSystem>(windows = new FakeWindowSystem);
         platform->sound = std::unique_ptr<AttentionSound>(sound = new FakeAttentionSound);
         platform->clipboard = std::unique_ptr<Clipboard>(clipboard = new FakeClipboard);
+        platform->primary = std::unique_ptr<PrimarySelection>(primary = new FakePrimarySelection);
         platform->keys = std::unique_ptr<KeyHook>(keys = new FakeKeyHook);
         platform->keyboard = std::unique_ptr<Keyboard>(keyboard = new FakeKeyboard);
         platform->processes = std::unique_ptr<ProcessStarter>(processes = new FakeProcessStarter);

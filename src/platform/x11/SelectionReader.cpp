@@ -37,7 +37,8 @@ quint8 eventType(xcb_generic_event_t *event)
 
 } // namespace
 
-SelectionReader::SelectionReader(FormatRegistry &registry) : m_registry(registry)
+SelectionReader::SelectionReader(FormatRegistry &registry, QByteArray selection, bool textOnly)
+    : m_registry(registry), m_selectionName(std::move(selection)), m_textOnly(textOnly)
 {}
 
 SelectionReader::~SelectionReader() = default;
@@ -49,7 +50,7 @@ bool SelectionReader::open()
     xcb_connection_t *c = m_connection.get();
     m_atoms.setConnection(c);
     m_window = createInputWindow(c, XCB_EVENT_MASK_PROPERTY_CHANGE);
-    m_clipboard = atom("CLIPBOARD");
+    m_selection = atom(m_selectionName);
     m_property = atom("ROVAN_SELECTION");
     m_incr = atom("INCR");
     m_activeWindowAtom = atom("_NET_ACTIVE_WINDOW");
@@ -58,7 +59,7 @@ bool SelectionReader::open()
     if (xfixes && xfixes->present) {
         m_xfixesEvent = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
         free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
-        xcb_xfixes_select_selection_input(c, m_window, m_clipboard,
+        xcb_xfixes_select_selection_input(c, m_window, m_selection,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
@@ -66,7 +67,7 @@ bool SelectionReader::open()
     // A change between the selection of its events and this answer comes as
     // an event queued with the answer: the connection hands it on.
     XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_clipboard), nullptr));
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_selection), nullptr));
     setKey(owner ? owner->owner : 0, 0);
     xcb_flush(c);
 
@@ -93,7 +94,7 @@ void SelectionReader::handleEvent(xcb_generic_event_t *event)
 {
     if (m_xfixesEvent && eventType(event) == m_xfixesEvent) {
         const auto *notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event);
-        if (notify->selection == m_clipboard) {
+        if (notify->selection == m_selection) {
             setKey(notify->owner, notify->selection_timestamp);
             emit changed();
             // Read from the event loop, not from inside a read's wait: the
@@ -199,6 +200,15 @@ QStringList SelectionReader::ownerIdentities(quint32 owner)
     return windowClass(*static_cast<const quint32 *>(xcb_get_property_value(reply.get())));
 }
 
+bool SelectionReader::pointerButtonHeld()
+{
+    xcb_connection_t *c = m_connection.get();
+    XcbReply<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, m_connection.root()), nullptr));
+    constexpr quint16 buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    return reply && (reply->mask & buttons) != 0;
+}
+
 bool SelectionReader::excludedOwner(quint32 owner)
 {
     QStringList names;
@@ -231,7 +241,7 @@ std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, quint
     xcb_delete_property(m_connection.get(), m_window, m_property);
     // Asked at the time of the change being read: once another owner has
     // taken the clipboard the server refuses, so two contents never mix.
-    xcb_convert_selection(m_connection.get(), m_window, m_clipboard, targetAtom, m_property, time);
+    xcb_convert_selection(m_connection.get(), m_window, m_selection, targetAtom, m_property, time);
     bool refused = false;
     const QDeadlineTimer requestDeadline(qMin<qint64>(kRequestMs, overall.remainingTime()));
     const bool answered = waitFor(
@@ -239,7 +249,7 @@ std::optional<QByteArray> SelectionReader::fetch(const QByteArray &target, quint
             if (eventType(event) != XCB_SELECTION_NOTIFY)
                 return false;
             const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event);
-            if (notify->requestor != m_window || notify->selection != m_clipboard ||
+            if (notify->requestor != m_window || notify->selection != m_selection ||
                 notify->target != targetAtom)
                 return false;
             refused = notify->property == XCB_NONE;
@@ -374,7 +384,9 @@ ClipboardContent SelectionReader::readContent()
             return finish(content);
     }
 
-    const QList<PlannedTarget> plan = planTargets(targets);
+    QList<PlannedTarget> plan = planTargets(targets);
+    if (m_textOnly)
+        plan.removeIf([](const PlannedTarget &planned) { return planned.role != TargetRole::Text; });
     QHash<QByteArray, QByteArray> data;
     for (const PlannedTarget &planned : plan) {
         if (overall.hasExpired())
@@ -383,7 +395,7 @@ ClipboardContent SelectionReader::readContent()
             data.insert(planned.target, *bytes);
     }
     QByteArray sourceUrl;
-    for (const QByteArray &target : sourceUrlTargets(targets)) {
+    for (const QByteArray &target : m_textOnly ? QList<QByteArray>() : sourceUrlTargets(targets)) {
         const auto bytes = data.contains(target) ? std::optional(data.value(target)) : fetchAt(target);
         if (bytes && !(sourceUrl = sourceUrlFrom(*bytes)).isEmpty())
             break;

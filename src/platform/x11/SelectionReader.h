@@ -21,14 +21,16 @@
 
 namespace rovan {
 
-// Reads the CLIPBOARD selection on an X connection of its own, and follows
-// its changes through XFixes. Lives on a thread of its own: a slow or silent
+// Reads a selection (CLIPBOARD, or PRIMARY: what is selected with the
+// mouse) on an X connection of its own, and follows its changes through
+// XFixes. Lives on a thread of its own: a slow or silent
 // owner never holds up the user interface. Every wait is bounded.
 class SelectionReader : public QObject
 {
     Q_OBJECT
 public:
-    explicit SelectionReader(FormatRegistry &registry);
+    // textOnly: text formats alone are read, others are ignored.
+    explicit SelectionReader(FormatRegistry &registry, QByteArray selection = "CLIPBOARD", bool textOnly = false);
     ~SelectionReader() override;
 
     // Connects to the X server; call on the reader's thread.
@@ -55,6 +57,8 @@ public:
     void readAhead();
     // Applications whose copies are not read (any thread).
     void setExcludedApplications(const QStringList &names);
+    // True while a mouse button is held down (any thread).
+    bool pointerButtonHeld();
 
 signals:
     // Another content came on the clipboard (emitted on the reader's thread).
@@ -79,7 +83,9 @@ private:
     FormatRegistry &m_registry;
     XcbConnection m_connection;
     quint32 m_window = 0;
-    quint32 m_clipboard = 0;
+    QByteArray m_selectionName;
+    bool m_textOnly = false;
+    quint32 m_selection = 0;
     quint32 m_property = 0;
     quint32 m_incr = 0;
     quint8 m_xfixesEvent = 0;

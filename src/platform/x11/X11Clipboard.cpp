@@ -1,5 +1,6 @@
 #include "X11Clipboard.h"
 
+#include "ReadBesideEvents.h"
 #include "SelectionOwner.h"
 #include "SelectionReader.h"
 
@@ -13,21 +14,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include <memory>
 
 namespace rovan {
-
-namespace {
-// The reader bounds every wait itself; this only guards against a reader
-// that stopped answering altogether.
-constexpr int kReadGuardMs = 70000;
-
-struct PendingRead {
-    ClipboardContent content;
-    bool done = false;
-    QEventLoop *loop = nullptr;
-};
-} // namespace
 
 X11Clipboard::X11Clipboard()
 {
@@ -164,42 +152,17 @@ ClipboardContent X11Clipboard::read()
         if (std::optional<ClipboardContent> content = m_reader->takeQueued())
             return *std::move(content);
     }
-    auto pending = std::make_shared<PendingRead>();
-    QObject *context = &m_context;
     SelectionReader *reader = m_reader;
-    QMetaObject::invokeMethod(
-        reader,
-        [reader, pending, context, readAhead = m_readAhead] {
-            ClipboardContent content;
-            if (readAhead) {
-                // The oldest content read ahead; what came since its last
-                // round is read first (the reader's turn may not have come).
-                reader->readAhead();
-                ClipboardContent none;
-                none.key = reader->currentKey();
-                content = reader->takeQueued().value_or(none);
-            } else {
-                content = reader->readContent();
-            }
-            QMetaObject::invokeMethod(
-                context,
-                [pending, content] {
-                    pending->content = content;
-                    pending->done = true;
-                    if (pending->loop)
-                        pending->loop->quit();
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
-
-    QEventLoop loop;
-    pending->loop = &loop;
-    QTimer::singleShot(kReadGuardMs, &loop, &QEventLoop::quit);
-    if (!pending->done)
-        loop.exec();
-    pending->loop = nullptr;
-    return pending->content;
+    return readBesideEvents(reader, &m_context, [reader, readAhead = m_readAhead] {
+        if (!readAhead)
+            return reader->readContent();
+        // The oldest content read ahead; what came since its last round is
+        // read first (the reader's turn may not have come).
+        reader->readAhead();
+        ClipboardContent none;
+        none.key = reader->currentKey();
+        return reader->takeQueued().value_or(none);
+    });
 }
 
 } // namespace rovan

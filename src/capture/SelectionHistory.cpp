@@ -1,0 +1,105 @@
+#include "SelectionHistory.h"
+
+#include "CapturePoller.h"
+#include "platform/PrimarySelection.h"
+#include "settings/MoreSettings.h"
+#include "store/ClipDataFile.h"
+#include "store/StoreFolders.h"
+
+namespace rovan {
+
+namespace {
+// The text of a selection as a clip keeps it, without its terminating zero.
+QByteArray textOf(const ClipboardContent &content)
+{
+    for (const ClipboardFormat &record : content.formats) {
+        if (record.number == kFormatText)
+            return record.data.endsWith('\0') ? record.data.chopped(1) : record.data;
+    }
+    return {};
+}
+
+// One text grown or shrunk from the other at either end.
+bool grownOrShrunk(const QByteArray &before, const QByteArray &now)
+{
+    const QByteArray &longer = now.size() >= before.size() ? now : before;
+    const QByteArray &shorter = now.size() >= before.size() ? before : now;
+    return !shorter.isEmpty() && (longer.startsWith(shorter) || longer.endsWith(shorter));
+}
+} // namespace
+
+SelectionHistory::SelectionHistory(PrimarySelection &selection, MoreSettings &settings, CapturePoller &poller,
+                                   QObject *parent)
+    : QObject(parent), m_selection(selection), m_settings(settings), m_poller(poller)
+{
+    m_settle.setSingleShot(true);
+    connect(&m_settle, &QTimer::timeout, this, &SelectionHistory::settled);
+    connect(&m_settings, &MoreSettings::changed, this, &SelectionHistory::follow);
+    follow();
+}
+
+void SelectionHistory::follow()
+{
+    if (!m_settings.keepSelectedText()) {
+        m_settle.stop();
+        return;
+    }
+    // The selection is watched from the first time the option is on.
+    if (!m_watching)
+        m_watching = m_selection.watchChanges([this] { changed(); });
+    m_selection.setExcludedApplications(m_settings.excludedApplications());
+}
+
+void SelectionHistory::changed()
+{
+    if (m_settings.keepSelectedText())
+        m_settle.start(kSettleMs);
+}
+
+void SelectionHistory::settled()
+{
+    if (!m_settings.keepSelectedText())
+        return;
+    // A button held down may still be selecting; a capture under way, a
+    // paste or a held clip go first.
+    if (m_selection.buttonHeld() || !m_poller.isRunning() || m_poller.isBusy() || m_poller.captureHeld()) {
+        m_settle.start(kButtonCheckMs);
+        return;
+    }
+    if (m_poller.captureOff())
+        return;
+    const ClipboardContent content = m_selection.readText();
+    if (content.key == m_lastKey)
+        return;
+    const QByteArray text = textOf(content);
+    if (content.key.owner == 0 || content.marked || content.secret || content.excluded || content.unreadable ||
+        text.isEmpty())
+        return;
+    m_lastKey = content.key;
+    if (text == m_lastText || text == newestClipText()) {
+        emit selectionSkipped();
+        return;
+    }
+    const bool replacing = m_lastSlot >= 0 && content.key.owner == m_lastOwner && m_lastKept.isValid() &&
+                           m_lastKept.elapsed() < kGrowMs && m_poller.newestClipboardSlot() == m_lastSlot &&
+                           grownOrShrunk(m_lastText, text);
+    const int slot = m_poller.storeSelection(content, replacing ? m_lastSlot : -1);
+    if (slot < 0)
+        return;
+    m_lastText = text;
+    m_lastOwner = content.key.owner;
+    m_lastSlot = slot;
+    m_lastKept.start();
+    emit selectionKept(replacing);
+}
+
+QByteArray SelectionHistory::newestClipText() const
+{
+    const int slot = m_poller.newestClipboardSlot();
+    if (slot < 0)
+        return {};
+    const QByteArray text = readTextForEditing(m_poller.clipsFolder() + ClipFiles::clipboardData(slot));
+    return text.endsWith('\0') ? text.chopped(1) : text;
+}
+
+} // namespace rovan
