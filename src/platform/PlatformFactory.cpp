@@ -17,6 +17,7 @@
 #if ROVAN_WAYLAND
 #include "wayland/WaylandClipboard.h"
 #include "wayland/WaylandKeyboard.h"
+#include "wayland/WaylandPrimarySelection.h"
 #include "wayland/WaylandWindowSystem.h"
 #endif
 
@@ -118,9 +119,10 @@ std::unique_ptr<Platform> createPlatform(const BackendChoice &backend)
             WaylandWindowSystem *list = windows.get();
             clipboard->activeApplication = [list] { return list->activeApplicationId(); };
         }
-        if (clipboard)
+        if (clipboard) {
+            platform->primary = std::make_unique<WaylandPrimarySelection>(*clipboard);
             platform->clipboard = std::move(clipboard);
-        else
+        } else
             missing << QStringLiteral("the clipboard");
         if (windows)
             platform->windows = std::move(windows);

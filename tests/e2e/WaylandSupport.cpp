@@ -135,10 +135,10 @@ bool VirtualPointer::answered(const QByteArray &answer)
     return m_process.readLine().trimmed() == answer;
 }
 
-bool copyWithWlCopy(const QByteArray &text)
+bool copyWithWlCopy(const QByteArray &text, bool primary)
 {
     QProcess copy;
-    copy.start(QStringLiteral("wl-copy"), {});
+    copy.start(QStringLiteral("wl-copy"), primary ? QStringList{QStringLiteral("--primary")} : QStringList());
     copy.write(text);
     copy.closeWriteChannel();
     // wl-copy serves the text from a process of its own and returns.

@@ -58,8 +58,9 @@ private:
     QPoint m_at;
 };
 
-// Sets the clipboard with wl-copy; false when it did not end in time.
-bool copyWithWlCopy(const QByteArray &text);
+// Sets the clipboard (or the primary selection) with wl-copy; false when it
+// did not end in time.
+bool copyWithWlCopy(const QByteArray &text, bool primary = false);
 
 // The paste target (pastetarget) as a native Wayland window.
 class WaylandTarget

@@ -86,6 +86,25 @@ private slots:
         QVERIFY(clip.readAll().contains("copied on Wayland"));
     }
 
+    // With "Keep selected text" on, the primary selection becomes a clip;
+    // the clipboard is followed as ever.
+    void primarySelectionBecomesAClip()
+    {
+        ProgramFolder folder;
+        QVERIFY(rovan::replaceFileContent(folder.file("MoreOptions.ini"), "[Capture]\nKeepSelectedText = true\n"));
+        RunningProgram program(folder);
+        QVERIFY2(startedOnWayland(program), qPrintable(program.lines().join('|')));
+        int mark = program.mark();
+        QVERIFY(copyWithWlCopy("selected on Wayland", true));
+        QVERIFY(!program.waitForLine("selection kept", mark).isEmpty());
+        QFile clip(folder.file("Data/Clips/Clip0.img"));
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        QVERIFY(clip.readAll().contains("selected on Wayland"));
+        mark = program.mark();
+        QVERIFY(copyWithWlCopy("copied after it"));
+        QCOMPARE(program.waitForLine("captured", mark), QStringLiteral("captured 1"));
+    }
+
     // A click on a clip pastes it into the native window the user worked in,
     // typing the pasting keys through the program's own keyboard.
     void clickPastesIntoANativeField()

@@ -192,7 +192,10 @@ void WaylandClipboard::dropSession()
         dropOffer(offer);
     if (m_current)
         dropOffer(m_current);
+    if (m_primary && m_primary != m_current)
+        dropOffer(m_primary);
     m_current = nullptr;
+    m_primary = nullptr;
     m_bound.release();
     if (m_connection && !m_connection->broken())
         m_connection->flush();
@@ -299,7 +302,7 @@ void WaylandClipboard::onSelection(Offer *offer)
             offer->application = activeApplication();
     }
     m_current = offer;
-    if (previous && previous != offer)
+    if (previous && previous != offer && previous != m_primary)
         dropOffer(previous);
     // Our own content coming back is no change to capture.
     const bool own = offer && offer->types.contains(kMarkerFormatName) && !m_sources.isEmpty();
@@ -309,9 +312,25 @@ void WaylandClipboard::onSelection(Offer *offer)
 
 void WaylandClipboard::onPrimarySelection(Offer *offer)
 {
-    // Capture follows the clipboard only.
-    if (offer && offer != m_current)
-        dropOffer(offer);
+    // Nobody keeps selections: nothing is held.
+    if (!m_onPrimaryChange) {
+        if (offer && offer != m_current)
+            dropOffer(offer);
+        return;
+    }
+    Offer *previous = m_primary;
+    if (offer) {
+        m_announced.removeOne(offer);
+        offer->number = ++m_offerCount;
+        // Wayland does not say who selected: the window in front did.
+        if (!m_primaryExcluded.isEmpty() && activeApplication)
+            offer->application = activeApplication();
+    }
+    m_primary = offer;
+    if (previous && previous != offer && previous != m_current)
+        dropOffer(previous);
+    if (offer && !offer->types.contains(kMarkerFormatName))
+        QMetaObject::invokeMethod(&m_context, m_onPrimaryChange, Qt::QueuedConnection);
 }
 
 bool WaylandClipboard::watchChanges(std::function<void()> onChange)
@@ -354,11 +373,31 @@ std::optional<QByteArray> WaylandClipboard::fetch(Offer *offer, const QByteArray
 
 ClipboardContent WaylandClipboard::read()
 {
-    ClipboardContent content;
     if (m_lost || !m_current)
-        return content;
-    Offer *offer = m_current;
-    content.key = currentKey();
+        return {};
+    ClipboardContent content = readOffer(m_current, false, m_excluded);
+    // The events that came meanwhile were handled by the event loop.
+    content.superseded = !(currentKey() == content.key);
+    return content;
+}
+
+bool WaylandClipboard::watchPrimary(std::function<void()> onChange)
+{
+    m_onPrimaryChange = std::move(onChange);
+    return true;
+}
+
+ClipboardContent WaylandClipboard::readPrimaryText()
+{
+    if (m_lost || !m_primary)
+        return {};
+    return readOffer(m_primary, true, m_primaryExcluded);
+}
+
+ClipboardContent WaylandClipboard::readOffer(Offer *offer, bool textOnly, const QStringList &excluded)
+{
+    ClipboardContent content;
+    content.key = {offer->number, 0};
     m_reading.append(offer);
     const QList<QByteArray> types = offer->types;
 
@@ -366,7 +405,7 @@ ClipboardContent WaylandClipboard::read()
     auto fetchType = [&](const QByteArray &type) { return fetch(offer, type, bounds); };
     content.unreadable = types.isEmpty();
     content.marked = types.contains(kMarkerFormatName);
-    content.excluded = !content.marked && namesApplication(m_excluded, {offer->application});
+    content.excluded = !content.marked && namesApplication(excluded, {offer->application});
     if (!content.marked && !content.excluded && !content.unreadable && types.contains(kPasswordHint)) {
         // A hint that does not arrive in time counts as secret: a password
         // is never stored because its source was slow.
@@ -374,14 +413,16 @@ ClipboardContent WaylandClipboard::read()
         content.secret = !hint || hint->trimmed() == "secret";
     }
     if (!content.marked && !content.excluded && !content.secret && !content.unreadable) {
-        const QList<PlannedTarget> plan = planTargets(types);
+        QList<PlannedTarget> plan = planTargets(types);
+        if (textOnly)
+            plan.removeIf([](const PlannedTarget &planned) { return planned.role != TargetRole::Text; });
         QHash<QByteArray, QByteArray> data;
         for (const PlannedTarget &planned : plan) {
             if (const auto bytes = fetchType(planned.target))
                 data.insert(planned.target, *bytes);
         }
         QByteArray sourceUrl;
-        for (const QByteArray &type : sourceUrlTargets(types)) {
+        for (const QByteArray &type : textOnly ? QList<QByteArray>() : sourceUrlTargets(types)) {
             const auto bytes = data.contains(type) ? std::optional(data.value(type)) : fetchType(type);
             if (bytes && !(sourceUrl = sourceUrlFrom(*bytes)).isEmpty())
                 break;
@@ -392,15 +433,13 @@ ClipboardContent WaylandClipboard::read()
     }
     content.cutOff = bounds.cutOff;
     m_reading.removeOne(offer);
-    if (offer != m_current && !m_announced.contains(offer)) {
+    if (offer != m_current && offer != m_primary && !m_announced.contains(offer)) {
         destroyOffer(offer->proxy);
         delete offer;
     }
     // A connection lost during the read is ended now that nothing uses it.
     if (m_lost)
         QMetaObject::invokeMethod(&m_context, [this] { endSession(); }, Qt::QueuedConnection);
-    // The events that came meanwhile were handled by the event loop.
-    content.superseded = !(currentKey() == content.key);
     return content;
 }
 

@@ -64,6 +64,12 @@ public:
     bool waitForDataRequest(int boundMs) override;
     void setContent(const QList<ClipboardFormat> &formats, bool alsoPrimary) override;
 
+    // The primary selection (what is selected with the mouse), for
+    // WaylandPrimarySelection: followed only once watched, text only.
+    bool watchPrimary(std::function<void()> onChange);
+    ClipboardContent readPrimaryText();
+    void setPrimaryExcluded(const QStringList &names) { m_primaryExcluded = names; }
+
     // False while the compositor is gone (or withdrew data-control): nothing
     // is watched or served until the next connection succeeds.
     bool connected() const { return !m_lost; }
@@ -87,6 +93,7 @@ private:
     void onSelection(Offer *offer);
     void onPrimarySelection(Offer *offer);
     void dropOffer(Offer *offer);
+    ClipboardContent readOffer(Offer *offer, bool textOnly, const QStringList &excluded);
     void onSend(Source *source, const QByteArray &mimeType, int fd);
     void onCancelled(Source *source);
     struct ReadBounds;
@@ -103,6 +110,9 @@ private:
     DataControlBinding m_bound;
     QList<Offer *> m_announced; // offers whose selection event has not come yet
     Offer *m_current = nullptr; // the selection now
+    Offer *m_primary = nullptr; // the primary selection now, while watched
+    std::function<void()> m_onPrimaryChange;
+    QStringList m_primaryExcluded;
     QList<Offer *> m_reading;   // offers a read under way still uses
     quint64 m_offerCount = 0;
     ClipboardKey m_seen;
