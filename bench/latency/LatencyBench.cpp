@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace e2e;
 using namespace latency;
@@ -35,17 +36,23 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::printf("capture latency: xclip -i returned -> clip stored, %d copies\n", kCopies);
 
-    QList<double> ours;
-    {
+    // Once as it comes, once keeping selected text as well (it watches a
+    // second selection).
+    auto measureProgram = [](bool keepSelections) {
         ProgramFolder folder;
+        if (keepSelections)
+            replaceFileContent(folder.file(QStringLiteral("MoreOptions.ini")), "[Capture]\nKeepSelectedText = true\n");
         RunningProgram program(folder);
         if (!program.waitForWindow()) {
             std::fprintf(stderr, "the program did not start\n");
-            return 1;
+            std::exit(1);
         }
-        ours = measure(clipStored(folder.file(QStringLiteral("Data/Clips/"))));
-    }
+        return measure(clipStored(folder.file(QStringLiteral("Data/Clips/"))));
+    };
+    const QList<double> ours = measureProgram(false);
     report("rovan-clipboard", ours);
+    const QList<double> withSelections = measureProgram(true);
+    report("  selections kept", withSelections);
 
     QList<double> floor;
     {
@@ -64,6 +71,9 @@ int main(int argc, char **argv)
     report("floor", floor);
     if (ours.size() && floor.size())
         std::printf("  ratio to floor   %.2f (goal: at most 1.5)\n", median(ours) / median(floor));
+    if (withSelections.size() && floor.size())
+        std::printf("  selections kept: ratio to floor %.2f (goal: at most 1.5)\n",
+                    median(withSelections) / median(floor));
 
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
