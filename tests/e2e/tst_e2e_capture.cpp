@@ -259,6 +259,24 @@ private slots:
         xterm.waitForFinished(2000);
     }
 
+    // The same in a Qt text field: a word selected by a double click.
+    void wordSelectedInATextFieldBecomesAClip()
+    {
+        ProgramFolder folder;
+        QVERIFY(replaceFileContent(folder.file("MoreOptions.ini"), "[Capture]\nKeepSelectedText = true\n"));
+        RunningProgram program(folder);
+        QVERIFY(start(program));
+        PasteTarget field(folder, QStringLiteral("alpha beta gamma"));
+        QVERIFY(field.window);
+        QVERIFY(activate(field.window));
+        const int before = program.mark();
+        run(QStringLiteral("xdotool"), {"mousemove", "--window", QString::number(field.window), "22", "20", "click",
+                                        "--repeat", "2", "--delay", "80", "1"});
+        QVERIFY(!program.waitForLine("selection kept", before, 8000).isEmpty());
+        QVERIFY(waitForClip(folder, 0));
+        QCOMPARE(readTextForEditing(clipPath(folder, 0, "img")), QByteArray("alpha\0", 6));
+    }
+
     void silentOwnerDoesNotHangCapture()
     {
         ProgramFolder folder;
