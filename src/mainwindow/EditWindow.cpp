@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace rovan {
 
 namespace {
@@ -99,6 +101,10 @@ EditWindow::EditWindow(ColumnModel &model, QWidget *parent)
             m_dragDrop->watch(slot);
     for (QLabel *header : m_headers)
         m_dragDrop->watch(header);
+    // A drag takes over the press: the release that ends it is no click,
+    // wherever Qt delivers it once the drag is over (its drag loop posts the
+    // release anew, placed by the drop point in this window's coordinates).
+    connect(m_dragDrop, &ColumnDragDrop::dragRequested, this, [this] { m_pressed = nullptr; });
 
     connect(&m_model, &ColumnModel::slotChanged, this, &EditWindow::showSlot);
     connect(&m_model, &ColumnModel::pastingKeyColourChanged, this,
@@ -207,6 +213,10 @@ bool EditWindow::event(QEvent *event)
     // A key let go in another window never comes back here.
     if (event->type() == QEvent::WindowDeactivate)
         m_keysDown.clear();
+    // A window that leaves the screen ends the click under way: a release
+    // after it comes back belongs to nothing.
+    if (event->type() == QEvent::Hide || (event->type() == QEvent::WindowStateChange && isMinimized()))
+        m_pressed = nullptr;
     return QWidget::event(event);
 }
 
@@ -265,22 +275,27 @@ bool EditWindow::eventFilter(QObject *watched, QEvent *event)
         emit watched == m_showGroupName ? groupNameClicked() : libraryNameClicked();
         return true;
     }
-    if (const QVariant header = watched->property("headerKind"); header.isValid()) {
+    const QVariant header = watched->property("headerKind");
+    const QVariant kind = watched->property("columnKind");
+    if (!header.isValid() && !kind.isValid())
+        return QWidget::eventFilter(watched, event);
+    // A release completes a click only on the slot or header its press went
+    // down on, in the same interaction.
+    const bool click = release && std::exchange(m_pressed, nullptr) == watched;
+    if (press)
+        m_pressed = watched;
+    if (header.isValid()) {
         if (press)
             emit headerPressed(ColumnKind(header.toInt()));
-        else
+        else if (click)
             emit headerReleased(ColumnKind(header.toInt()), buttonOf(mouse));
         return false;
     }
-    const QVariant kind = watched->property("columnKind");
-    if (!kind.isValid())
-        return QWidget::eventFilter(watched, event);
     const int slot = watched->property("slot").toInt();
-    if (press) {
+    if (press)
         emit slotPressed(ColumnKind(kind.toInt()), slot, mouse->position().toPoint());
-    } else {
+    else if (click)
         emit slotReleased(ColumnKind(kind.toInt()), slot, buttonOf(mouse), mouse->modifiers());
-    }
     return true;
 }
 

@@ -130,6 +130,8 @@ private:
     PastingKeyLabels m_pastingKeys;
     // The keys that went down in this window, with the modifiers held then.
     QHash<int, Qt::KeyboardModifiers> m_keysDown;
+    // The slot or header a mouse button went down on, until its click ends.
+    QObject *m_pressed = nullptr;
 };
 
 } // namespace rovan

@@ -1,7 +1,8 @@
 // A target application for end-to-end tests: one window titled by its first
 // argument that writes a line to the file named by its second argument for
 // every key press it receives ("copy" for Ctrl+C, "F<n>" for a function
-// key, else the key's text).
+// key, else the key's text), marked "held " when the press is an
+// auto-repeat (a release and a press of the key at the same server time).
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -20,12 +21,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        const QByteArray held = event->isAutoRepeat() ? "held " : "";
         if (event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier))
-            m_log.write("copy\n");
+            m_log.write(held + "copy\n");
         else if (!event->text().isEmpty())
-            m_log.write(event->text().toUtf8() + "\n");
+            m_log.write(held + event->text().toUtf8() + "\n");
         else if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35)
-            m_log.write("F" + QByteArray::number(event->key() - Qt::Key_F1 + 1) + "\n");
+            m_log.write(held + "F" + QByteArray::number(event->key() - Qt::Key_F1 + 1) + "\n");
         m_log.flush();
     }
 

@@ -56,6 +56,21 @@ private slots:
         QVERIFY2(waitUntil([&] { return readWholeFile(m_log) == "a\nA\n\u00e4\n\u20ac\n"; }, 5000),
                  readWholeFile(m_log).constData());
     }
+
+    // A key typed again right after itself is a second press, not the key
+    // held down: applications that drop auto-repeated presses (a word
+    // processor that then loses one of two Returns) get every one.
+    void aKeyTypedTwiceIsTwoPresses()
+    {
+        QVERIFY(activate(m_window));
+        const qsizetype before = readWholeFile(m_log).size();
+        X11Keyboard keyboard(display());
+        QVERIFY(keyboard.send(parseKeystrokes(QStringLiteral("\r\rll^{c}^{c}")).keys, false));
+        const QByteArray expected = "\r\n\r\nl\nl\ncopy\ncopy\n";
+        QVERIFY2(waitUntil([&] { return readWholeFile(m_log).mid(before).size() >= expected.size(); }, 5000),
+                 readWholeFile(m_log).mid(before).constData());
+        QCOMPARE(readWholeFile(m_log).mid(before), expected);
+    }
 };
 
 QTEST_MAIN(TestE2eKeyboard)

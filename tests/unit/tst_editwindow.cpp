@@ -206,6 +206,58 @@ private slots:
         QCOMPARE(releases[0][3].value<Qt::KeyboardModifiers>(), Qt::AltModifier);
     }
 
+    // Only a release on the slot or header its press went down on, in the
+    // same interaction, is a click: the release that ends a drag (which Qt
+    // posts anew after its drag loop) or one after the window was away must
+    // paste nothing.
+    void clickNeedsItsOwnPress_data()
+    {
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<bool>("releasedOnPressed");
+        QTest::addColumn<int>("clicks");
+        for (const bool header : {false, true}) {
+            const char *control = header ? "header: " : "slot: ";
+            QTest::addRow("%sa click", control) << header << "" << true << 1;
+            QTest::addRow("%sreleased on another", control) << header << "" << false << 0;
+            QTest::addRow("%sa drag began", control) << header << "drag" << true << 0;
+            QTest::addRow("%sa drag began, released on another", control) << header << "drag" << false << 0;
+            QTest::addRow("%swindow hidden and shown again", control) << header << "hide" << true << 0;
+            QTest::addRow("%swindow minimized and restored", control) << header << "minimize" << true << 0;
+            QTest::addRow("%sno press", control) << header << "no press" << true << 0;
+        }
+    }
+    void clickNeedsItsOwnPress()
+    {
+        QFETCH(bool, header);
+        QFETCH(QString, between);
+        QFETCH(bool, releasedOnPressed);
+        QFETCH(int, clicks);
+        ColumnModel model;
+        EditWindow edit(model);
+        edit.show();
+        QSignalSpy slotClicks(&edit, &EditWindow::slotReleased);
+        QSignalSpy headerClicks(&edit, &EditWindow::headerReleased);
+        QWidget *const pressed =
+            header ? edit.header(ColumnKind::Centre) : edit.slotLabel(ColumnKind::Clipboard, 4);
+        QWidget *const other =
+            header ? edit.header(ColumnKind::Group) : edit.slotLabel(ColumnKind::Clipboard, 7);
+        if (between != "no press")
+            QTest::mousePress(pressed, Qt::LeftButton);
+        if (between == "drag") {
+            emit edit.dragDrop().dragRequested(ColumnKind::Clipboard, header ? -1 : 4, Qt::LeftButton);
+        } else if (between == "hide") {
+            edit.hide();
+            edit.show();
+        } else if (between == "minimize") {
+            edit.showMinimized();
+            edit.showNormal();
+        }
+        QTest::mouseRelease(releasedOnPressed ? pressed : other, Qt::LeftButton);
+        QCOMPARE(slotClicks.size(), header ? 0 : clicks);
+        QCOMPARE(headerClicks.size(), header ? clicks : 0);
+    }
+
     void boldNames()
     {
         ColumnModel model;

@@ -2,10 +2,13 @@
 // client pastes after the program restored a clip.
 
 #include "platform/x11/SelectionOwner.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/XcbAtoms.h"
 #include "platform/x11/XcbConnection.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QThread>
 
 using namespace rovan;
 
@@ -48,23 +51,30 @@ struct OtherApplication {
 
     // Asks for the clipboard's text, serving the owner's events (its
     // connection is on this thread's event loop) until the answer comes;
-    // nothing when it was refused or never came.
-    std::optional<QByteArray> paste()
+    // nothing when it was refused or never came. An owner on a thread of its
+    // own needs none of this thread's events: they are left waiting then.
+    std::optional<QByteArray> paste(bool handleEvents = true)
     {
         const xcb_atom_t property = atoms.atom("ROVAN_TEST_PASTE");
         xcb_convert_selection(c(), window, atoms.atom("CLIPBOARD"), atoms.atom("UTF8_STRING"), property,
                               XCB_CURRENT_TIME);
         xcb_flush(c());
         XcbEvent notify;
-        const bool answered = QTest::qWaitFor(
-            [&] {
-                while (XcbEvent event{xcb_poll_for_event(c())}) {
-                    if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY)
-                        notify = std::move(event);
-                }
-                return bool(notify);
-            },
-            kBoundMs);
+        const auto arrived = [&] {
+            while (XcbEvent event{xcb_poll_for_event(c())}) {
+                if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY)
+                    notify = std::move(event);
+            }
+            return bool(notify);
+        };
+        bool answered = false;
+        if (handleEvents) {
+            answered = QTest::qWaitFor(arrived, kBoundMs);
+        } else {
+            const QDeadlineTimer deadline(kBoundMs);
+            while (!(answered = arrived()) && !deadline.hasExpired())
+                QThread::msleep(5);
+        }
         if (!answered)
             return std::nullopt;
         if (reinterpret_cast<xcb_selection_notify_event_t *>(notify.get())->property == XCB_NONE)
@@ -121,6 +131,25 @@ private slots:
         QVERIFY(other.copy());
         owner.serve(textClip("restored clip"), false);
         QCOMPARE(other.paste(), std::optional<QByteArray>("restored clip"));
+    }
+
+    // A question about the clip restored before, reported only once the
+    // next one is on the clipboard, is no question about the new one: a paste
+    // that waits for the target to ask (or to take the data) must not end on it.
+    void anEarlierContentsQuestionDoesNotCountForTheNext()
+    {
+        X11Clipboard clipboard;
+        OtherApplication other;
+        QVERIFY(other.open());
+        clipboard.setContent(textClip("first clip"), false);
+        // Answered on the owner's thread; its report waits for this one.
+        QCOMPARE(other.paste(false), std::optional<QByteArray>("first clip"));
+        clipboard.setContent(textClip("second clip"), false);
+        QVERIFY(!clipboard.waitForRequest(300));
+        QVERIFY(!clipboard.waitForDataRequest(300));
+        QCOMPARE(other.paste(false), std::optional<QByteArray>("second clip"));
+        QVERIFY(clipboard.waitForRequest(kBoundMs));
+        QVERIFY(clipboard.waitForDataRequest(kBoundMs));
     }
 
     // A copy made after the restore does end it: the owner serves no more.

@@ -81,7 +81,7 @@ void SelectionOwner::swapServed(Served &other)
     std::swap(m_ownedSince, other.since);
 }
 
-void SelectionOwner::serve(const QList<ClipboardFormat> &formats, bool alsoPrimary)
+void SelectionOwner::serve(const QList<ClipboardFormat> &formats, bool alsoPrimary, quint64 content)
 {
     // The server's time comes first: a notice that the current ownership
     // ended, handled during the wait, still concerns the content served so far.
@@ -93,6 +93,7 @@ void SelectionOwner::serve(const QList<ClipboardFormat> &formats, bool alsoPrima
     m_owned.clear();
     m_takenBy.clear();
     m_ownedSince = since;
+    m_contentNumber = content;
     QList<xcb_atom_t> selections{atom("CLIPBOARD")};
     if (alsoPrimary)
         selections.append(XCB_ATOM_PRIMARY);
@@ -200,8 +201,6 @@ bool SelectionOwner::store(xcb_window_t requestor, xcb_atom_t property, xcb_atom
 
 void SelectionOwner::answer(const xcb_selection_request_event_t &request)
 {
-    if (request.requestor != m_readerWindow)
-        emit requested();
     // Obsolete clients name no property: the target stands in for it.
     const xcb_atom_t property = request.property ? request.property : request.target;
     // Asked about the content before the current one (a paste that asks
@@ -210,6 +209,9 @@ void SelectionOwner::answer(const xcb_selection_request_event_t &request)
     const bool owned = m_content && m_owned.contains(request.selection);
     const bool current = owned && (request.time == XCB_CURRENT_TIME || request.time >= m_ownedSince);
     const bool previous = owned && !current && m_previous.content && request.time >= m_previous.since;
+    // Only a question about the current content counts for it.
+    if (current && request.requestor != m_readerWindow)
+        emit requested(m_contentNumber);
     if (previous)
         swapServed(m_previous);
     const bool stored = (current || previous) && store(request.requestor, property, request.target);
@@ -217,7 +219,7 @@ void SelectionOwner::answer(const xcb_selection_request_event_t &request)
         swapServed(m_previous);
     if (stored && current && request.requestor != m_readerWindow && request.target != atom("TARGETS") &&
         request.target != atom("TIMESTAMP"))
-        emit dataRequested();
+        emit dataRequested(m_contentNumber);
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request.time;

@@ -30,16 +30,19 @@ public:
 
     // Connects to the X server; call on the owner's thread.
     bool open();
-    // Takes the selections with the formats; call on the owner's thread.
-    void serve(const QList<ClipboardFormat> &formats, bool alsoPrimary);
+    // Takes the selections with the formats; call on the owner's thread. The
+    // number names this content in the reports about it.
+    void serve(const QList<ClipboardFormat> &formats, bool alsoPrimary, quint64 content = 0);
     // Whether it still holds a selection with content to give.
     bool servesContent() const;
 
 signals:
-    // Another application asked for the content we serve.
-    void requested();
-    // An application took (or began to take) the data of a format.
-    void dataRequested();
+    // Another application asked about the content we serve now (named by
+    // its number): reports reach the caller's thread later, when the next
+    // content may be served already.
+    void requested(quint64 content);
+    // An application took (or began to take) the data of a format of it.
+    void dataRequested(quint64 content);
 
 private:
     struct Transfer {
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<ClipMimeData> m_content;
     QHash<xcb_atom_t, QByteArray> m_cache;
     xcb_timestamp_t m_ownedSince = 0;
+    quint64 m_contentNumber = 0;
     // The content served before the current one: a paste that asks late, with
     // the time of its key, still gets what was there when the key was typed.
     Served m_previous;

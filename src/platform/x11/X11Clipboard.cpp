@@ -91,12 +91,16 @@ bool X11Clipboard::startOwner()
     m_owner->moveToThread(&m_ownerThread);
     QObject::connect(&m_ownerThread, &QThread::finished, m_owner, &QObject::deleteLater);
     // Applications asking for what we serve: a paste may type its key now.
-    QObject::connect(m_owner, &SelectionOwner::requested, &m_context, [this] {
+    QObject::connect(m_owner, &SelectionOwner::requested, &m_context, [this](quint64 content) {
+        if (content != m_contentNumber)
+            return; // about a content served before: reported after the next came
         ++m_requests;
         if (m_requestLoop)
             m_requestLoop->quit();
     });
-    QObject::connect(m_owner, &SelectionOwner::dataRequested, &m_context, [this] {
+    QObject::connect(m_owner, &SelectionOwner::dataRequested, &m_context, [this](quint64 content) {
+        if (content != m_contentNumber)
+            return;
         ++m_dataRequests;
         if (m_dataRequestLoop)
             m_dataRequestLoop->quit();
@@ -128,12 +132,13 @@ void X11Clipboard::setContent(const QList<ClipboardFormat> &formats, bool alsoPr
 {
     m_requests = 0;
     m_dataRequests = 0;
+    const quint64 content = ++m_contentNumber;
     if (startOwner()) {
         // Served from the owner's own thread; it holds the selections once
         // this returns.
         SelectionOwner *owner = m_owner;
         QMetaObject::invokeMethod(
-            owner, [owner, formats, alsoPrimary] { owner->serve(formats, alsoPrimary); },
+            owner, [owner, formats, alsoPrimary, content] { owner->serve(formats, alsoPrimary, content); },
             Qt::BlockingQueuedConnection);
         return;
     }

@@ -39,6 +39,8 @@ private:
     bool startOwner();
 
     FormatRegistry m_registry;
+    // Reports of requests count only for the content put there last.
+    quint64 m_contentNumber = 0;
     int m_requests = 0;
     int m_dataRequests = 0;
     QEventLoop *m_dataRequestLoop = nullptr;

@@ -18,6 +18,11 @@ namespace {
 constexpr int kRemapSettleMs = 20; // a new mapping needs this before it is used...
 constexpr int kLendMs = 2000;      // ...and is taken back this long after the last use
 constexpr int kProcessedSettleMs = 60;
+// Applications take a key's release followed by its press at the same server
+// time for the key held down (auto-repeat), and some then drop that press: a
+// doubled letter or a second Return would be lost. The server holds a key
+// typed again after its release back this long, so its time differs.
+constexpr unsigned long kSameKeyGapMs = 3;
 
 const KeySym kModifierKeys[] = {XK_Shift_L, XK_Shift_R, XK_Control_L,       XK_Control_R,
                                 XK_Alt_L,   XK_Alt_R,   XK_Meta_L,          XK_Meta_R,
@@ -39,6 +44,19 @@ KeySym keysymFor(const KeyStroke &key)
 
 } // namespace
 
+void X11Keyboard::fakeKey(unsigned int code, bool press)
+{
+    unsigned long delay = 0;
+    if (press && m_released.contains(code)) {
+        delay = kSameKeyGapMs;
+        // Every key released so far lies that far back once this one is typed.
+        m_released.clear();
+    }
+    XTestFakeKeyEvent(m_display, code, press ? True : False, delay);
+    if (!press)
+        m_released.insert(code);
+}
+
 void X11Keyboard::releaseHeldModifiers()
 {
     char keys[32];
@@ -46,7 +64,7 @@ void X11Keyboard::releaseHeldModifiers()
     for (KeySym sym : kModifierKeys) {
         const KeyCode code = XKeysymToKeycode(m_display, sym);
         if (code && (keys[code / 8] & (1 << (code % 8))))
-            XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+            fakeKey(code, false);
     }
 }
 
@@ -131,7 +149,7 @@ bool X11Keyboard::typeKey(const KeyStroke &key)
     auto hold = [&](KeySym modifier) {
         const KeyCode modifierCode = XKeysymToKeycode(m_display, modifier);
         if (modifierCode) {
-            XTestFakeKeyEvent(m_display, modifierCode, True, CurrentTime);
+            fakeKey(modifierCode, true);
             held.append(modifierCode);
         }
     };
@@ -141,10 +159,10 @@ bool X11Keyboard::typeKey(const KeyStroke &key)
         hold(XK_Alt_L);
     if (key.shift || needShift)
         hold(XK_Shift_L);
-    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    fakeKey(code, true);
+    fakeKey(code, false);
     for (auto it = held.crbegin(); it != held.crend(); ++it)
-        XTestFakeKeyEvent(m_display, *it, False, CurrentTime);
+        fakeKey(*it, false);
     if (!m_lent.isEmpty())
         m_takeBack.start(); // counted from the last key typed
     return true;

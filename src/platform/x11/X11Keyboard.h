@@ -3,6 +3,7 @@
 #include "platform/Keyboard.h"
 
 #include <QList>
+#include <QSet>
 #include <QTimer>
 
 typedef struct _XDisplay Display;
@@ -22,6 +23,9 @@ public:
     QChar latinCharacterOfKey(quint32 nativeScanCode) override;
 
 private:
+    // Presses or releases a key; a press of a key released since the last
+    // hold-back is held back a moment by the server.
+    void fakeKey(unsigned int code, bool press);
     void releaseHeldModifiers();
     bool typeKey(const KeyStroke &key);
     unsigned long spareKeycode();
@@ -30,6 +34,7 @@ private:
 
     Display *m_display;
     QList<unsigned long> m_lent;
+    QSet<unsigned int> m_released;
     QTimer m_takeBack;
 };
 
