@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <utility>
 
 using namespace rovan;
 
@@ -98,6 +101,66 @@ private slots:
         QCOMPARE(kept.at(1).at(0).toBool(), replaces);
         QCOMPARE(rig.clips(), replaces ? 1 : 2);
         QCOMPARE(rig.textOf(rig.clips() - 1), second + '\0');
+    }
+
+    // A copy stored between a selection's clip and its growth is the newest
+    // clip now: it stays, in either column order and in a full column.
+    void aCopyInBetweenIsNeverReplaced_data()
+    {
+        QTest::addColumn<qint16>("order");
+        QTest::addColumn<int>("before");
+        QTest::newRow("latest last") << qint16(0) << 0;
+        QTest::newRow("latest first") << qint16(1) << 0;
+        QTest::newRow("latest last, full column") << qint16(0) << kSlotsPerColumn;
+    }
+    void aCopyInBetweenIsNeverReplaced()
+    {
+        QFETCH(qint16, order);
+        QFETCH(int, before);
+        Rig rig;
+        rig.context.settings.record().clipboardOrder = order;
+        for (int n = 0; n < before; ++n) {
+            rig.fake.clipboard->copy({{kFormatText, {}, QByteArray::number(n) + '\0'}});
+            rig.poller->tick();
+        }
+        QSignalSpy kept(rig.history.get(), &SelectionHistory::selectionKept);
+        rig.fake.primary->select("quick brown");
+        QTRY_COMPARE_WITH_TIMEOUT(kept.size(), 1, 5000);
+        rig.fake.clipboard->copy({{kFormatText, {}, QByteArray("copied words\0", 13)}});
+        rig.poller->tick();
+        rig.fake.primary->select("quick brown fox");
+        QTRY_COMPARE_WITH_TIMEOUT(kept.size(), 2, 5000);
+        QByteArrayList texts;
+        for (int slot = 0; slot < rig.clips(); ++slot)
+            texts.append(rig.textOf(slot));
+        QVERIFY2(texts.contains(QByteArray("copied words\0", 13)),
+                 texts.join('|').replace('\0', ' ').constData());
+    }
+
+    // A copy that comes while a selection's clip is being written waits for
+    // it: it is stored after it, and is the newest clip.
+    void aCopyDuringASelectionStoreComesAfterIt()
+    {
+        Rig rig;
+        QSignalSpy kept(rig.history.get(), &SelectionHistory::selectionKept);
+        rig.fake.primary->select("quick brown");
+        QTRY_COMPARE_WITH_TIMEOUT(kept.size(), 1, 5000);
+        bool sent = false;
+        // Told when the grown selection's old clip goes, before the new one
+        // is written: the copy arrives while it is.
+        connect(&rig.context.changes, &StoreChanges::changed, this, [&] {
+            if (std::exchange(sent, true))
+                return;
+            QTimer::singleShot(0, this, [&] {
+                rig.fake.clipboard->copy({{kFormatText, {}, QByteArray("copied words\0", 13)}});
+                rig.poller->request(CapturePoller::Capture);
+            });
+        });
+        rig.fake.primary->select("quick brown fox");
+        QTRY_COMPARE_WITH_TIMEOUT(kept.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.clips(), 2, 5000);
+        QCOMPARE(rig.textOf(1), QByteArray("copied words\0", 13));
+        QCOMPARE(rig.textOf(0), QByteArray("quick brown fox\0", 16));
     }
 
     // The newest clip already holds the text (it was copied too): not twice.
