@@ -424,6 +424,11 @@ int CapturePoller::newestClipboardSlot() const
 
 int CapturePoller::storeSelection(const ClipboardContent &content, int replacing)
 {
+    if (m_busy || m_pauses > 0 || m_captureHolds > 0 || m_captureOff || !m_started)
+        return -1;
+    // Busy as a capture is: a copy told meanwhile waits for this clip and
+    // comes after it.
+    m_busy = true;
     if (replacing >= 0) {
         // The selection grew: the clip it grew from goes, the new one comes.
         const QString clips = m_context.folders.clipsFolder;
@@ -432,6 +437,9 @@ int CapturePoller::storeSelection(const ClipboardContent &content, int replacing
     }
     m_placedSlot = -1;
     storeContent(content);
+    m_busy = false;
+    if (m_pending)
+        QTimer::singleShot(0, this, [this] { request(0); });
     return m_placedSlot;
 }
 
@@ -483,6 +491,9 @@ void CapturePoller::remind()
 void CapturePoller::toggleCapture()
 {
     m_captureOff = !m_captureOff;
+    // A clip not written yet is not written once capture is off.
+    if (m_captureOff)
+        m_retry.reset();
     m_host.showCaptureOff(m_captureOff);
     m_platform.clipboard->setReadAhead(m_eventDriven && !m_captureOff);
     emit captureSwitched(m_captureOff);

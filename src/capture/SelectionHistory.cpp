@@ -69,6 +69,12 @@ void SelectionHistory::settled()
     if (m_poller.captureOff())
         return;
     const ClipboardContent content = m_selection.readText();
+    // The read let other events run: a paste, a held clip or a capture may
+    // have begun meanwhile.
+    if (!m_poller.isRunning() || m_poller.isBusy() || m_poller.captureHeld()) {
+        m_settle.start(kButtonCheckMs);
+        return;
+    }
     if (content.key == m_lastKey)
         return;
     const QByteArray text = textOf(content);
@@ -76,16 +82,25 @@ void SelectionHistory::settled()
         text.isEmpty())
         return;
     m_lastKey = content.key;
-    if (text == m_lastText || text == newestClipText()) {
+    const QByteArray newest = newestClipText();
+    if (text == m_lastText || text == newest) {
         emit selectionSkipped();
         return;
     }
+    // Only the selection's own clip, still the newest, is replaced: a copy
+    // stored since takes the newest place and stays.
     const bool replacing = m_lastSlot >= 0 && content.key.owner == m_lastOwner && m_lastKept.isValid() &&
                            m_lastKept.elapsed() < kGrowMs && m_poller.newestClipboardSlot() == m_lastSlot &&
-                           grownOrShrunk(m_lastText, text);
+                           newest == m_lastText && grownOrShrunk(m_lastText, text);
     const int slot = m_poller.storeSelection(content, replacing ? m_lastSlot : -1);
-    if (slot < 0)
+    if (slot < 0) {
+        // Capture took its turn first: looked at again in a moment.
+        if (m_poller.isBusy() || m_poller.captureHeld() || !m_poller.isRunning()) {
+            m_lastKey = {};
+            m_settle.start(kButtonCheckMs);
+        }
         return;
+    }
     m_lastText = text;
     m_lastOwner = content.key.owner;
     m_lastSlot = slot;

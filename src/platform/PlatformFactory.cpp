@@ -127,7 +127,8 @@ std::unique_ptr<Platform> createPlatform(const BackendChoice &backend)
         if (windows)
             platform->windows = std::move(windows);
         else
-            missing << QStringLiteral("following the window you work in");
+            missing << QStringLiteral("following the window you work in, and with it knowing the applications "
+                                      "whose copies are never kept");
         if (auto keyboard = WaylandKeyboard::connect())
             platform->keyboard = std::move(keyboard);
         else

@@ -127,7 +127,9 @@ QStringList MoreSettings::defaultTerminalApplications()
     return {QStringLiteral("xterm"),      QStringLiteral("uxterm"),         QStringLiteral("urxvt"),
             QStringLiteral("foot"),       QStringLiteral("kitty"),          QStringLiteral("alacritty"),
             QStringLiteral("konsole"),    QStringLiteral("gnome-terminal"), QStringLiteral("xfce4-terminal"),
-            QStringLiteral("terminator"), QStringLiteral("tilix"),          QStringLiteral("wezterm")};
+            QStringLiteral("terminator"), QStringLiteral("tilix"),          QStringLiteral("wezterm"),
+            // GNOME's terminal on Wayland: its app id does not end in its X11 class.
+            QStringLiteral("org.gnome.Terminal")};
 }
 
 QStringList MoreSettings::cleanNames(const QStringList &names, int *dropped)

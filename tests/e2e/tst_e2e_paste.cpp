@@ -227,13 +227,14 @@ private slots:
         QVERIFY(main);
         // What the terminal is given goes to a file, byte by byte.
         const QString typed = folder.file(QStringLiteral("typed.txt"));
+        // The window manager may give the new window the focus at once.
+        int before = program.mark();
         QProcess xterm;
         xterm.start(QStringLiteral("xterm"),
                     {"-title", "rovan terminal", "-e", "sh", "-c", "stty -icanon -echo; exec cat > \"$1\"", "sh",
                      typed});
         QList<quint64> windows;
         QVERIFY(waitUntil([&] { return !(windows = findWindows("^rovan terminal$")).isEmpty(); }, 10000));
-        int before = program.mark();
         QVERIFY(activate(windows.first()));
         QVERIFY(!program.waitForLine("target " + QString::number(windows.first()), before).isEmpty());
         before = program.mark();

@@ -70,7 +70,7 @@ private slots:
         QVERIFY(settings.excludedApplications().contains("keepassxc"));
         QVERIFY(settings.excludedApplications().contains("org.gnome.seahorse.Application"));
         QVERIFY(settings.excludedApplications().contains("kwalletmanager5"));
-        QCOMPARE(settings.terminalApplications().size(), 12);
+        QCOMPARE(settings.terminalApplications().size(), 13);
         QCOMPARE(settings.terminalApplications().first(), QStringLiteral("xterm"));
 
         settings.setKeepSelectedText(false);

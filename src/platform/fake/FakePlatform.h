@@ -157,7 +157,12 @@ public:
     // change as it comes would hold them.
     QList<ClipboardContent> queued;
     bool readAhead = false;
-    void setReadAhead(bool on) override { readAhead = on; }
+    void setReadAhead(bool on) override
+    {
+        readAhead = on;
+        if (!on)
+            queued.clear();
+    }
     QStringList excluded;
     void setExcludedApplications(const QStringList &names) override { excluded = names; }
     // Queues new content as read ahead, as another application copying.

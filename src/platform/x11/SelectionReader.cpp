@@ -18,8 +18,13 @@ constexpr int kRequestMs = 1000;
 constexpr int kReadMs = 5000;
 constexpr int kTransferLimitMs = 60000;
 // Contents read ahead wait at most this many, and this much data, for
-// capture; past that a change is read only when capture asks for it.
+// capture; past that a change is read only when capture asks for it. (The
+// bound is looked at before a read, so the last content read may take the
+// data up to twice as much.)
 constexpr qsizetype kQueueLimit = 4096;
+// Reads of contents replaced while they were read, in a row, before the
+// reader waits for the next change.
+constexpr int kMaxRereads = 5;
 constexpr qint64 kQueueBytes = kClipBudgetBytes;
 
 qint64 contentBytes(const ClipboardContent &content)
@@ -96,6 +101,7 @@ void SelectionReader::handleEvent(xcb_generic_event_t *event)
         const auto *notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event);
         if (notify->selection == m_selection) {
             setKey(notify->owner, notify->selection_timestamp);
+            rememberOwnerIdentities(notify->owner);
             emit changed();
             // Read from the event loop, not from inside a read's wait: the
             // read under way reads the newest content next by itself.
@@ -109,9 +115,14 @@ void SelectionReader::handleEvent(xcb_generic_event_t *event)
 
 void SelectionReader::setReadAhead(bool on)
 {
+    // Under the queue's lock: a read under way when it is switched off
+    // adds nothing afterwards.
+    QMutexLocker lock(&m_queueMutex);
     m_readAhead = on;
-    if (!on)
-        dropQueued();
+    if (!on) {
+        m_queue.clear();
+        m_queuedBytes = 0;
+    }
 }
 
 bool SelectionReader::hasQueued() const
@@ -140,6 +151,9 @@ void SelectionReader::dropQueued()
 void SelectionReader::readAhead()
 {
     m_readAheadPosted = false;
+    // An owner that changes faster than it is read is given up after a few
+    // tries; its next change comes round again.
+    int rereads = 0;
     while (m_readAhead && !m_stopping) {
         m_connection.drain();
         const ClipboardKey key = currentKey();
@@ -152,11 +166,17 @@ void SelectionReader::readAhead()
         }
         ClipboardContent content = readContent();
         // Partly the next content's answers: the newest is read next.
-        if (content.superseded)
+        if (content.superseded) {
+            if (++rereads >= kMaxRereads)
+                return;
             continue;
+        }
+        rereads = 0;
         m_lastQueued = content.key;
         {
             QMutexLocker lock(&m_queueMutex);
+            if (!m_readAhead)
+                return;
             m_queuedBytes += contentBytes(content);
             m_queue.append(std::move(content));
         }
@@ -209,14 +229,28 @@ bool SelectionReader::pointerButtonHeld()
     return reply && (reply->mask & buttons) != 0;
 }
 
-bool SelectionReader::excludedOwner(quint32 owner)
+QStringList SelectionReader::excludedNames() const
 {
-    QStringList names;
-    {
-        QMutexLocker lock(&m_excludedMutex);
-        names = m_excluded;
-    }
-    return !names.isEmpty() && namesApplication(names, ownerIdentities(owner));
+    QMutexLocker lock(&m_excludedMutex);
+    return m_excluded;
+}
+
+void SelectionReader::rememberOwnerIdentities(quint32 owner)
+{
+    // Taken when the change comes: the window in front then is the one the
+    // copy or selection was made in, not whatever is in front when it is read.
+    m_identitiesKey = currentKey();
+    m_ownerIdentities = excludedNames().isEmpty() ? QStringList() : ownerIdentities(owner);
+}
+
+bool SelectionReader::excludedOwner(const ClipboardKey &key)
+{
+    const QStringList names = excludedNames();
+    if (names.isEmpty())
+        return false;
+    const QStringList identities =
+        key == m_identitiesKey ? m_ownerIdentities : ownerIdentities(quint32(key.owner));
+    return namesApplication(names, identities);
 }
 
 bool SelectionReader::waitFor(const XcbConnection::EventMatch &match, const QDeadlineTimer &deadline)
@@ -358,7 +392,7 @@ ClipboardContent SelectionReader::readContent()
         return result;
     };
     // Nothing of an excluded application's copy is asked for.
-    if (excludedOwner(quint32(content.key.owner))) {
+    if (excludedOwner(content.key)) {
         content.excluded = true;
         return finish(content);
     }

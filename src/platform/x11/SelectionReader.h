@@ -78,7 +78,9 @@ private:
     // window has none, and the window in front tells then.
     QStringList ownerIdentities(quint32 owner);
     QStringList windowClass(quint32 window);
-    bool excludedOwner(quint32 owner);
+    QStringList excludedNames() const;
+    void rememberOwnerIdentities(quint32 owner);
+    bool excludedOwner(const ClipboardKey &key);
 
     FormatRegistry &m_registry;
     XcbConnection m_connection;
@@ -101,6 +103,9 @@ private:
     mutable QMutex m_excludedMutex;
     QStringList m_excluded;
     quint32 m_activeWindowAtom = 0;
+    // Who made the latest change, as known when it came.
+    ClipboardKey m_identitiesKey;
+    QStringList m_ownerIdentities;
 
     std::atomic<bool> m_readAhead = false;
     bool m_readAheadPosted = false; // a readAhead() call waits in the event queue
