@@ -147,6 +147,12 @@ ClipboardOwner::ClipboardOwner(const QList<QPair<QByteArray, QByteArray>> &targe
     waitUntil([&] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 5000);
 }
 
+int ClipboardOwner::requests()
+{
+    m_output += m_process.readAllStandardOutput();
+    return int(m_output.count("asked\n"));
+}
+
 ClipboardOwner::~ClipboardOwner()
 {
     m_process.kill();

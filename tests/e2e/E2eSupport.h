@@ -69,10 +69,13 @@ public:
     explicit ClipboardOwner(const QList<QPair<QByteArray, QByteArray>> &targets, bool silent = false,
                             const QList<QByteArray> &muted = {}, const QStringList &extra = {});
     ~ClipboardOwner();
+    // How many requests it has had so far.
+    int requests();
 
 private:
     QTemporaryDir m_dir;
     QProcess m_process;
+    QByteArray m_output;
 };
 
 // The paste target application (a rich text field and a line field) and

@@ -10,8 +10,8 @@
 // comes then, not by the interval). Requests asked at a time before its
 // current ownership are refused, as the selection rules ask. With --class
 // NAME its window has that class, as an application's own window would.
-// Prints "ready" once it owns the selection and ends when another owner
-// takes it over or after --seconds N.
+// Prints "ready" once it owns the selection, "asked" for every request, and
+// ends when another owner takes it over or after --seconds N.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -167,6 +167,11 @@ int main(int argc, char **argv)
             auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
             const bool mute = type == XCB_SELECTION_REQUEST && std::find(mutedAtoms.begin(), mutedAtoms.end(),
                                                                          request->target) != mutedAtoms.end();
+            if (type == XCB_SELECTION_REQUEST) {
+                // Every question is told, so a test can tell that nobody asked.
+                std::puts("asked");
+                std::fflush(stdout);
+            }
             if (type == XCB_SELECTION_REQUEST && !silent && !mute) {
                 xcb_atom_t property = request->property ? request->property : request->target;
                 // Asked about an earlier content of ours: refused.

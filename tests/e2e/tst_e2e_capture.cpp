@@ -222,6 +222,8 @@ private slots:
                                  ownerNamed ? QStringList{"--class", "keepassxc"} : QStringList{});
             QVERIFY(!program.waitForLine("excluded", before).isEmpty());
             QVERIFY(!program.waitForLine("seen", before).isEmpty());
+            // Not even asked what it offers.
+            QCOMPARE(owner.requests(), 0);
         }
         QVERIFY(!QFile::exists(clipPath(folder, 0, "img")));
         // Other applications' copies are still taken (xclip's window has no
