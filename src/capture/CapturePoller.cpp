@@ -372,7 +372,7 @@ void CapturePoller::captureNewContent()
         m_pending |= Capture;
 }
 
-bool CapturePoller::storeContent(const ClipboardContent &content)
+bool CapturePoller::storeContent(const ClipboardContent &content, const ClipReplacement *replacing)
 {
     // The data folder may be switched while a large clip is being written:
     // the clip then goes to the folder current when it is placed, written
@@ -397,6 +397,14 @@ bool CapturePoller::storeContent(const ClipboardContent &content)
             continue;
         }
         m_model.clearPreview();
+        // The clip replaced goes in the same step as the new one is placed,
+        // and only if it is still the newest with the text it had: the column
+        // may have changed while the new one was written.
+        if (replacing && newestClipboardSlot() == replacing->slot &&
+            clipboardClipText(replacing->slot) == replacing->text) {
+            removeClipboardSlots(clips, {replacing->slot});
+            m_context.changes.report(ClipLocation::clipboard(clips));
+        }
         const ClipboardOrder order = m_context.settings.record().clipboardOrder == 1 ? ClipboardOrder::LatestFirst
                                                                                     : ClipboardOrder::LatestLast;
         const CapturePlacement placed = placeCapturedClip(clips, order, m_context.changes);
@@ -422,21 +430,22 @@ int CapturePoller::newestClipboardSlot() const
     return m_context.settings.record().clipboardOrder == 1 ? 0 : last;
 }
 
-int CapturePoller::storeSelection(const ClipboardContent &content, int replacing)
+QByteArray CapturePoller::clipboardClipText(int slot) const
+{
+    const QByteArray text = readTextForEditing(m_context.folders.clipsFolder + ClipFiles::clipboardData(slot));
+    return text.endsWith('\0') ? text.chopped(1) : text;
+}
+
+int CapturePoller::storeSelection(const ClipboardContent &content, int replacing, const QByteArray &replacedText)
 {
     if (m_busy || m_pauses > 0 || m_captureHolds > 0 || m_captureOff || !m_started)
         return -1;
     // Busy as a capture is: a copy told meanwhile waits for this clip and
     // comes after it.
     m_busy = true;
-    if (replacing >= 0) {
-        // The selection grew: the clip it grew from goes, the new one comes.
-        const QString clips = m_context.folders.clipsFolder;
-        removeClipboardSlots(clips, {replacing});
-        m_context.changes.report(ClipLocation::clipboard(clips));
-    }
     m_placedSlot = -1;
-    storeContent(content);
+    const ClipReplacement replacement{replacing, replacedText};
+    storeContent(content, replacing >= 0 ? &replacement : nullptr);
     m_busy = false;
     if (m_pending)
         QTimer::singleShot(0, this, [this] { request(0); });

@@ -99,11 +99,12 @@ public:
     bool captureHeld() const { return m_captureHolds > 0; }
     // The clipboard column's newest clip, or -1 when it is empty.
     int newestClipboardSlot() const;
-    QString clipsFolder() const { return m_context.folders.clipsFolder; }
+    // The text of a clipboard column clip, without its terminating zero.
+    QByteArray clipboardClipText(int slot) const;
     // Stores a text selected with the mouse as a clip, as a copy is stored;
-    // in place of the clip in slot replacing unless that is -1. Gives the
-    // slot it went to, or -1.
-    int storeSelection(const ClipboardContent &content, int replacing);
+    // in place of the clip in slot replacing (unless -1) while that is still
+    // the newest clip and holds replacedText. Gives the slot it went to, or -1.
+    int storeSelection(const ClipboardContent &content, int replacing = -1, const QByteArray &replacedText = {});
     bool isRunning() const { return m_started && m_pauses == 0; }
     bool isBusy() const { return m_busy; }
 
@@ -163,7 +164,12 @@ private:
     bool anotherCopyRuns();
     void followForegroundWindow();
     void captureNewContent();
-    bool storeContent(const ClipboardContent &content);
+    // A clip a new one takes the place of: its slot and its text.
+    struct ClipReplacement {
+        int slot = -1;
+        QByteArray text;
+    };
+    bool storeContent(const ClipboardContent &content, const ClipReplacement *replacing = nullptr);
     // Writes the content as the staged capture in the clips folder, while
     // the window's events go on being handled.
     bool stage(const ClipboardContent &content, const QString &clipsFolder);

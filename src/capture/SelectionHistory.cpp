@@ -4,7 +4,6 @@
 #include "platform/PrimarySelection.h"
 #include "settings/MoreSettings.h"
 #include "store/ClipDataFile.h"
-#include "store/StoreFolders.h"
 
 namespace rovan {
 
@@ -92,7 +91,7 @@ void SelectionHistory::settled()
     const bool replacing = m_lastSlot >= 0 && content.key.owner == m_lastOwner && m_lastKept.isValid() &&
                            m_lastKept.elapsed() < kGrowMs && m_poller.newestClipboardSlot() == m_lastSlot &&
                            newest == m_lastText && grownOrShrunk(m_lastText, text);
-    const int slot = m_poller.storeSelection(content, replacing ? m_lastSlot : -1);
+    const int slot = m_poller.storeSelection(content, replacing ? m_lastSlot : -1, m_lastText);
     if (slot < 0) {
         // Capture took its turn first: looked at again in a moment.
         if (m_poller.isBusy() || m_poller.captureHeld() || !m_poller.isRunning()) {
@@ -111,10 +110,7 @@ void SelectionHistory::settled()
 QByteArray SelectionHistory::newestClipText() const
 {
     const int slot = m_poller.newestClipboardSlot();
-    if (slot < 0)
-        return {};
-    const QByteArray text = readTextForEditing(m_poller.clipsFolder() + ClipFiles::clipboardData(slot));
-    return text.endsWith('\0') ? text.chopped(1) : text;
+    return slot < 0 ? QByteArray() : m_poller.clipboardClipText(slot);
 }
 
 } // namespace rovan
