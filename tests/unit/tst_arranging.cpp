@@ -205,6 +205,7 @@ private slots:
     void closingAppliesTheChosenLibrary()
     {
         // Library 2 remembers group 0 for the right column, which holds a clip.
+        QVERIFY(replaceFileContent(f().lib(2) + ClipFiles::groupData(0, 4), "clip data"));
         QVERIFY(writeDescription(f().lib(2) + ClipFiles::groupDescription(0, 4), "head", "lib 2 clip"));
         QVERIFY(replaceFileContent(f().lib(2) + kLastGroupName, oneNumber(0)));
         f().libraries.centre.library = f().context.settings.record().secondLibrary = 2;
