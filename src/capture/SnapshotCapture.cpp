@@ -31,13 +31,14 @@ bool holdsFormat(const ClipboardContent &content, qint32 number)
     return false;
 }
 
-QByteArray dibOf(const ClipboardContent &content)
+// The picture of a content: a bitmap, or a picture kept as its file.
+const ClipboardFormat *pictureOf(const ClipboardContent &content)
 {
     for (const ClipboardFormat &format : content.formats) {
-        if (format.number == kFormatDib && !format.data.isEmpty())
-            return format.data;
+        if ((format.number == kFormatDib || isPictureFileName(format.name)) && !format.data.isEmpty())
+            return &format;
     }
-    return {};
+    return nullptr;
 }
 
 // The beginning of a text record's text, up to its first zero byte: enough
@@ -76,8 +77,11 @@ SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &d
     SnapshotResult result;
     QByteArray head;
     // A picture without text: its thumbnail heads the description.
-    if (!holdsFormat(content, kFormatText) && holdsFormat(content, kFormatDib))
-        head = images.jpegThumbnail(dibOf(content), bound);
+    const ClipboardFormat *picture = pictureOf(content);
+    if (!holdsFormat(content, kFormatText) && picture) {
+        head = picture->number == kFormatDib ? images.jpegThumbnail(picture->data, bound)
+                                             : images.jpegThumbnailOfFile(picture->data, bound);
+    }
 
     SnapshotWriter writer(dataPath, how);
     QByteArray descriptionBytes;
@@ -94,7 +98,7 @@ SnapshotResult captureSnapshot(const ClipboardContent &content, const QString &d
             heldHtml = format;
             return;
         }
-        if (format.number == kFormatDib)
+        if (format.number == kFormatDib || isPictureFileName(format.name))
             result.pictureSeen = true;
         writer.appendRecord(format.number, format.name, format.data);
         ++result.count;

@@ -6,6 +6,7 @@
 #include "store/ClipDataFile.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 #include <QUrl>
 
@@ -47,6 +48,12 @@ QMimeData *dragContent(const QString &clipPath)
     for (const FormatRecord &record : records) {
         if (record.format == kFormatDib) {
             data->setImageData(dibToImage(record.data));
+            break;
+        }
+        if (isPictureFileName(record.name)) {
+            // The file as it came, and the picture for those that take any.
+            data->setData(record.name.toLower(), record.data);
+            data->setImageData(QImage::fromData(record.data));
             break;
         }
     }

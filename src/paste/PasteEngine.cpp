@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 namespace rovan {
 
 namespace {
@@ -108,7 +110,7 @@ QList<ClipboardFormat> PasteEngine::restoreFormats(const QString &clipPath, bool
     return formats;
 }
 
-void PasteEngine::addPictureCopy(const QByteArray &dib, QList<ClipboardFormat> &formats, bool hasHtml)
+void PasteEngine::addPictureCopy(const ClipboardFormat &picture, QList<ClipboardFormat> &formats, bool hasHtml)
 {
     SettingsRecord &settings = m_context.settings.record();
     settings.pictureCounter =
@@ -117,7 +119,8 @@ void PasteEngine::addPictureCopy(const QByteArray &dib, QList<ClipboardFormat> &
     const QString dataFolder = m_context.folders.dataFolder;
     const QString jpegPath = dataFolder + pictureCopyName(settings.pictureCounter);
     QFile::remove(jpegPath);
-    const QSize size = m_platform.images->writeJpeg(dib, jpegPath);
+    const QSize size = picture.number == kFormatDib ? m_platform.images->writeJpeg(picture.data, jpegPath)
+                                                    : m_platform.images->writeJpegOfFile(picture.data, jpegPath);
     if (hasHtml || !size.isValid())
         return;
     replaceFileContent(dataFolder + QStringLiteral("Temp.htm"),
@@ -149,13 +152,13 @@ void PasteEngine::pasteClipFile(const QString &clipPath)
     m_busy = true;
     bool hasHtml = false;
     QList<ClipboardFormat> formats = restoreFormats(clipPath, &hasHtml);
-    QByteArray picture;
+    std::optional<ClipboardFormat> picture;
     for (const ClipboardFormat &format : formats) {
-        if (format.number == kFormatDib && picture.isNull())
-            picture = format.data;
+        if ((format.number == kFormatDib || isPictureFileName(format.name)) && !picture)
+            picture = format;
     }
-    if (!picture.isNull())
-        addPictureCopy(picture, formats, hasHtml);
+    if (picture)
+        addPictureCopy(*picture, formats, hasHtml);
     const bool shiftInsert = pastesWithShiftInsert(m_host.targetWindow());
     m_platform.clipboard->setContent(formats, shiftInsert);
     // The restored content carries the own marker: capture never takes it.

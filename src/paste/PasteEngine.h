@@ -59,7 +59,7 @@ signals:
 private:
     bool waitForAltRelease();
     QList<ClipboardFormat> restoreFormats(const QString &clipPath, bool *hasHtml);
-    void addPictureCopy(const QByteArray &dib, QList<ClipboardFormat> &formats, bool hasHtml);
+    void addPictureCopy(const ClipboardFormat &picture, QList<ClipboardFormat> &formats, bool hasHtml);
     bool send(const QString &notation, bool wait);
     void processEvents();
     // Shift+Insert rather than Ctrl+V: the method chosen, or a terminal.

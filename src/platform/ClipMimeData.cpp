@@ -5,9 +5,11 @@
 #include "FormatRegistry.h"
 #include "HtmlEnvelope.h"
 #include "capture/StripFormat15.h"
+#include "store/ClipDataFile.h"
 #include "store/StoreText.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QUrl>
 #include <QtEndian>
 
@@ -35,6 +37,20 @@ QByteArray bitmapFile(const QByteArray &dib)
     return header + dib;
 }
 
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QImage imageOfFile(const QByteArray &file)
+{
+    return QImage::fromData(file);
+}
+
 QByteArray textOf(const QByteArray &record)
 {
     const qsizetype zero = record.indexOf('\0');
@@ -46,11 +62,11 @@ QByteArray textOf(const QByteArray &record)
 ClipMimeData::ClipMimeData(const QList<ClipboardFormat> &formats)
 {
     QStringList offered;
-    auto offer = [&](const QString &name, const QByteArray &data) {
+    auto offer = [&](const QString &name, const QByteArray &data, Made made = Made::AsStored) {
         if (offered.contains(name))
             return;
         offered.append(name);
-        m_offers.append({name, data});
+        m_offers.append({name, data, made});
     };
     QByteArray oemText;
     for (const ClipboardFormat &format : formats) {
@@ -62,8 +78,8 @@ ClipMimeData::ClipMimeData(const QList<ClipboardFormat> &formats)
             break;
         case 7: oemText = format.data; break;
         case 8:
-            offer(kPng, format.data);
-            offer(kBmp, format.data);
+            offer(kPng, format.data, Made::PngOfDib);
+            offer(kBmp, format.data, Made::BmpOfDib);
             break;
         case 15: {
             const QByteArray list = StripFormat15(format.data, QString());
@@ -81,10 +97,16 @@ ClipMimeData::ClipMimeData(const QList<ClipboardFormat> &formats)
             break;
         }
         default:
-            if (format.name == QLatin1String(kHtmlFormatName))
+            if (format.name == QLatin1String(kHtmlFormatName)) {
                 offer(QStringLiteral("text/html"), unwrapHtml(format.data));
-            else if (isOfferableName(format.name))
+            } else if (isPictureFileName(format.name) && isOfferableName(format.name)) {
+                // The file as it came, then the usual two made from it.
+                offer(format.name.toLower(), format.data);
+                offer(kPng, format.data, Made::PngOfFile);
+                offer(kBmp, format.data, Made::BmpOfFile);
+            } else if (isOfferableName(format.name)) {
                 offer(format.name, format.data);
+            }
         }
     }
     if (!oemText.isNull() && !offered.contains(kText)) {
@@ -107,7 +129,7 @@ QStringList ClipMimeData::formats() const
 {
     QStringList names;
     for (const auto &offer : m_offers)
-        names.append(offer.first);
+        names.append(offer.name);
     return names;
 }
 
@@ -124,19 +146,16 @@ QVariant ClipMimeData::retrieveData(const QString &mimeType, QMetaType type) con
         // UTF-8 as stored goes out as it is, without a round trip through QString.
         return QUtf8StringView(m_textBytes).isValidUtf8() ? m_textBytes : decodedText().toUtf8();
     }
-    for (const auto &[name, data] : m_offers) {
-        if (name != mimeType)
+    for (const Offer &offer : m_offers) {
+        if (offer.name != mimeType)
             continue;
-        if (name == kBmp)
-            return bitmapFile(data);
-        if (name == kPng) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            dibToImage(data).save(&buffer, "PNG");
-            return png;
+        switch (offer.made) {
+        case Made::AsStored: return offer.data;
+        case Made::BmpOfDib: return bitmapFile(offer.data);
+        case Made::PngOfDib: return pngOf(dibToImage(offer.data));
+        case Made::PngOfFile: return pngOf(imageOfFile(offer.data));
+        case Made::BmpOfFile: return bitmapFile(imageToDib(imageOfFile(offer.data)));
         }
-        return data;
     }
     return {};
 }

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImageReader>
 
-#include "DibImage.h"
 #include "HtmlEnvelope.h"
 
 #include <QImage>
@@ -226,25 +225,21 @@ QList<ClipboardFormat> buildFormats(const QList<PlannedTarget> &plan,
             formats.append({1, QString(), toUtf8Text(planned.target, bytes) + '\0'});
             break;
         case TargetRole::Picture: {
-            // The bitmap a clip keeps takes 3 or 4 bytes a pixel, however
-            // small the picture came: one beyond the clip's bound is refused
-            // as too large before it is decoded, never left out unsaid.
+            // Kept as the file it came as (PNG as PNG, byte for byte) under
+            // its target's name: a bitmap is made only when an application
+            // asks for one. A picture whose header does not read is no
+            // picture; one beyond the clip's bound is refused as too large.
             QBuffer buffer;
             buffer.setData(bytes);
-            QImageReader reader(&buffer);
-            const QSize size = reader.size();
-            if (size.isValid() && qint64(size.width()) * size.height() * 3 > kClipBudgetBytes) {
+            buffer.open(QIODevice::ReadOnly);
+            if (!QImageReader(&buffer).size().isValid())
+                break;
+            if (bytes.size() > kClipBudgetBytes) {
                 if (tooLarge)
                     *tooLarge = true;
                 break;
             }
-            const QByteArray dib = imageToDib(reader.read());
-            if (dib.size() > kClipBudgetBytes) {
-                if (tooLarge)
-                    *tooLarge = true;
-            } else if (!dib.isEmpty()) {
-                formats.append({8, QString(), dib});
-            }
+            named(QString::fromLatin1(planned.target.toLower()), bytes);
             break;
         }
         case TargetRole::FileList: {

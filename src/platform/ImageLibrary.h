@@ -32,6 +32,22 @@ public:
     // after it does not disturb the decoder). Empty when they do not load as
     // a JPEG, BMP or GIF picture.
     virtual QSize pictureSize(const QByteArray &file) = 0;
+
+    // The same two for a picture kept as the file it was copied as (PNG,
+    // JPEG, ...), decoded only as far as they need. A library that decodes no
+    // picture files gives nothing.
+    virtual QByteArray jpegThumbnailOfFile(const QByteArray &file, QSize bound)
+    {
+        Q_UNUSED(file);
+        Q_UNUSED(bound);
+        return {};
+    }
+    virtual QSize writeJpegOfFile(const QByteArray &file, const QString &path)
+    {
+        Q_UNUSED(file);
+        Q_UNUSED(path);
+        return {};
+    }
 };
 
 } // namespace rovan

@@ -31,14 +31,12 @@ static QByteArray encodeJpeg(const QImage &image)
     return writer.write(QtImageLibrary::prepareForJpeg(image)) ? jpeg : QByteArray();
 }
 
-QByteArray QtImageLibrary::jpegThumbnail(const QByteArray &dib, QSize bound)
+// A picture shrunk to fit the bound, never enlarged, as a JPEG. The fit is
+// taken from the picture's own size (original), which a reader decoding at a
+// reduced size has already left behind.
+static QByteArray thumbnailOf(QImage image, QSize bound, bool upsideDown, QSize original)
 {
-    bool upsideDown = false;
-    QImage image = dibView(dib, &upsideDown);
-    if (image.isNull())
-        return {};
-    // Shrink first, then turn the small picture the right way up.
-    const QSize fitted = fitPicture(image.size(), bound);
+    const QSize fitted = fitPicture(original, bound);
     if (fitted != image.size()) {
         // A quick reduction to twice the size first keeps smoothing cheap for
         // large pictures and still looks the same.
@@ -50,6 +48,49 @@ QByteArray QtImageLibrary::jpegThumbnail(const QByteArray &dib, QSize bound)
     if (upsideDown)
         image = image.mirrored();
     return encodeJpeg(image);
+}
+
+QByteArray QtImageLibrary::jpegThumbnail(const QByteArray &dib, QSize bound)
+{
+    bool upsideDown = false;
+    const QImage image = dibView(dib, &upsideDown);
+    // Shrunk first, then the small picture turned the right way up.
+    return image.isNull() ? QByteArray() : thumbnailOf(image, bound, upsideDown, image.size());
+}
+
+// Decodes a picture file; a reader that can decode at a reduced size (JPEG)
+// is asked for twice the bound at most, which still smooths well.
+static QImage decodePictureFile(const QByteArray &file, QSize bound = {}, QSize *original = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize full = reader.size();
+    if (original)
+        *original = full;
+    if (bound.isValid() && full.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        const QSize twice = fitPicture(full, bound * 2);
+        if (twice.width() < full.width())
+            reader.setScaledSize(twice);
+    }
+    return reader.read();
+}
+
+QByteArray QtImageLibrary::jpegThumbnailOfFile(const QByteArray &file, QSize bound)
+{
+    QSize original;
+    const QImage image = decodePictureFile(file, bound, &original);
+    return image.isNull() ? QByteArray() : thumbnailOf(image, bound, false, original.isValid() ? original : image.size());
+}
+
+QSize QtImageLibrary::writeJpegOfFile(const QByteArray &file, const QString &path)
+{
+    const QImage image = decodePictureFile(file);
+    const QByteArray jpeg = image.isNull() ? QByteArray() : encodeJpeg(image);
+    if (jpeg.isEmpty() || !replaceFileContent(path, jpeg))
+        return {};
+    return image.size();
 }
 
 QByteArray QtImageLibrary::fileToDib(const QString &path)

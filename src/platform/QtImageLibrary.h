@@ -15,6 +15,8 @@ public:
     QByteArray fileToDib(const QString &path) override;
     QSize writeJpeg(const QByteArray &dib, const QString &path) override;
     QSize pictureSize(const QByteArray &file) override;
+    QByteArray jpegThumbnailOfFile(const QByteArray &file, QSize bound) override;
+    QSize writeJpegOfFile(const QByteArray &file, const QString &path) override;
 
     // The colour depth a JPEG is written from.
     static QImage prepareForJpeg(const QImage &image);

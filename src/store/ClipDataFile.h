@@ -27,6 +27,14 @@ inline constexpr int kMaxFormatNameBytes = 253;
 inline constexpr auto kAttachmentSignature = "Word Format Clip";
 inline constexpr int kAttachmentSignatureSize = 16;
 
+// A picture kept as the file it was copied as ("image/png", "image/jpeg",
+// ...): a named record whose name is the picture's MIME type. Older clips and
+// the picture of an HTML clip hold a bitmap (format 8) instead.
+inline bool isPictureFileName(const QString &name)
+{
+    return name.startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
+}
+
 struct FormatRecord {
     qint32 format = 0;
     QString name;

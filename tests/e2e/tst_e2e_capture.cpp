@@ -120,11 +120,11 @@ private slots:
         image.save(&buffer, "PNG");
         copyWithXclip("image/png", png);
         QVERIFY(waitForClip(folder, 0));
+        // Kept as the PNG it came as, byte for byte.
         const QList<FormatRecord> records = readAllRecords(clipPath(folder, 0, "img"));
         QCOMPARE(records.size(), 1);
-        QCOMPARE(records[0].format, 8);
-        QCOMPARE(longAt(records[0].data, 4), 640);
-        QCOMPARE(longAt(records[0].data, 8), 200);
+        QCOMPARE(records[0].name, QStringLiteral("image/png"));
+        QCOMPARE(records[0].data, png);
         QCOMPARE(nameOf(folder, 0), QStringLiteral("Graphic Clip"));
         const QImage thumbnail =
             QImage::fromData(readDescriptionPreview(clipPath(folder, 0, "tmb")).head, "JPEG");

@@ -8,6 +8,7 @@
 #include "store/DescriptionFile.h"
 #include "store/StoreFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
@@ -22,7 +23,24 @@ using namespace rovan;
 namespace {
 
 // The clips every test starts with, in the clipboard column.
-enum Clip { TextClip, HtmlClip, PictureClip, PlainTextClip, LargeClip, ClipCount };
+enum Clip { TextClip, HtmlClip, PictureClip, PlainTextClip, LargeClip, PictureFileClip, ClipCount };
+
+// The picture of the picture clips: a bitmap in one, its PNG file in the other.
+QImage testPicture()
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    return picture;
+}
+
+QByteArray pngOf(const QImage &picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
 
 // The large clip: more than one X request holds, so it goes out in pieces.
 const QByteArray kLargeText = "large\n" + QByteArray(10 * 1024 * 1024, 'L');
@@ -54,9 +72,8 @@ void prefill(const ProgramFolder &folder, const SettingsRecord &settings)
     snapshot(HtmlClip, {{1, {}, QByteArray("plain words\0", 12)},
                         {0xC001, "HTML Format", wrapHtml("<b>bold words</b>")}});
     QVERIFY(appendTail(clipPath(folder, HtmlClip, "img"), {}));
-    QImage picture(40, 20, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    snapshot(PictureClip, {{8, {}, imageToDib(picture)}});
+    snapshot(PictureClip, {{8, {}, imageToDib(testPicture())}});
+    snapshot(PictureFileClip, {{0xC004, "image/png", pngOf(testPicture())}});
     QVERIFY(writePlainText(clipPath(folder, PlainTextClip, "img"), "Edited text"));
     snapshot(LargeClip, {{1, {}, kLargeText + '\0'}});
     for (int s = 0; s < ClipCount; ++s)
@@ -261,10 +278,20 @@ private slots:
         QVERIFY(waitUntil([&] { return scene.target->value("focus") == "field2"; }, 5000));
     }
 
+    // A picture pastes as a picture with an HTML fragment naming its JPEG
+    // copy, whether the clip holds a bitmap or the PNG file it was copied as
+    // (which then goes out byte for byte).
+    void pictureWithHtmlFragment_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::newRow("bitmap") << int(PictureClip);
+        QTest::newRow("PNG file") << int(PictureFileClip);
+    }
     void pictureWithHtmlFragment()
     {
+        QFETCH(int, slot);
         Scene scene;
-        scene.click(PictureClip);
+        scene.click(slot);
         QVERIFY(waitUntil([&] { return scene.target->value("pastes") == "1"; }, 5000));
         QCOMPARE(scene.target->value("image"), QStringLiteral("40x20"));
         const QString jpeg = scene.folder.file("Data/OL1.jpg");
@@ -272,6 +299,12 @@ private slots:
                  qPrintable(scene.target->value("html")));
         QCOMPARE(QImage(jpeg).size(), QSize(40, 20));
         QVERIFY(QFile::exists(scene.folder.file("Data/Temp.htm")));
+        if (slot == PictureFileClip) {
+            QProcess xclip;
+            xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o", "-t", "image/png"});
+            QVERIFY(xclip.waitForFinished(10000));
+            QCOMPARE(xclip.readAllStandardOutput(), pngOf(testPicture()));
+        }
         scene.expectNoCapture();
     }
 

@@ -198,42 +198,57 @@ private slots:
         QCOMPARE(formats[1].data, QByteArray("https://example.com/") + '\0');
     }
 
-    void pictureBecomesDibAndBrokenPictureIsLeftOut()
+    // A picture is kept as the file it came as, byte for byte, under its
+    // own type; one that does not read as a picture is left out.
+    void pictureIsKeptAsItCameAndBrokenPictureIsLeftOut_data()
     {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << QByteArray("image/png") << QByteArray("PNG");
+        QTest::newRow("jpeg") << QByteArray("image/jpeg") << QByteArray("JPEG");
+        QTest::newRow("bmp, upper-case type") << QByteArray("image/BMP") << QByteArray("BMP");
+    }
+    void pictureIsKeptAsItCameAndBrokenPictureIsLeftOut()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, format);
         QImage image(5, 3, QImage::Format_RGB32);
         image.fill(qRgb(10, 20, 30));
-        image.setPixel(0, 0, qRgb(255, 0, 0));
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, format.constData()));
         FormatRegistry registry;
-        const QList<PlannedTarget> plan{{TargetRole::Picture, "image/png"}};
-        const auto formats = buildFormats(plan, {{"image/png", png(image)}}, {}, registry);
+        const QList<PlannedTarget> plan{{TargetRole::Picture, target}};
+        const auto formats = buildFormats(plan, {{target, file}}, {}, registry);
         QCOMPARE(formats.size(), 1);
-        QCOMPARE(formats[0].number, 8);
-        const QByteArray &dib = formats[0].data;
-        QCOMPARE(dib.size(), 40 + 3 * 16);                                // rows of 15 bytes padded to 16
-        QCOMPARE(dib.mid(40 + 2 * 16, 3), QByteArray("\x00\x00\xff", 3)); // top row last, BGR
-        QCOMPARE(dibToImage(dib).pixel(0, 0), qRgb(255, 0, 0));
-        QCOMPARE(dibToImage(dib).pixel(4, 2), qRgb(10, 20, 30));
+        QCOMPARE(formats[0].name, QString::fromLatin1(target.toLower()));
+        QCOMPARE(formats[0].number, registry.registerFormat(formats[0].name));
+        QCOMPARE(formats[0].data, file);
 
-        QVERIFY(buildFormats(plan, {{"image/png", "not a picture"}}, {}, registry).isEmpty());
+        QVERIFY(buildFormats(plan, {{target, "not a picture"}}, {}, registry).isEmpty());
     }
 
-    // A picture small on the wire whose bitmap would pass the clip's bound
-    // is told as too large, not left out unsaid; one that fits is kept.
+    // A picture small on the wire is kept whole however large its bitmap
+    // would be; a file beyond the clip's bound is told as too large, not
+    // left out unsaid.
     void pictureTooLargeForAClipIsToldSo_data()
     {
         QTest::addColumn<int>("side");
+        QTest::addColumn<qsizetype>("padding");
         QTest::addColumn<bool>("tooLarge");
-        QTest::newRow("6000 x 6000") << 6000 << true;
-        QTest::newRow("3000 x 3000") << 3000 << false;
+        QTest::newRow("6000 x 6000, small file") << 6000 << qsizetype(0) << false;
+        QTest::newRow("file past 64 MB") << 16 << qsizetype(64 * 1024 * 1024) << true;
     }
     void pictureTooLargeForAClipIsToldSo()
     {
         QFETCH(int, side);
+        QFETCH(qsizetype, padding);
         QFETCH(bool, tooLarge);
         QImage image(side, side, QImage::Format_Mono);
         image.fill(1);
-        const QByteArray encoded = png(image);
-        QVERIFY(encoded.size() < 1024 * 1024);
+        // Bytes after the picture's end do not disturb its header.
+        const QByteArray encoded = png(image) + QByteArray(padding, '\0');
         FormatRegistry registry;
         bool toldTooLarge = false;
         const auto formats = buildFormats({{TargetRole::Picture, "image/png"}}, {{"image/png", encoded}}, {},
@@ -241,7 +256,7 @@ private slots:
         QCOMPARE(toldTooLarge, tooLarge);
         QCOMPARE(formats.size(), tooLarge ? 0 : 1);
         if (!tooLarge)
-            QCOMPARE(dibToImage(formats.first().data).size(), QSize(side, side));
+            QCOMPARE(formats.first().data, encoded);
     }
 
     // A foreign clip's bitmap with absurd sizes: no picture, no crash.

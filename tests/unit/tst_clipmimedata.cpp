@@ -3,6 +3,7 @@
 #include "platform/DibImage.h"
 #include "platform/HtmlEnvelope.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QTest>
 
@@ -35,6 +36,39 @@ private slots:
         const QImage bmp = QImage::fromData(mime.data("image/bmp"), "BMP");
         QCOMPARE(bmp.size(), QSize(6, 4));
         QCOMPARE(bmp.pixel(0, 0), qRgb(1, 2, 3));
+    }
+
+    // A picture kept as its file goes out as it came, byte for byte; PNG and
+    // a bitmap file are made from it when asked for.
+    void pictureFileGoesOutAsItCame_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("png") << "image/png" << QByteArray("PNG") << QStringList{"image/png", "image/bmp", "rovanClipData"};
+        QTest::newRow("jpeg") << "image/jpeg" << QByteArray("JPEG")
+                              << QStringList{"image/jpeg", "image/png", "image/bmp", "rovanClipData"};
+    }
+    void pictureFileGoesOutAsItCame()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, format);
+        QFETCH(QStringList, offered);
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(qRgb(0, 0, 255));
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, format.constData(), 100));
+        const ClipMimeData mime({{0xC003, type, file}});
+        QCOMPARE(mime.formats(), offered);
+        QCOMPARE(mime.data(type), file);
+        const QImage png = QImage::fromData(mime.data("image/png"), "PNG");
+        const QImage bmp = QImage::fromData(mime.data("image/bmp"), "BMP");
+        for (const QImage &made : {png, bmp}) {
+            QCOMPARE(made.size(), QSize(6, 4));
+            QVERIFY(qBlue(made.pixel(3, 2)) > 240 && qRed(made.pixel(3, 2)) < 16);
+        }
     }
 
     void oemTextStandsInForText()

@@ -10,6 +10,7 @@
 #include "store/StoreFile.h"
 
 #include <QDir>
+#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +155,27 @@ private slots:
         QCOMPARE(thumbnail.height(), qRound(2160.0 * thumbnailBound(15).width() / 3840));
         QCOMPARE(thumbnailBound(15), QSize(303, 308));
         QCOMPARE(thumbnailBound(12), QSize(303, 308));
+    }
+
+    // A picture kept as its file: stored byte for byte, named and shown by a
+    // thumbnail made from it, and no bitmap beside it.
+    void pictureFileKeptWithItsThumbnail()
+    {
+        QImage image(3840, 2160, QImage::Format_RGB32);
+        image.fill(qRgb(40, 90, 200));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
+        capture({{0xC005, "image/png", png}});
+        const QList<FormatRecord> stored = records();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].name, QStringLiteral("image/png"));
+        QCOMPARE(stored[0].data, png);
+        QCOMPARE(name(), QStringLiteral("Graphic Clip"));
+        const QImage thumbnail = QImage::fromData(readDescriptionPreview(m_description).head, "JPEG");
+        QCOMPARE(thumbnail.width(), thumbnailBound(15).width());
+        QCOMPARE(thumbnail.height(), qRound(2160.0 * thumbnailBound(15).width() / 3840));
     }
 
     void pictureThatDoesNotDecodeStillNamed()
