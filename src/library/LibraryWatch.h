@@ -48,6 +48,13 @@ public:
 
     static constexpr int kBurstMs = 200;
     static constexpr int kSettleRetryMs = 1000;
+    // Syncthing keeps the losing side of a conflict on one machine, by
+    // renaming the file there, and then carries that copy to the others like
+    // any file. The machine that made it places it at once (it finds the
+    // inode it last saw under the clip's own name); a copy that came from
+    // elsewhere is left this long for its own machine to place, and only
+    // then placed here (its own machine's program may not be running).
+    int foreignConflictWaitMs = 30000;
 
 signals:
     void conflictsSettled(int library, const rovan::ConflictOutcome &outcome);
@@ -60,12 +67,21 @@ private:
     void takeBurst();
     void settleShared(const QString &folder, FolderNews &news);
     void refreshShown(const QString &folder, const FolderNews &news);
+    void rememberFiles(const QString &folder);
+    bool mayTakeConflict(const QString &folder, const QString &conflictName);
 
     AppContext &m_context;
     ColumnState &m_columns;
     FolderWatch *m_watch;
     QTimer m_burst;
     QHash<QString, FolderNews> m_news;
+    // Per watched folder: the store's files by inode as they stood after the
+    // last burst, and when each conflict copy from elsewhere was first seen.
+    struct FolderMemory {
+        QHash<quint64, QString> namesByInode;
+        QHash<QString, qint64> foreignSeenMs;
+    };
+    QHash<QString, FolderMemory> m_memory;
 };
 
 } // namespace rovan

@@ -299,7 +299,18 @@ std::optional<ConflictName> parseConflictName(const QString &name)
     return std::nullopt;
 }
 
-ConflictOutcome settleConflicts(const QString &dataFolder, const QString &libraryFolder)
+QString conflictOriginal(const ConflictName &conflict)
+{
+    switch (conflict.kind) {
+    case ConflictName::Kind::Data: return ClipFiles::groupData(conflict.group, conflict.slot);
+    case ConflictName::Kind::Description: return ClipFiles::groupDescription(conflict.group, conflict.slot);
+    case ConflictName::Kind::Catalogue: break;
+    }
+    return QLatin1String(kGroupCatalogueName);
+}
+
+ConflictOutcome settleConflicts(const QString &dataFolder, const QString &libraryFolder,
+                                const std::function<bool(const QString &name)> &mayTake)
 {
     const StoreStep step;
     ConflictOutcome outcome;
@@ -311,6 +322,10 @@ ConflictOutcome settleConflicts(const QString &dataFolder, const QString &librar
         const auto parsed = parseConflictName(name);
         if (!parsed)
             continue;
+        if (mayTake && !mayTake(name)) {
+            ++outcome.deferred;
+            continue;
+        }
         const QString path = dir.filePath(name);
         if (parsed->kind == ConflictName::Kind::Catalogue)
             catalogues.append(path);

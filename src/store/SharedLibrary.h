@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <bitset>
+#include <functional>
 #include <optional>
 
 // A library folder that another program keeps in step with other machines
@@ -67,6 +68,7 @@ struct ConflictOutcome {
     QList<int> namesDiffering; // groups named differently on two machines: this one's name kept
     bool catalogueMerged = false;
     int waiting = 0;           // losing pairs with no room left in the library
+    int deferred = 0;          // conflict copies left for now (see mayTake)
     bool anything() const { return !placed.isEmpty() || catalogueMerged || waiting > 0; }
 };
 
@@ -75,7 +77,13 @@ struct ConflictOutcome {
 // group), as a journaled move out of its conflict files; a losing group
 // catalogue is merged into the library's record by record (a named record
 // beats a blank one; of two different names this machine's stays) and
-// removed. A lone half waits for its partner.
-ConflictOutcome settleConflicts(const QString &dataFolder, const QString &libraryFolder);
+// removed. A lone half waits for its partner. With mayTake, only conflict
+// copies it allows (by file name) are taken; the others count as deferred.
+ConflictOutcome settleConflicts(const QString &dataFolder, const QString &libraryFolder,
+                                const std::function<bool(const QString &name)> &mayTake = {});
+
+// The name a conflict copy stands for: "Group5.3" for
+// "Group5.sync-conflict-20261214-195647-PB7Z5X7.3".
+QString conflictOriginal(const ConflictName &conflict);
 
 } // namespace rovan

@@ -113,29 +113,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_store->libraries.right.groupName.caption, QStringLiteral("renamed"), kBoundMs);
     }
 
-    // The losing side of a conflict becomes a clip of the group, told once;
+    // The losing side of a conflict, set aside here (Syncthing renames this
+    // machine's files), becomes a clip of the group at once, told once;
     // while capture is held it waits.
-    void conflictCopiesBecomeClips()
+    void conflictSetAsideHereBecomesAClip()
     {
-        writeOutside(dataOf(0), "winner data");
-        writeOutside(descriptionOf(0), descriptionNamed("winner"));
-        QTRY_COMPARE_WITH_TIMEOUT(captionAt(0), QStringLiteral("winner"), kBoundMs);
+        writeOutside(dataOf(0), "loser data");
+        writeOutside(descriptionOf(0), descriptionNamed("loser"));
+        QTRY_COMPARE_WITH_TIMEOUT(captionAt(0), QStringLiteral("loser"), kBoundMs);
         bool held = true;
         m_watch->maySettle = [&held] { return !held; };
         QSignalSpy settled(m_watch.get(), &LibraryWatch::conflictsSettled);
         QSignalSpy taken(m_watch.get(), &LibraryWatch::burstTaken);
         const QString stamp = ".sync-conflict-20261214-195647-PB7Z5X7.0";
-        writeOutside(lib() + QStringLiteral("Group%1%2").arg(shownGroup()).arg(stamp), "loser data");
-        writeOutside(lib() + QStringLiteral("Thumb%1%2").arg(shownGroup()).arg(stamp), descriptionNamed("loser"));
+        QVERIFY(QFile::rename(dataOf(0), lib() + QStringLiteral("Group%1%2").arg(shownGroup()).arg(stamp)));
+        QVERIFY(QFile::rename(descriptionOf(0), lib() + QStringLiteral("Thumb%1%2").arg(shownGroup()).arg(stamp)));
+        writeOutside(dataOf(0), "winner data");
+        writeOutside(descriptionOf(0), descriptionNamed("winner"));
         QVERIFY(taken.wait(kBoundMs));
         QCOMPARE(settled.size(), 0);
         QCOMPARE(captionAt(1), QString());
         held = false;
         QTRY_COMPARE_WITH_TIMEOUT(captionAt(1), QStringLiteral("loser"), kBoundMs);
-        QCOMPARE(captionAt(0), QStringLiteral("winner"));
+        QTRY_COMPARE_WITH_TIMEOUT(captionAt(0), QStringLiteral("winner"), kBoundMs);
         QCOMPARE(settled.size(), 1);
         const auto outcome = settled.front().at(1).value<ConflictOutcome>();
         QCOMPARE(outcome.placed.size(), 1);
+        QVERIFY(QDir(lib()).entryList({"*sync-conflict*"}).isEmpty());
+    }
+
+    // A conflict copy that came from another machine is left for that
+    // machine to place; only when it is still there after the wait is it
+    // placed here.
+    void conflictFromElsewhereWaitsForItsMachine()
+    {
+        m_watch->foreignConflictWaitMs = 1500;
+        QSignalSpy settled(m_watch.get(), &LibraryWatch::conflictsSettled);
+        QSignalSpy taken(m_watch.get(), &LibraryWatch::burstTaken);
+        const QString stamp = ".sync-conflict-20261214-195647-PB7Z5X7.4";
+        writeOutside(lib() + QStringLiteral("Group%1%2").arg(shownGroup()).arg(stamp), "their data");
+        writeOutside(lib() + QStringLiteral("Thumb%1%2").arg(shownGroup()).arg(stamp), descriptionNamed("theirs"));
+        QVERIFY(taken.wait(kBoundMs));
+        QCOMPARE(settled.size(), 0);
+        QCOMPARE(captionAt(5), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(captionAt(5), QStringLiteral("theirs"), kBoundMs);
+        QCOMPARE(settled.size(), 1);
         QVERIFY(QDir(lib()).entryList({"*sync-conflict*"}).isEmpty());
     }
 
