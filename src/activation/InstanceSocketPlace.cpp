@@ -1,5 +1,6 @@
 #include "InstanceSocketPlace.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -65,11 +66,20 @@ InstanceSocketPlace instanceSocketPlace(const QByteArray &runtimeDir, const QByt
 {
     InstanceSocketPlace place;
     QString folder = QFile::decodeName(runtimeDir);
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !isPrivateFolder(folder, uid))
+    QByteArray displayName = display;
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !isPrivateFolder(folder, uid)) {
         folder = fallbackFolder(uid, fallbackParent, place.problem);
+        // A Wayland display's name ("wayland-1") is only unique within its
+        // runtime folder: away from it, the socket carries a short mark of
+        // that folder, or the sessions of two compositors would meet under
+        // one name.
+        const bool relativeWayland = !display.isEmpty() && !display.contains(':') && !display.startsWith('/');
+        if (relativeWayland && !runtimeDir.isEmpty())
+            displayName = display + '-' + QCryptographicHash::hash(runtimeDir, QCryptographicHash::Sha1).toHex().left(8);
+    }
     if (folder.isEmpty())
         return place;
-    const QString path = QDir(folder).filePath(socketName(display));
+    const QString path = QDir(folder).filePath(socketName(displayName));
     if (QFile::encodeName(path).size() > kMaxSocketPathBytes) {
         place.problem = QStringLiteral("the socket path %1 is too long").arg(path);
         return place;

@@ -507,6 +507,28 @@ private slots:
         QCOMPARE(place.path, m_dir.filePath(name));
     }
 
+    // Two compositors name their displays alike in their own runtime
+    // folders: away from those folders their copies keep apart.
+    void waylandSessionsKeepApartInTheFallbackFolder()
+    {
+        QTemporaryDir root;
+        QStringList paths;
+        for (const char *session : {"session-a", "session-b"}) {
+            const QString runtime = root.filePath(QLatin1String(session));
+            QVERIFY(QDir().mkdir(runtime));
+            QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0755) == 0); // not private: not used
+            const InstanceSocketPlace place =
+                instanceSocketPlace(QFile::encodeName(runtime), "wayland-1", ::geteuid(), root.path());
+            QVERIFY2(place.path.contains(QLatin1String("rovan-clipboard-wayland-1-")), qPrintable(place.path + place.problem));
+            paths << place.path;
+        }
+        QVERIFY(paths[0] != paths[1]);
+        // An X display names its server wherever the socket goes.
+        const QString runtime = root.filePath(QStringLiteral("session-a"));
+        QCOMPARE(QFileInfo(instanceSocketPlace(QFile::encodeName(runtime), ":3", ::geteuid(), root.path()).path).fileName(),
+                 QStringLiteral("rovan-clipboard-_3.socket"));
+    }
+
     void overlongPathIsAProblem()
     {
         const QString deep = m_dir.filePath(QString(kMaxSocketPathBytes, QLatin1Char('d')));
