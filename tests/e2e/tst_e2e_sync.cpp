@@ -1,0 +1,311 @@
+#include "SyncSupport.h"
+#include "SyncthingPair.h"
+
+#include "mainwindow/Twips.h"
+#include "store/StoreFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace e2e;
+using rovan::px;
+
+namespace {
+
+constexpr int kShownGroup = 5;
+// Bounds for what crosses between the machines: the watcher's second, a
+// scan, the transfer, and the other program's refresh, on a loaded machine.
+constexpr int kArrivalMs = 60000;
+
+// Places in the main window, in twips.
+constexpr int kSlotTop = 432, kSlotPitch = 252;
+constexpr int kClipboardSlotX = 36 + 252 + 1158, kGroupSlotX = 5472 + 36 + 1284;
+QPoint clipboardSlot(int slot)
+{
+    return {px(kClipboardSlotX), px(kSlotTop + kSlotPitch * slot + 120)};
+}
+QPoint groupSlot(int slot)
+{
+    return {px(kGroupSlotX), px(kSlotTop + kSlotPitch * slot + 120)};
+}
+const QPoint kDeleteTarget(px(8256 + 1824), px(5400 + 1344));
+const QPoint kNameGroupButton(px(8256 + 60 + 1710 + 855), px(5460 + 990 + 630 + 165));
+
+// Copies the text on the machine's screen and drags the clip it captured
+// from the clipboard column onto a slot of the group column, as a user does.
+bool placeByDrag(Machine &machine, const QByteArray &text, int slot)
+{
+    bool placed = false;
+    machine.onScreen([&] {
+        int mark = machine.program->mark();
+        copyWithXclip("UTF8_STRING", text);
+        const QString captured = machine.program->waitForLine(QStringLiteral("captured "), mark);
+        if (captured.isEmpty())
+            return;
+        const int from = captured.section(QLatin1Char(' '), 1, 1).toInt();
+        mark = machine.program->mark();
+        placed = dragWithMouse(*machine.program, machine.window, clipboardSlot(from), groupSlot(slot), 1) &&
+                 !machine.program->waitForLine(QStringLiteral("dropped"), mark).isEmpty();
+    });
+    return placed;
+}
+
+QString lastLines(RunningProgram &program)
+{
+    return program.lines().mid(qMax<qsizetype>(0, program.lines().size() - 15)).join(QLatin1Char('\n'));
+}
+
+int linesStarting(RunningProgram &program, const QString &prefix)
+{
+    return int(program.lines().filter(QRegularExpression(QLatin1Char('^') + prefix)).size());
+}
+
+QStringList pairNames(const QString &library)
+{
+    QStringList names = pairsInFolder(library, kShownGroup).values();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestE2eSync : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!haveDisplay())
+            QSKIP("needs an X display (run through scripts/test)");
+    }
+
+    // What one machine does to its shown group reaches the other's column.
+    void aClipItsNameAndItsDeletionReachTheOtherMachine()
+    {
+        if (!SyncthingPair::available())
+            QSKIP("syncthing is not installed (scripts/install-deps)");
+        SecondDisplay screenB;
+        QVERIFY2(!screenB.name().isEmpty(), qPrintable(screenB.error()));
+        Machine a(kShownGroup), b(kShownGroup, &screenB);
+        QVERIFY2(a.start() && b.start(), "a main window did not appear");
+        SyncthingPair pair(a.library(), b.library());
+        QVERIFY2(pair.ok(), qPrintable(pair.error()));
+
+        int markB = b.program->mark();
+        QVERIFY2(placeByDrag(a, "made on machine A", 3), qPrintable(lastLines(*a.program)));
+        QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
+                              [](const ShownGroup &shown) { return shown.slots == QList<int>{3}; }, kArrivalMs),
+                 qPrintable(lastLines(*b.program)));
+        QCOMPARE(pairsInFolder(b.library(), kShownGroup).value(3), QStringLiteral("made on machine A"));
+
+        markB = b.program->mark();
+        clickAt(a.window, kNameGroupButton.x(), kNameGroupButton.y());
+        QList<quint64> editor;
+        QVERIFY2(waitUntil([&] { return !(editor = findWindows("^ Rovan Clipboard$")).isEmpty(); }, 8000),
+                 "the name editor did not open");
+        QVERIFY(waitUntil([&] { return activeWindow() == editor.first(); }, 5000));
+        run("xdotool", {"type", "--delay", "20", "Shared notes"});
+        run("xdotool", {"key", "Return"});
+        QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
+                              [](const ShownGroup &shown) {
+                                  return shown.name == QStringLiteral("Shared notes") && shown.slots == QList<int>{3};
+                              },
+                              kArrivalMs),
+                 qPrintable(lastLines(*b.program)));
+
+        markB = b.program->mark();
+        const int markA = a.program->mark();
+        QVERIFY(dragWithMouse(*a.program, a.window, groupSlot(3), kDeleteTarget, 1));
+        QVERIFY(!a.program->waitForLine("dropped", markA).isEmpty());
+        QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
+                              [](const ShownGroup &shown) {
+                                  return shown.slots.isEmpty() && shown.name == QStringLiteral("Shared notes");
+                              },
+                              kArrivalMs),
+                 qPrintable(lastLines(*b.program)));
+        QVERIFY(pairsInFolder(b.library(), kShownGroup).isEmpty());
+        QVERIFY(pair.waitInSync());
+        QVERIFY2(filesNamed(b.library(), "Group5.").isEmpty(), qPrintable(filesNamed(b.library(), "5.").join(' ')));
+    }
+
+    // Both machines fill the same slot while apart: once together again,
+    // both clips are in the group on both, and the loser was placed once.
+    void aConflictKeepsBothClipsOnBothMachines()
+    {
+        if (!SyncthingPair::available())
+            QSKIP("syncthing is not installed (scripts/install-deps)");
+        SecondDisplay screenB;
+        QVERIFY2(!screenB.name().isEmpty(), qPrintable(screenB.error()));
+        Machine a(kShownGroup), b(kShownGroup, &screenB);
+        QVERIFY2(a.start() && b.start(), "a main window did not appear");
+        SyncthingPair pair(a.library(), b.library());
+        QVERIFY2(pair.ok(), qPrintable(pair.error()));
+        QVERIFY2(pair.waitInSync(), qPrintable(pair.error()));
+        QVERIFY2(pair.pause(), qPrintable(pair.error()));
+
+        QVERIFY2(placeByDrag(a, "written on A", 2), qPrintable(lastLines(*a.program)));
+        QVERIFY2(placeByDrag(b, "written on B", 2), qPrintable(lastLines(*b.program)));
+        QCOMPARE(pairsInFolder(a.library(), kShownGroup).value(2), QStringLiteral("written on A"));
+        QCOMPARE(pairsInFolder(b.library(), kShownGroup).value(2), QStringLiteral("written on B"));
+
+        const int markA = a.program->mark(), markB = b.program->mark();
+        QVERIFY2(pair.resume(), qPrintable(pair.error()));
+        const QStringList both{QStringLiteral("written on A"), QStringLiteral("written on B")};
+        const auto settled = [&] {
+            return pairNames(a.library()) == both && pairNames(b.library()) == both &&
+                   filesNamed(a.library(), "sync-conflict").isEmpty() &&
+                   filesNamed(b.library(), "sync-conflict").isEmpty();
+        };
+        QVERIFY2(waitUntil(settled, kArrivalMs * 2),
+                 qPrintable(QStringLiteral("A: %1 | B: %2\n%3\n%4")
+                                .arg(pairNames(a.library()).join(','), pairNames(b.library()).join(','),
+                                     QDir(a.library()).entryList(QDir::Files).join(' '), lastLines(*a.program))));
+        QVERIFY2(pair.waitInSync(), qPrintable(pair.error()));
+        QVERIFY(settled());
+
+        // Each column shows both clips, in the slots where the files are.
+        for (Machine *machine : {&a, &b}) {
+            const QList<int> slots = pairsInFolder(machine->library(), kShownGroup).keys();
+            QVERIFY2(waitForShown(*machine->program, kShownGroup, machine == &a ? markA : markB,
+                                  [&](const ShownGroup &shown) { return shown.slots == slots; }, kArrivalMs),
+                     qPrintable(lastLines(*machine->program)));
+        }
+        QCOMPARE(linesStarting(*a.program, "conflict placed ") + linesStarting(*b.program, "conflict placed "), 1);
+        const QString placed = a.program->lines().filter(QRegularExpression("^conflict placed ")).value(0) +
+                               b.program->lines().filter(QRegularExpression("^conflict placed ")).value(0);
+        const QStringList words = placed.split(QLatin1Char(' '));
+        QCOMPARE(words.value(2), QStringLiteral("0"));
+        QCOMPARE(words.value(3).toInt(), kShownGroup);
+        QVERIFY2(pairsInFolder(a.library(), kShownGroup).contains(words.value(4).toInt()), qPrintable(placed));
+    }
+
+    // The program on B is killed while a hundred clips arrive in its shown
+    // group; started again, it shows every clip there, each pair whole.
+    void aProgramKilledDuringASyncShowsWholePairsWhenStartedAgain()
+    {
+        if (!SyncthingPair::available())
+            QSKIP("syncthing is not installed (scripts/install-deps)");
+        SecondDisplay screenB;
+        QVERIFY2(!screenB.name().isEmpty(), qPrintable(screenB.error()));
+        Machine a(kShownGroup), b(kShownGroup, &screenB);
+        QVERIFY2(a.start() && b.start(), "a main window did not appear");
+        SyncthingPair pair(a.library(), b.library());
+        QVERIFY2(pair.ok(), qPrintable(pair.error()));
+
+        // Written on A by a store writer (a hundred drags would take minutes):
+        // the group's thirty slots written again and again, each clip large
+        // enough that the transfer takes a while.
+        const int markB = b.program->mark();
+        for (int clip = 0; clip < 100; ++clip)
+            QVERIFY(writeClipPair(a.library(), kShownGroup, clip % 30, QStringLiteral("clip %1").arg(clip),
+                                  256 * 1024));
+        QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
+                              [](const ShownGroup &shown) { return !shown.slots.isEmpty(); }, kArrivalMs),
+                 qPrintable(lastLines(*b.program)));
+        b.kill();
+        qInfo() << "pairs on B when its program was killed:" << pairsInFolder(b.library(), kShownGroup).size();
+
+        QVERIFY2(pair.waitInSync(120000), qPrintable(pair.error()));
+        QVERIFY2(b.start(), "the main window did not appear again");
+        QMap<int, QString> expected;
+        for (int clip = 70; clip < 100; ++clip)
+            expected.insert(clip % 30, QStringLiteral("clip %1").arg(clip));
+        QCOMPARE(pairsInFolder(b.library(), kShownGroup), expected);
+        QVERIFY2(waitForShown(*b.program, kShownGroup, 0,
+                              [&](const ShownGroup &shown) { return shown.slots == expected.keys(); }, kArrivalMs),
+                 qPrintable(lastLines(*b.program)));
+        // Each data file is its description's clip.
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QByteArray data =
+                rovan::readWholeFile(b.library() + QStringLiteral("Group%1.%2").arg(kShownGroup).arg(it.key()), 4096);
+            QVERIFY2(data.contains(it.value().toUtf8() + '.'), qPrintable(it.value()));
+        }
+    }
+
+    // Each program keeps its machine's own files out of the shared folder,
+    // next to what the user wrote there.
+    void filesOfOneMachineStayOnIt()
+    {
+        if (!SyncthingPair::available())
+            QSKIP("syncthing is not installed (scripts/install-deps)");
+        SecondDisplay screenB;
+        QVERIFY2(!screenB.name().isEmpty(), qPrintable(screenB.error()));
+        Machine a(kShownGroup), b(7, &screenB);
+        const QByteArray usersLine = "my-notes.txt";
+        QVERIFY(rovan::replaceFileContent(a.library() + ".stignore", "// my own\n" + usersLine + '\n'));
+        QVERIFY2(a.start() && b.start(), "a main window did not appear");
+
+        const QByteArray begin = "// Rovan Clipboard: files kept by this machine only";
+        const QByteArray end = "// Rovan Clipboard: end";
+        const auto ignoreLines = [](const Machine &machine) {
+            return rovan::readWholeFile(machine.library() + ".stignore", 65536).split('\n');
+        };
+        const auto complete = [&](const Machine &machine) {
+            const QList<QByteArray> lines = ignoreLines(machine);
+            const qsizetype first = lines.indexOf(begin), last = lines.indexOf(end);
+            const QList<QByteArray> kept = lines.mid(first + 1, last - first - 1);
+            // A pattern may carry a prefix of its own (a case rule, a root).
+            const auto keeps = [&](const QByteArray &name) {
+                return std::any_of(kept.cbegin(), kept.cend(), [&](const QByteArray &line) { return line.endsWith(name); });
+            };
+            return first >= 0 && last > first && keeps("LastGroup.dat") && keeps("LastGroup2.dat") &&
+                   keeps("Arrange.dat");
+        };
+        QVERIFY2(waitUntil([&] { return complete(a) && complete(b); }, 10000),
+                 qPrintable(QString::fromUtf8(ignoreLines(a).join('\n') + "\n---\n" + ignoreLines(b).join('\n'))));
+        QVERIFY(ignoreLines(a).contains(usersLine));
+        QVERIFY(ignoreLines(a).contains("// my own"));
+
+        SyncthingPair pair(a.library(), b.library());
+        QVERIFY2(pair.ok(), qPrintable(pair.error()));
+        // A journal as a crash leaves it, and a file of the user's.
+        QVERIFY(rovan::replaceFileContent(a.library() + "Arrange.dat", QByteArray(24, '\x01')));
+        QVERIFY(rovan::replaceFileContent(a.library() + usersLine, "mine"));
+        QVERIFY(writeClipPair(a.library(), 9, 0, QStringLiteral("a clip that travels")));
+        QVERIFY2(waitUntil([&] { return pairsInFolder(b.library(), 9).size() == 1; }, kArrivalMs),
+                 "the clip did not travel");
+        QVERIFY2(pair.waitInSync(), qPrintable(pair.error()));
+
+        QVERIFY(!QFile::exists(b.library() + "Arrange.dat"));
+        QVERIFY(!QFile::exists(b.library() + usersLine));
+        QCOMPARE(rovan::readWholeFile(b.library() + "LastGroup.dat", 16), QByteArray("\x07\x00", 2));
+        QCOMPARE(rovan::readWholeFile(a.library() + "LastGroup.dat", 16), QByteArray("\x05\x00", 2));
+        QVERIFY(filesNamed(a.library(), "sync-conflict").isEmpty());
+        QVERIFY(filesNamed(b.library(), "sync-conflict").isEmpty());
+    }
+
+    // Without any syncing program: files copied into the shown group's
+    // folder from a shell show once both halves of the pair are there.
+    void filesCopiedInFromAShellShow()
+    {
+        Machine a(kShownGroup);
+        QTemporaryDir elsewhere;
+        const QString source = elsewhere.filePath("Lib/");
+        QVERIFY(writeClipPair(source, kShownGroup, 4, QStringLiteral("copied by hand")));
+        QVERIFY(a.start());
+
+        int mark = a.program->mark();
+        const auto copy = [&](const QString &name) {
+            QProcess shell;
+            shell.start("sh", {"-c", "cp \"$1\" \"$2\"", "sh", source + name, a.library()});
+            QVERIFY(shell.waitForFinished(5000) && shell.exitCode() == 0);
+        };
+        copy("Thumb5.4");
+        // A description without its data file is no clip yet.
+        const auto half = waitForShown(*a.program, kShownGroup, mark, [](const ShownGroup &) { return true; }, 10000);
+        QVERIFY2(half, qPrintable(lastLines(*a.program)));
+        QVERIFY(!half->slots.contains(4));
+
+        mark = a.program->mark();
+        copy("Group5.4");
+        QVERIFY2(waitForShown(*a.program, kShownGroup, mark,
+                              [](const ShownGroup &shown) { return shown.slots == QList<int>{4}; }, 10000),
+                 qPrintable(lastLines(*a.program)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2eSync)
+#include "tst_e2e_sync.moc"
