@@ -24,7 +24,7 @@ std::optional<ShownGroup> parseShown(const QString &line)
     shown.group = match.captured(2).toInt();
     if (match.captured(3) != QStringLiteral("-")) {
         for (const QString &slot : match.captured(3).split(QLatin1Char(',')))
-            shown.slots.append(slot.toInt());
+            shown.occupied.append(slot.toInt());
     }
     shown.name = match.captured(4);
     return shown;

@@ -20,7 +20,7 @@ namespace e2e {
 struct ShownGroup {
     int library = -1;
     int group = -1;
-    QList<int> slots;
+    QList<int> occupied;
     QString name;
 };
 std::optional<ShownGroup> parseShown(const QString &line);

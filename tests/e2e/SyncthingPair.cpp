@@ -225,15 +225,15 @@ QJsonObject SyncthingDaemon::call(const QByteArray &verb, const QString &pathAnd
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setTransferTimeout(timeoutMs);
     std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, verb, body));
-    QTest::qWaitFor([&] { return reply->isFinished(); }, timeoutMs + 1000);
+    const bool finished = QTest::qWaitFor([&] { return reply->isFinished(); }, timeoutMs + 1000);
     QString problem;
-    if (!reply->isFinished()) {
+    if (!finished) {
         reply->abort();
         problem = QStringLiteral("no answer");
     } else if (reply->error() != QNetworkReply::NoError) {
         problem = reply->errorString();
     }
-    const QByteArray data = reply->isFinished() ? reply->readAll() : QByteArray();
+    const QByteArray data = finished ? reply->readAll() : QByteArray();
     if (!problem.isEmpty()) {
         if (error)
             *error = QStringLiteral("%1 %2: %3 %4").arg(QString::fromLatin1(verb), pathAndQuery, problem,

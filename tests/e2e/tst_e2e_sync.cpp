@@ -53,9 +53,16 @@ bool placeByDrag(Machine &machine, const QByteArray &text, int slot)
     return placed;
 }
 
+// What a failure message tells of a machine: its last state lines and the
+// files of its library folder.
 QString lastLines(RunningProgram &program)
 {
     return program.lines().mid(qMax<qsizetype>(0, program.lines().size() - 15)).join(QLatin1Char('\n'));
+}
+QString seen(Machine &machine)
+{
+    return lastLines(*machine.program) + QStringLiteral("\nfiles: ") +
+           QDir(machine.library()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' '));
 }
 
 int linesStarting(RunningProgram &program, const QString &prefix)
@@ -95,10 +102,10 @@ private slots:
         QVERIFY2(pair.ok(), qPrintable(pair.error()));
 
         int markB = b.program->mark();
-        QVERIFY2(placeByDrag(a, "made on machine A", 3), qPrintable(lastLines(*a.program)));
+        QVERIFY2(placeByDrag(a, "made on machine A", 3), qPrintable(seen(a)));
         QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
-                              [](const ShownGroup &shown) { return shown.slots == QList<int>{3}; }, kArrivalMs),
-                 qPrintable(lastLines(*b.program)));
+                              [](const ShownGroup &shown) { return shown.occupied == QList<int>{3}; }, kArrivalMs),
+                 qPrintable(seen(b)));
         QCOMPARE(pairsInFolder(b.library(), kShownGroup).value(3), QStringLiteral("made on machine A"));
 
         markB = b.program->mark();
@@ -111,10 +118,10 @@ private slots:
         run("xdotool", {"key", "Return"});
         QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
                               [](const ShownGroup &shown) {
-                                  return shown.name == QStringLiteral("Shared notes") && shown.slots == QList<int>{3};
+                                  return shown.name == QStringLiteral("Shared notes") && shown.occupied == QList<int>{3};
                               },
                               kArrivalMs),
-                 qPrintable(lastLines(*b.program)));
+                 qPrintable(seen(b)));
 
         markB = b.program->mark();
         const int markA = a.program->mark();
@@ -122,10 +129,10 @@ private slots:
         QVERIFY(!a.program->waitForLine("dropped", markA).isEmpty());
         QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
                               [](const ShownGroup &shown) {
-                                  return shown.slots.isEmpty() && shown.name == QStringLiteral("Shared notes");
+                                  return shown.occupied.isEmpty() && shown.name == QStringLiteral("Shared notes");
                               },
                               kArrivalMs),
-                 qPrintable(lastLines(*b.program)));
+                 qPrintable(seen(b)));
         QVERIFY(pairsInFolder(b.library(), kShownGroup).isEmpty());
         QVERIFY(pair.waitInSync());
         QVERIFY2(filesNamed(b.library(), "Group5.").isEmpty(), qPrintable(filesNamed(b.library(), "5.").join(' ')));
@@ -146,8 +153,8 @@ private slots:
         QVERIFY2(pair.waitInSync(), qPrintable(pair.error()));
         QVERIFY2(pair.pause(), qPrintable(pair.error()));
 
-        QVERIFY2(placeByDrag(a, "written on A", 2), qPrintable(lastLines(*a.program)));
-        QVERIFY2(placeByDrag(b, "written on B", 2), qPrintable(lastLines(*b.program)));
+        QVERIFY2(placeByDrag(a, "written on A", 2), qPrintable(seen(a)));
+        QVERIFY2(placeByDrag(b, "written on B", 2), qPrintable(seen(b)));
         QCOMPARE(pairsInFolder(a.library(), kShownGroup).value(2), QStringLiteral("written on A"));
         QCOMPARE(pairsInFolder(b.library(), kShownGroup).value(2), QStringLiteral("written on B"));
 
@@ -168,10 +175,10 @@ private slots:
 
         // Each column shows both clips, in the slots where the files are.
         for (Machine *machine : {&a, &b}) {
-            const QList<int> slots = pairsInFolder(machine->library(), kShownGroup).keys();
+            const QList<int> filled = pairsInFolder(machine->library(), kShownGroup).keys();
             QVERIFY2(waitForShown(*machine->program, kShownGroup, machine == &a ? markA : markB,
-                                  [&](const ShownGroup &shown) { return shown.slots == slots; }, kArrivalMs),
-                     qPrintable(lastLines(*machine->program)));
+                                  [&](const ShownGroup &shown) { return shown.occupied == filled; }, kArrivalMs),
+                     qPrintable(seen(*machine)));
         }
         QCOMPARE(linesStarting(*a.program, "conflict placed ") + linesStarting(*b.program, "conflict placed "), 1);
         const QString placed = a.program->lines().filter(QRegularExpression("^conflict placed ")).value(0) +
@@ -203,8 +210,8 @@ private slots:
             QVERIFY(writeClipPair(a.library(), kShownGroup, clip % 30, QStringLiteral("clip %1").arg(clip),
                                   256 * 1024));
         QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
-                              [](const ShownGroup &shown) { return !shown.slots.isEmpty(); }, kArrivalMs),
-                 qPrintable(lastLines(*b.program)));
+                              [](const ShownGroup &shown) { return !shown.occupied.isEmpty(); }, kArrivalMs),
+                 qPrintable(seen(b)));
         b.kill();
         qInfo() << "pairs on B when its program was killed:" << pairsInFolder(b.library(), kShownGroup).size();
 
@@ -215,8 +222,8 @@ private slots:
             expected.insert(clip % 30, QStringLiteral("clip %1").arg(clip));
         QCOMPARE(pairsInFolder(b.library(), kShownGroup), expected);
         QVERIFY2(waitForShown(*b.program, kShownGroup, 0,
-                              [&](const ShownGroup &shown) { return shown.slots == expected.keys(); }, kArrivalMs),
-                 qPrintable(lastLines(*b.program)));
+                              [&](const ShownGroup &shown) { return shown.occupied == expected.keys(); }, kArrivalMs),
+                 qPrintable(seen(b)));
         // Each data file is its description's clip.
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             const QByteArray data =
@@ -296,14 +303,14 @@ private slots:
         copy("Thumb5.4");
         // A description without its data file is no clip yet.
         const auto half = waitForShown(*a.program, kShownGroup, mark, [](const ShownGroup &) { return true; }, 10000);
-        QVERIFY2(half, qPrintable(lastLines(*a.program)));
-        QVERIFY(!half->slots.contains(4));
+        QVERIFY2(half, qPrintable(seen(a)));
+        QVERIFY(!half->occupied.contains(4));
 
         mark = a.program->mark();
         copy("Group5.4");
         QVERIFY2(waitForShown(*a.program, kShownGroup, mark,
-                              [](const ShownGroup &shown) { return shown.slots == QList<int>{4}; }, 10000),
-                 qPrintable(lastLines(*a.program)));
+                              [](const ShownGroup &shown) { return shown.occupied == QList<int>{4}; }, 10000),
+                 qPrintable(seen(a)));
     }
 };
 
