@@ -27,6 +27,8 @@
 #include "library/GroupNavigator.h"
 #include "mainwindow/ClipboardExpiry.h"
 #include "mainwindow/ColumnState.h"
+#include "library/ConflictNotice.h"
+#include "library/LibraryWatch.h"
 #include "mainwindow/DropPanels.h"
 #include "mainwindow/EditWindow.h"
 #include "mainwindow/QuickHelpPanel.h"
@@ -446,11 +448,22 @@ int runApplication(int argc, char **argv, const StartupOptions &startup, const S
         screenEdges.setEdges(settings.edgeTop, settings.edgeLeft, settings.edgeRight, settings.edgeBottom);
     };
 
+    // Library folders changed from outside (another machine, a shell).
+    LibraryWatch libraryWatch(context, columns);
+    libraryWatch.maySettle = [&poller] { return !poller.captureHeld(); };
+    QObject::connect(&libraryWatch, &LibraryWatch::conflictsSettled, &libraryWatch,
+                     [&host](int library, const ConflictOutcome &outcome) {
+                         const QString notice = conflictNotice(library, outcome);
+                         if (!notice.isEmpty())
+                             host.showNotice(notice);
+                     });
+
     MoveWatcher moves([&] { poller.request(CapturePoller::SavePosition); });
     std::unique_ptr<StateReport> report;
     if (StateReport::enabled()) {
         report = std::make_unique<StateReport>(poller, engine);
         report->watchGroups(model, libraries);
+        report->watchColumns(columns, libraryWatch);
         report->watchKeys(*platform, activation);
         report->watchClipboard(*platform->clipboard);
         report->watchWindows(controls.modes(), search, viewer);

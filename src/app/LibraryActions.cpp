@@ -4,6 +4,7 @@
 #include "library/GroupControls.h"
 #include "library/HighlightsForm.h"
 #include "library/LibraryDeletion.h"
+#include "store/SharedLibrary.h"
 #include "library/NameStoring.h"
 #include "library/RunChooser.h"
 #include "mainwindow/ColumnState.h"
@@ -92,8 +93,11 @@ void LibraryActions::deleteLibrary()
     m_navigator.stopBrowsing();
     const GroupColumn column = m_navigator.controlColumn();
     const QString name = m_libraries.column(column).libName.caption;
-    const QString question =
-        QStringLiteral("Are you sure you want to delete the entire contents of \"%1\" ?").arg(name);
+    QString question = QStringLiteral("Are you sure you want to delete the entire contents of \"%1\" ?").arg(name);
+    // Syncthing carries the removal to every machine that shares the folder.
+    if (isSharedLibrary(m_libraries.column(column).libraryFolder))
+        question += QStringLiteral("\n\nThis library is shared with other machines: its clips will be deleted "
+                                   "there too.");
     if (!askYesNo(&m_edit, *m_platform.sound, QStringLiteral("Clipboard"), question))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

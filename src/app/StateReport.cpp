@@ -6,7 +6,10 @@
 #include "capture/CapturePoller.h"
 #include "mainwindow/WindowModeController.h"
 #include "platform/Platform.h"
+#include "library/GroupLoading.h"
 #include "library/LibraryState.h"
+#include "library/LibraryWatch.h"
+#include "mainwindow/ColumnState.h"
 #include "mainwindow/ColumnModel.h"
 #include "paste/PasteEngine.h"
 
@@ -55,6 +58,33 @@ void StateReport::watchGroups(ColumnModel &model, const LibraryState &libraries)
     connect(&model, &ColumnModel::nameDisplaysChanged, this, [&libraries] {
         const GroupColumnState &shown = libraries.controlColumn();
         line("group " + QByteArray::number(shown.library) + ' ' + QByteArray::number(shown.group));
+    });
+}
+
+void StateReport::watchColumns(ColumnState &columns, LibraryWatch &watch)
+{
+    const auto report = [&columns](GroupColumn c) {
+        const GroupColumnState &state = columns.libraries().column(c);
+        const ColumnKind kind = columnKindOf(c);
+        QByteArrayList filled;
+        for (int s = 0; s < kSlotsPerColumn; ++s) {
+            if (columns.model().slotHoldsClip(kind, s))
+                filled.append(QByteArray::number(s));
+        }
+        line("shown " + QByteArray::number(state.library) + ' ' + QByteArray::number(state.group) + ' ' +
+             (filled.isEmpty() ? QByteArray("-") : filled.join(',')) + ' ' + state.groupName.caption.toUtf8());
+    };
+    connect(&columns, &ColumnState::groupFilled, this, report);
+    for (const GroupColumn c : {GroupColumn::Right, GroupColumn::Centre}) {
+        if (columns.isShown(c))
+            report(c);
+    }
+    connect(&watch, &LibraryWatch::conflictsSettled, this, [](int library, const ConflictOutcome &outcome) {
+        const QByteArray in = QByteArray::number(library) + ' ';
+        for (const ConflictOutcome::Placed &placed : outcome.placed)
+            line("conflict placed " + in + QByteArray::number(placed.group) + ' ' + QByteArray::number(placed.slot));
+        for (int group : outcome.namesDiffering)
+            line("conflict names " + in + QByteArray::number(group));
     });
 }
 

@@ -8,6 +8,8 @@ class ActivationController;
 class CapturePoller;
 class Clipboard;
 class ColumnModel;
+class ColumnState;
+class LibraryWatch;
 class PasteEngine;
 class SearchController;
 class ViewerController;
@@ -27,6 +29,10 @@ public:
 
     // "group <library> <group>" each time the name boxes show a group.
     void watchGroups(ColumnModel &model, const LibraryState &libraries);
+    // "shown <library> <group> <filled slots> <name>" whenever a group column
+    // is filled (and at once for the columns shown now), and what settling
+    // conflicts of a shared library did.
+    void watchColumns(ColumnState &columns, LibraryWatch &watch);
     // The copy-key filter, the activation key and its attempts.
     void watchKeys(Platform &platform, ActivationController &activation);
     // "clipboard lost" and "clipboard back" as the clipboard's connection

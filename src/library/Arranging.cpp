@@ -7,7 +7,9 @@
 #include "store/StoreStep.h"
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -91,6 +93,21 @@ QStringList groupClipFiles(const QString &libraryFolder, int group)
 namespace {
 
 constexpr auto kMoveJournalName = "Arrange.dat";
+constexpr int kMoveRecordSize = 4;
+constexpr int kMachineTagSize = 8;
+
+// Who wrote a move journal: this machine's id and the library folder's path.
+// A library folder kept in step with other machines may bring in another
+// machine's journal, which names a move of that machine's files and is never
+// replayed here.
+QByteArray machineTag(const QString &libraryFolder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QByteArray machine = QSysInfo::machineUniqueId();
+    hash.addData(machine.isEmpty() ? QSysInfo::machineHostName().toUtf8() : machine);
+    hash.addData(QFile::encodeName(QDir::cleanPath(libraryFolder)));
+    return hash.result().left(kMachineTagSize);
+}
 
 QString renamedTo(const QString &name, int target)
 {
@@ -137,6 +154,7 @@ bool moveGroupFiles(const QString &libraryFolder, int source, int target)
     QByteArray move;
     appendInt16(move, qint16(source));
     appendInt16(move, qint16(target));
+    move += machineTag(libraryFolder);
     if (!replaceFileContent(journal, move))
         return false;
     // Data file first, then description: a slot shows in the target group
@@ -161,11 +179,16 @@ void finishInterruptedGroupMove(const QString &libraryFolder)
     const StoreStep step;
     const QDir dir(libraryFolder);
     const QString journal = dir.filePath(QLatin1String(kMoveJournalName));
-    const QByteArray move = readWholeFile(journal, 5);
+    const QByteArray move = readWholeFile(journal, kMoveRecordSize + kMachineTagSize + 1);
     if (move.isEmpty() && !QFileInfo::exists(journal))
         return;
-    const int source = move.size() == 4 ? int16At(move, 0) : -1;
-    const int target = move.size() == 4 ? int16At(move, 2) : -1;
+    // Journals written before they carried their machine are this machine's.
+    const bool tagged = move.size() == kMoveRecordSize + kMachineTagSize;
+    if (tagged && move.mid(kMoveRecordSize) != machineTag(libraryFolder))
+        return; // another machine's: left for it, never replayed here
+    const QByteArray record = move.size() == kMoveRecordSize || tagged ? move.left(kMoveRecordSize) : QByteArray(4, '\xff');
+    const int source = int16At(record, 0);
+    const int target = int16At(record, 2);
     const auto valid = [](int g) { return g >= 0 && g < kGroupsPerLibrary; };
     // The move was written down before its first rename: whatever of the
     // source group is left goes on to the target, which was free then.

@@ -1,6 +1,7 @@
 #include "GroupLoading.h"
 
 #include "library/Arranging.h"
+#include "store/SharedLibrary.h"
 #include "store/StoreFile.h"
 
 #include <QFileInfo>
@@ -35,10 +36,20 @@ void fillGroupColumn(ColumnModel &model, LibraryState &libraries, GroupColumn co
     GroupColumnState &state = libraries.column(column);
     clearForRefill(model, kind);
     makeFolder(state.libraryFolder);
+    // Taken before anything is read: a change that comes during the reads
+    // then still differs from it, and is read again when its notice comes.
+    const GroupFiles files = statGroupFiles(state.libraryFolder, state.group);
+    state.filledFrom = files.fingerprint;
     state.groupName = lookUpGroupName(state.libraryFolder, state.group);
-    // A missing description reads as an empty slot.
-    for (int s = 0; s < kSlotsPerColumn; ++s)
-        model.setSlot(kind, s, readSlot(state.libraryFolder + ClipFiles::groupDescription(state.group, s)));
+    // A slot shows a clip only when both of its files are there: a missing
+    // description reads as an empty slot, and so does a description whose data
+    // file has not arrived yet (another machine's copy half synced).
+    for (int s = 0; s < kSlotsPerColumn; ++s) {
+        model.setSlot(kind, s,
+                      files.dataPresent[size_t(s)]
+                          ? readSlot(state.libraryFolder + ClipFiles::groupDescription(state.group, s))
+                          : SlotView{});
+    }
 }
 
 } // namespace rovan

@@ -15,6 +15,9 @@ struct GroupColumnState {
     QString libraryFolder; // with trailing "/"
     NameLabel groupName;
     NameLabel libName;
+    // The files the column was last filled from, as they stood then: a
+    // change notice about files that still stand so is an echo, not news.
+    QByteArray filledFrom;
 };
 
 struct LibraryState {

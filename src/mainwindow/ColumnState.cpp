@@ -81,7 +81,7 @@ void ColumnState::showGroup(GroupColumn c, int group)
     // written must still show the group the user asked for.
     state.group = group;
     if (isShown(c))
-        fillGroupColumn(m_model, m_libraries, c);
+        fill(c);
     else
         state.groupName = lookUpGroupName(state.libraryFolder, group);
     refreshNameDisplays();
@@ -110,7 +110,7 @@ void ColumnState::showLibrary(GroupColumn c, int library, std::optional<int> gro
     if (group)
         writeLastGroup(own.libraryFolder, c, own.group);
     if (isShown(c))
-        fillGroupColumn(m_model, m_libraries, c);
+        fill(c);
     else
         own.groupName = lookUpGroupName(own.libraryFolder, own.group);
     refreshNameDisplays();
@@ -145,7 +145,7 @@ void ColumnState::refresh(const ClipLocation &changed)
             const GroupColumn c = kind == ColumnKind::Group ? GroupColumn::Right : GroupColumn::Centre;
             if (changed.number == ClipLocation::kAnyGroup)
                 lookUpLibraryLabel(column(c), column(c).library);
-            fillGroupColumn(m_model, m_libraries, c);
+            fill(c);
             groupTouched = true;
         }
     }
@@ -234,6 +234,13 @@ void ColumnState::loadAllColumns()
     loadPalette4Column();
     loadClipboardColumn();
     loadGroupColumn(m_model, m_libraries, GroupColumn::Right);
+    emit groupFilled(GroupColumn::Right);
+}
+
+void ColumnState::fill(GroupColumn c)
+{
+    fillGroupColumn(m_model, m_libraries, c);
+    emit groupFilled(c);
 }
 
 void ColumnState::loadPaletteColumn()

@@ -68,7 +68,12 @@ public:
     // the group names into the group headers.
     void refreshNameDisplays();
 
+signals:
+    // A group column was filled from its files: shown, switched or refreshed.
+    void groupFilled(rovan::GroupColumn column);
+
 private:
+    void fill(GroupColumn c);
     GroupColumnState &column(GroupColumn c) { return m_libraries.column(c); }
     ClipIdentity identityAt(ColumnKind kind, int slot) const;
     void refillClipboard();

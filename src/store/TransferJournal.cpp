@@ -1,10 +1,16 @@
 #include "TransferJournal.h"
 
 #include "StoreFile.h"
+#include "StoreFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <string_view>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 
 namespace rovan {
@@ -138,6 +144,17 @@ void finishInterruptedFileSteps(const QString &dataFolder)
     removeStoreFile(journal);
 }
 
+// Whether a name can be one of the leftovers below: it ends in ".new" or
+// ".edit", or in a dot and six letters and digits, or it is one of capture's
+// staging files. Clip files ("Group5.3", "Thumb5.3") never can.
+static bool mayBeLeftover(std::string_view name)
+{
+    if (name.ends_with(".new") || name.ends_with(".edit") || name.starts_with("Capture.") || name.starts_with("Held"))
+        return true;
+    const size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && name.size() - dot - 1 == 6;
+}
+
 void removeStagedLeftovers(const QString &programFolder, const QString &dataFolder, const QString &clipsFolder)
 {
     const QString temporary = QString::fromLatin1(kStoreTemporarySuffix);
@@ -155,14 +172,33 @@ void removeStagedLeftovers(const QString &programFolder, const QString &dataFold
     const QRegularExpression programLeftovers =
         pattern(QStringLiteral(R"(ClipZet\.ini|Bulk\.dat|Clips\.dat|lnch\.dat)"), QStringLiteral("(?!)"));
     // Only regular files go: a link or anything else under such a name is
-    // left as it is.
+    // left as it is. A full library holds thousands of clip files: names are
+    // listed without a look at each file, and only a name that can be a
+    // leftover is matched and looked at.
     const auto removeMatching = [](const QString &folder, const QRegularExpression &leftovers) {
-        const QDir dir(folder);
-        const auto files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-        for (const QFileInfo &file : files) {
-            if (leftovers.match(file.fileName()).hasMatch())
-                removeStoreFile(file.filePath());
+        const QString base = withTrailingSlash(folder);
+        DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir)
+            return;
+        QStringList found;
+        while (const dirent *entry = ::readdir(dir)) {
+            if (!mayBeLeftover(entry->d_name))
+                continue;
+            const QString name = QFile::decodeName(entry->d_name);
+            if (!leftovers.match(name).hasMatch())
+                continue;
+            struct stat status {
+            };
+            const bool regular = entry->d_type == DT_REG ||
+                                 (entry->d_type == DT_UNKNOWN &&
+                                  ::lstat(QFile::encodeName(base + name).constData(), &status) == 0 &&
+                                  S_ISREG(status.st_mode));
+            if (regular)
+                found.append(name);
         }
+        ::closedir(dir);
+        for (const QString &name : std::as_const(found))
+            removeStoreFile(base + name);
     };
     removeMatching(programFolder, programLeftovers);
     removeMatching(dataFolder, dataLeftovers);

@@ -88,6 +88,32 @@ private slots:
         QCOMPARE(state.chosenEntry(), 7);
     }
 
+    // A move journal is finished only by the machine that wrote it: one that
+    // came in with a folder kept in step elsewhere names that machine's move.
+    void interruptedMoveIsFinishedOnlyByItsMachine_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<bool>("replayed");
+        QTest::newRow("older journal without its machine") << "none" << true;
+        QTest::newRow("another machine") << "elsewhere" << false;
+    }
+    void interruptedMoveIsFinishedOnlyByItsMachine()
+    {
+        QFETCH(QString, origin);
+        QFETCH(bool, replayed);
+        const QString lib = f().lib(0);
+        QByteArray journal;
+        journal.append(char(1)).append(char(0)).append(char(8)).append(char(0));
+        // This machine's own journals are finished in the group-move crash test.
+        if (origin == QLatin1String("elsewhere"))
+            journal += QByteArray("OTHERMAC");
+        QVERIFY(replaceFileContent(lib + "Arrange.dat", journal));
+        finishInterruptedGroupMove(lib);
+        QCOMPARE(QFile::exists(lib + ClipFiles::groupData(8, 0)), replayed);
+        QCOMPARE(QFile::exists(lib + ClipFiles::groupData(1, 0)), !replayed);
+        QCOMPARE(QFile::exists(lib + "Arrange.dat"), !replayed);
+    }
+
     void refusedMovesChangeNothing_data()
     {
         QTest::addColumn<int>("source");
@@ -205,6 +231,7 @@ private slots:
     void closingAppliesTheChosenLibrary()
     {
         // Library 2 remembers group 0 for the right column, which holds a clip.
+        QVERIFY(replaceFileContent(f().lib(2) + ClipFiles::groupData(0, 4), "clip data"));
         QVERIFY(writeDescription(f().lib(2) + ClipFiles::groupDescription(0, 4), "head", "lib 2 clip"));
         QVERIFY(replaceFileContent(f().lib(2) + kLastGroupName, oneNumber(0)));
         f().libraries.centre.library = f().context.settings.record().secondLibrary = 2;

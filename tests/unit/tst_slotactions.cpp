@@ -22,8 +22,8 @@ private slots:
     {
         StoreFolders folders{"/p/", "/p/Data/", "/p/Data/Clips/"};
         LibraryState libraries;
-        libraries.right = {3, 12, "/p/Data/Lib3/", {}, {}};
-        libraries.centre = {5, 7, "/p/Data/Lib5/", {}, {}};
+        libraries.right = {3, 12, "/p/Data/Lib3/", {}, {}, {}};
+        libraries.centre = {5, 7, "/p/Data/Lib5/", {}, {}, {}};
         QCOMPARE(clipDataPath(ColumnKind::Clipboard, 4, folders, libraries, 1),
                  QStringLiteral("/p/Data/Clips/Clip4.img"));
         QCOMPARE(clipDataPath(ColumnKind::Palette4, 4, folders, libraries, 1),
@@ -64,8 +64,8 @@ private slots:
         QFETCH(QString, description);
         StoreFolders folders{"/p/", "/p/Data/", "/p/Data/Clips/"};
         LibraryState libraries;
-        libraries.right = {3, 12, "/p/Data/Lib3/", {}, {}};
-        libraries.centre = {5, 7, "/p/Data/Lib5/", {}, {}};
+        libraries.right = {3, 12, "/p/Data/Lib3/", {}, {}, {}};
+        libraries.centre = {5, 7, "/p/Data/Lib5/", {}, {}, {}};
         libraries.twoGroups = twoGroups;
         const ClipPair files = slotClipFiles(ColumnKind(kind), 9, folders, libraries, 2);
         QCOMPARE(files.data, data);

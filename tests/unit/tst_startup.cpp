@@ -146,6 +146,7 @@ private slots:
         QVERIFY(replaceFileContent(clips + "0Pal1.tmb", description("     ", 0x0000FF00)));
         QVERIFY(replaceFileContent(clips + "0Pal2.tmb", description("Palette clip", 0x0000FF00)));
         QVERIFY(replaceFileContent(clips + "4Pal29.tmb", description("Bottom", 0x00FF0000)));
+        QVERIFY(replaceFileContent(lib2 + "Group7.3", "clip data"));
         QVERIFY(replaceFileContent(lib2 + "Thumb7.3", description("Grouped", 0x00808080)));
         QVERIFY(replaceFileContent(dir.filePath("Data/LastLib.dat"), QByteArray("\x02\x00", 2)));
         QVERIFY(replaceFileContent(lib2 + "LastGroup.dat", QByteArray("\x07\x00", 2)));
