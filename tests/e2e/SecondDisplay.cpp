@@ -4,6 +4,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace e2e {
 
 namespace {
@@ -66,6 +69,8 @@ bool SecondDisplay::startServer()
         const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number);
         if (QFile::exists(lock) || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
             continue;
+        // A test ended by its time limit leaves no server behind.
+        m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setStandardErrorFile(QProcess::nullDevice());
         m_server.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
@@ -96,6 +101,7 @@ bool SecondDisplay::startServer()
 bool SecondDisplay::startWindowManager()
 {
     m_windowManager.setProcessEnvironment(environmentFor(m_name));
+    m_windowManager.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(QProcess::nullDevice());
     m_windowManager.start(QStringLiteral("openbox"),

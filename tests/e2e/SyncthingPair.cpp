@@ -19,6 +19,9 @@
 
 #include <array>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace e2e {
 
 namespace {
@@ -189,6 +192,8 @@ bool SyncthingDaemon::start(QString *error)
     file.close();
 
     m_process.setProcessEnvironment(environment);
+    // A test ended by its time limit leaves no daemon behind.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(QDir(home).filePath(QStringLiteral("syncthing.log")));
     m_process.start(QStringLiteral("syncthing"),

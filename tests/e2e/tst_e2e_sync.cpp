@@ -70,6 +70,19 @@ int linesStarting(RunningProgram &program, const QString &prefix)
     return int(program.lines().filter(QRegularExpression(QLatin1Char('^') + prefix)).size());
 }
 
+// Syncthing's conflict copies in a folder. Its partial downloads
+// (".syncthing.<name>.tmp") stay for a day when their source went away
+// before they were complete; they are no copies.
+QStringList conflictCopies(const QString &library)
+{
+    QStringList copies;
+    for (const QString &name : filesNamed(library, QStringLiteral(".sync-conflict-"))) {
+        if (!name.startsWith(QLatin1String(".syncthing.")))
+            copies.append(name);
+    }
+    return copies;
+}
+
 QStringList pairNames(const QString &library)
 {
     QStringList names = pairsInFolder(library, kShownGroup).values();
@@ -163,13 +176,13 @@ private slots:
         const QStringList both{QStringLiteral("written on A"), QStringLiteral("written on B")};
         const auto settled = [&] {
             return pairNames(a.library()) == both && pairNames(b.library()) == both &&
-                   filesNamed(a.library(), "sync-conflict").isEmpty() &&
-                   filesNamed(b.library(), "sync-conflict").isEmpty();
+                   conflictCopies(a.library()).isEmpty() &&
+                   conflictCopies(b.library()).isEmpty();
         };
         QVERIFY2(waitUntil(settled, kArrivalMs * 2),
-                 qPrintable(QStringLiteral("A: %1 | B: %2\n%3\n%4")
-                                .arg(pairNames(a.library()).join(','), pairNames(b.library()).join(','),
-                                     QDir(a.library()).entryList(QDir::Files).join(' '), lastLines(*a.program))));
+                 qPrintable(QStringLiteral("A: %1\n%2\nB: %3\n%4")
+                                .arg(pairNames(a.library()).join(','), seen(a), pairNames(b.library()).join(','),
+                                     seen(b))));
         QVERIFY2(pair.waitInSync(), qPrintable(pair.error()));
         QVERIFY(settled());
 
@@ -280,8 +293,8 @@ private slots:
         QVERIFY(!QFile::exists(b.library() + usersLine));
         QCOMPARE(rovan::readWholeFile(b.library() + "LastGroup.dat", 16), QByteArray("\x07\x00", 2));
         QCOMPARE(rovan::readWholeFile(a.library() + "LastGroup.dat", 16), QByteArray("\x05\x00", 2));
-        QVERIFY(filesNamed(a.library(), "sync-conflict").isEmpty());
-        QVERIFY(filesNamed(b.library(), "sync-conflict").isEmpty());
+        QVERIFY(conflictCopies(a.library()).isEmpty());
+        QVERIFY(conflictCopies(b.library()).isEmpty());
     }
 
     // Without any syncing program: files copied into the shown group's
