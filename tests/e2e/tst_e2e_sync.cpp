@@ -65,11 +65,6 @@ QString seen(Machine &machine)
            QDir(machine.library()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' '));
 }
 
-int linesStarting(RunningProgram &program, const QString &prefix)
-{
-    return int(program.lines().filter(QRegularExpression(QLatin1Char('^') + prefix)).size());
-}
-
 // Syncthing's conflict copies in a folder. Its partial downloads
 // (".syncthing.<name>.tmp") stay for a day when their source went away
 // before they were complete; they are no copies.
@@ -193,9 +188,14 @@ private slots:
                                   [&](const ShownGroup &shown) { return shown.occupied == filled; }, kArrivalMs),
                      qPrintable(seen(*machine)));
         }
-        QCOMPARE(linesStarting(*a.program, "conflict placed ") + linesStarting(*b.program, "conflict placed "), 1);
-        const QString placed = a.program->lines().filter(QRegularExpression("^conflict placed ")).value(0) +
-                               b.program->lines().filter(QRegularExpression("^conflict placed ")).value(0);
+        const QRegularExpression placedLine(QStringLiteral("^conflict placed "));
+        const QStringList placements = a.program->lines().filter(placedLine) + b.program->lines().filter(placedLine);
+        const QRegularExpression story(QStringLiteral("^(shown|conflict) "));
+        QVERIFY2(placements.size() == 1,
+                 qPrintable(QStringLiteral("A:\n%1\nB:\n%2")
+                                .arg(a.program->lines().filter(story).join('\n'),
+                                     b.program->lines().filter(story).join('\n'))));
+        const QString placed = placements.value(0);
         const QStringList words = placed.split(QLatin1Char(' '));
         QCOMPARE(words.value(2), QStringLiteral("0"));
         QCOMPARE(words.value(3).toInt(), kShownGroup);
