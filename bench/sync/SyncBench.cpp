@@ -17,9 +17,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -69,7 +71,7 @@ bool fail(const char *what)
     return false;
 }
 
-bool measureArrival(double *programMs, double *plainMs)
+bool measureArrival(double *programMs, double *plainMs, double *plainTwoMs, double *pairWholeMs)
 {
     SecondDisplay screenB;
     if (screenB.name().isEmpty())
@@ -81,7 +83,7 @@ bool measureArrival(double *programMs, double *plainMs)
     if (!pair.ok() || !pair.waitInSync())
         return fail(qPrintable(pair.error()));
 
-    QList<double> program, plain;
+    QList<double> program, plain, plainTwo, pairWhole;
     QTemporaryDir scratch;
     for (int run = 0; run < kArrivalRuns; ++run) {
         // The pair: data and description, renamed into A's folder.
@@ -91,28 +93,63 @@ bool measureArrival(double *programMs, double *plainMs)
         clock.start();
         if (!writeClipPair(a.library(), kShownGroup, run, text, kClipBytes))
             return fail("cannot write a clip pair");
-        if (!waitForShown(*b.program, kShownGroup, mark,
-                          [&](const ShownGroup &shown) { return shown.slots.contains(run); }, 60000))
+        // When both files are whole on B, and when B's program shows the clip.
+        const QString dataFile = QStringLiteral("Group%1.%2").arg(kShownGroup).arg(run);
+        const QString descriptionFile = QStringLiteral("Thumb%1.%2").arg(kShownGroup).arg(run);
+        const qint64 dataSize = QFileInfo(a.library() + dataFile).size();
+        const qint64 descriptionSize = QFileInfo(a.library() + descriptionFile).size();
+        double wholeAt = -1;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                if (wholeAt < 0 && QFileInfo(b.library() + dataFile).size() == dataSize &&
+                    QFileInfo(b.library() + descriptionFile).size() == descriptionSize)
+                    wholeAt = double(clock.nsecsElapsed()) / 1e6;
+                const QStringList lines = b.program->lines().mid(mark);
+                return std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
+                    const std::optional<ShownGroup> group = parseShown(line);
+                    return group && group->group == kShownGroup && group->occupied.contains(run);
+                });
+            },
+            60000);
+        if (!shown)
             return fail("machine B did not show the clip (no \"shown\" line with its slot)");
         program.append(double(clock.nsecsElapsed()) / 1e6);
+        pairWhole.append(wholeAt < 0 ? program.last() : wholeAt);
 
-        // A plain file of the pair's size, renamed into A's folder.
+        // A plain file of the pair's size, renamed into A's folder; then two
+        // plain files of the pair's two sizes, renamed one after the other.
         const QString name = QStringLiteral("plain-%1.bin").arg(run);
-        const qint64 size = QFileInfo(a.library() + QStringLiteral("Group%1.%2").arg(kShownGroup).arg(run)).size() +
-                            QFileInfo(a.library() + QStringLiteral("Thumb%1.%2").arg(kShownGroup).arg(run)).size();
-        if (!rovan::replaceFileContent(scratch.filePath(name), QByteArray(size, 'p')))
+        const QString first = QStringLiteral("plain-%1.first").arg(run);
+        const QString second = QStringLiteral("plain-%1.second").arg(run);
+        if (!rovan::replaceFileContent(scratch.filePath(name), QByteArray(dataSize + descriptionSize, 'p')) ||
+            !rovan::replaceFileContent(scratch.filePath(first), QByteArray(dataSize, 'q')) ||
+            !rovan::replaceFileContent(scratch.filePath(second), QByteArray(descriptionSize, 'r')))
             return fail("cannot write a plain file");
+        if (!pair.waitInSync())
+            return fail(qPrintable(pair.error()));
         clock.restart();
         if (!QFile::rename(scratch.filePath(name), a.library() + name))
             return fail("cannot move a plain file");
-        if (!waitForFile(b.library() + name, size, 60000))
+        if (!waitForFile(b.library() + name, dataSize + descriptionSize, 60000))
             return fail("Syncthing did not carry the plain file");
         plain.append(double(clock.nsecsElapsed()) / 1e6);
+        if (!pair.waitInSync())
+            return fail(qPrintable(pair.error()));
+        clock.restart();
+        if (!QFile::rename(scratch.filePath(first), a.library() + first) ||
+            !QFile::rename(scratch.filePath(second), a.library() + second))
+            return fail("cannot move a plain file");
+        if (!waitForFile(b.library() + first, dataSize, 60000) ||
+            !waitForFile(b.library() + second, descriptionSize, 60000))
+            return fail("Syncthing did not carry the plain files");
+        plainTwo.append(double(clock.nsecsElapsed()) / 1e6);
         if (!pair.waitInSync())
             return fail(qPrintable(pair.error()));
     }
     *programMs = median(program);
     *plainMs = median(plain);
+    *plainTwoMs = median(plainTwo);
+    *pairWholeMs = median(pairWhole);
     return true;
 }
 
@@ -121,7 +158,7 @@ bool measureArrival(double *programMs, double *plainMs)
 // the last write comes within its coalescing time.
 bool waitSettled(RunningProgram &program, int mark)
 {
-    if (!waitForShown(program, kShownGroup, mark, [](const ShownGroup &shown) { return shown.slots.size() == 30; },
+    if (!waitForShown(program, kShownGroup, mark, [](const ShownGroup &shown) { return shown.occupied.size() == 30; },
                       60000))
         return false;
     int count = int(program.lines().size());
@@ -138,14 +175,14 @@ bool waitSettled(RunningProgram &program, int mark)
     return quiet.elapsed() >= 1000;
 }
 
-bool measureRefresh(double *programMs, double *readingMs)
+bool measureRefresh(double *programMs, double *readingMs, double *refreshCount)
 {
     Machine machine(kShownGroup);
     if (!machine.start())
         return fail("the main window did not appear");
     QTemporaryDir elsewhere;
     const QString copies = elsewhere.filePath(QStringLiteral("Lib/"));
-    QList<double> program, reading;
+    QList<double> program, reading, refreshes;
     for (int round = 0; round < kRefreshRounds; ++round) {
         const int mark = machine.program->mark();
         const double before = processCpuMs(machine.program->process().processId());
@@ -158,6 +195,7 @@ bool measureRefresh(double *programMs, double *readingMs)
         if (!waitSettled(*machine.program, mark))
             return fail("the program did not show the group after the writes (no \"shown\" line)");
         program.append(processCpuMs(machine.program->process().processId()) - before);
+        refreshes.append(double(machine.program->lines().mid(mark).filter(QRegularExpression(QStringLiteral("^shown "))).size()));
 
         // The same 1,000 pairs read once: each data file whole, each description's name.
         const double start = ownCpuMs();
@@ -173,6 +211,7 @@ bool measureRefresh(double *programMs, double *readingMs)
     }
     *programMs = median(program);
     *readingMs = median(reading);
+    *refreshCount = median(refreshes);
     return true;
 }
 
@@ -185,17 +224,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_sync: syncthing is not installed (scripts/install-deps)\n");
         return 77;
     }
-    double programMs = 0, plainMs = 0, refreshMs = 0, readingMs = 0;
-    if (!measureArrival(&programMs, &plainMs) || !measureRefresh(&refreshMs, &readingMs))
+    double programMs = 0, plainMs = 0, plainTwoMs = 0, pairWholeMs = 0, refreshMs = 0, readingMs = 0, refreshCount = 0;
+    if (!measureArrival(&programMs, &plainMs, &plainTwoMs, &pairWholeMs) || !measureRefresh(&refreshMs, &readingMs, &refreshCount))
         return 1;
     const double arrivalRatio = programMs / plainMs;
     const double refreshRatio = refreshMs / qMax(readingMs, 0.001);
     std::printf("%-58s %10s\n", "shared library", "median");
     std::printf("%-58s %8.0f ms\n", "clip pair on A until B's program shows it", programMs);
+    std::printf("%-58s %8.0f ms\n", "  of which until both files are whole on B", pairWholeMs);
     std::printf("%-58s %8.0f ms\n", "Syncthing: a plain file of the same size, A to B", plainMs);
     std::printf("%-58s %10.2f  (goal <= %.1f) %s\n", "ratio", arrivalRatio, kArrivalGoal,
                 arrivalRatio <= kArrivalGoal ? "met" : "MISSED");
+    std::printf("%-58s %8.0f ms\n", "Syncthing: two plain files of the pair's sizes, A to B", plainTwoMs);
+    std::printf("%-58s %10.2f\n", "ratio against the two files", programMs / plainTwoMs);
     std::printf("%-58s %8.1f ms\n", "program CPU: 1,000 pairs arriving in its shown group", refreshMs);
+    std::printf("%-58s %8.0f\n", "  column refreshes it reported", refreshCount);
     std::printf("%-58s %8.1f ms\n", "reading those 1,000 pairs once", readingMs);
     std::printf("%-58s %10.2f  (goal <= %.1f) %s\n", "ratio", refreshRatio, kRefreshGoal,
                 refreshRatio <= kRefreshGoal ? "met" : "MISSED");
