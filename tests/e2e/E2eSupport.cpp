@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -12,6 +13,10 @@ namespace e2e {
 ProgramFolder::ProgramFolder()
 {
     QFile::copy(QStringLiteral(ROVAN_EXECUTABLE), executable());
+    // The copy-key helper goes beside it, as in a portable folder.
+    const QString helper = QFileInfo(QStringLiteral(ROVAN_EXECUTABLE)).absolutePath() + QStringLiteral("/rovan-copy-key");
+    if (QFileInfo::exists(helper))
+        QFile::copy(helper, file(QStringLiteral("rovan-copy-key")));
 }
 
 RunningProgram::RunningProgram(const ProgramFolder &folder, const QStringList &arguments)

@@ -10,6 +10,8 @@
 namespace rovan {
 
 inline constexpr auto kCopyKeyHelperSwitch = "--copy-key-hook";
+// The helper's own executable, built without Qt.
+inline constexpr auto kCopyKeyHelperName = "rovan-copy-key";
 
 // Runs the helper; returns its exit status.
 int runCopyKeyHelper();

@@ -3,6 +3,7 @@
 #include "CopyKeyHelper.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -59,6 +60,19 @@ KeyHook::ActivationWatch X11KeyHook::watchActivationKey(int functionKey)
 
 void X11KeyHook::launch()
 {
+    // The small helper executable beside the program (a portable folder, the
+    // build) or in its library folder (an installed copy); without one the
+    // program runs the helper itself, at the cost of a second Qt process.
+    const QString folder = QCoreApplication::applicationDirPath();
+    for (const QString &helper : {folder + QLatin1String("/") + QLatin1String(kCopyKeyHelperName),
+                                  folder + QLatin1String("/../libexec/rovan-clipboard/") +
+                                      QLatin1String(kCopyKeyHelperName)}) {
+        const QFileInfo file(helper);
+        if (file.isFile() && file.isExecutable()) {
+            m_helper.start(file.absoluteFilePath(), {});
+            return;
+        }
+    }
     m_helper.start(QCoreApplication::applicationFilePath(), {QLatin1String(kCopyKeyHelperSwitch)});
 }
 

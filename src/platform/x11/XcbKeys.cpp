@@ -2,6 +2,8 @@
 
 #include "XcbReply.h"
 
+#include <algorithm>
+
 namespace rovan {
 
 namespace {
@@ -9,13 +11,13 @@ constexpr xcb_keysym_t kKeysymNumLock = 0xff7f;
 constexpr xcb_keysym_t kKeysymScrollLock = 0xff14;
 } // namespace
 
-QList<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym)
+std::vector<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym)
 {
     const xcb_setup_t *setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     XcbReply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
-        c, xcb_get_keyboard_mapping(c, setup->min_keycode, quint8(count)), nullptr));
-    QList<xcb_keycode_t> found;
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr));
+    std::vector<xcb_keycode_t> found;
     if (!mapping)
         return found;
     const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
@@ -23,7 +25,7 @@ QList<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym)
     for (int i = 0; i < count; ++i) {
         for (int j = 0; j < perCode; ++j) {
             if (syms[i * perCode + j] == keysym) {
-                found.append(xcb_keycode_t(setup->min_keycode + i));
+                found.push_back(xcb_keycode_t(setup->min_keycode + i));
                 break;
             }
         }
@@ -32,33 +34,33 @@ QList<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym)
 }
 
 // The modifier bit a lock key sets while it is on; 0 when it sets none.
-static quint16 lockMask(xcb_connection_t *c, xcb_keysym_t lockKey)
+static uint16_t lockMask(xcb_connection_t *c, xcb_keysym_t lockKey)
 {
-    const QList<xcb_keycode_t> lock = keycodesFor(c, lockKey);
+    const std::vector<xcb_keycode_t> lock = keycodesFor(c, lockKey);
     XcbReply<xcb_get_modifier_mapping_reply_t> mods(
         xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
-    if (!mods || lock.isEmpty())
+    if (!mods || lock.empty())
         return 0;
     const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(mods.get());
     const int perModifier = mods->keycodes_per_modifier;
     for (int modifier = 0; modifier < 8; ++modifier) {
         for (int k = 0; k < perModifier; ++k) {
-            if (lock.contains(codes[modifier * perModifier + k]))
-                return quint16(1 << modifier);
+            if (std::find(lock.begin(), lock.end(), codes[modifier * perModifier + k]) != lock.end())
+                return uint16_t(1 << modifier);
         }
     }
     return 0;
 }
 
-QList<quint16> lockCombinations(xcb_connection_t *c)
+std::vector<uint16_t> lockCombinations(xcb_connection_t *c)
 {
-    QList<quint16> combinations{0};
-    for (quint16 mask :
-         {quint16(XCB_MOD_MASK_LOCK), lockMask(c, kKeysymNumLock), lockMask(c, kKeysymScrollLock)}) {
-        if (!mask || combinations.contains(mask))
+    std::vector<uint16_t> combinations{0};
+    for (uint16_t mask :
+         {uint16_t(XCB_MOD_MASK_LOCK), lockMask(c, kKeysymNumLock), lockMask(c, kKeysymScrollLock)}) {
+        if (!mask || std::find(combinations.begin(), combinations.end(), mask) != combinations.end())
             continue;
-        for (qsizetype i = 0, n = combinations.size(); i < n; ++i)
-            combinations.append(quint16(combinations[i] | mask));
+        for (size_t i = 0, n = combinations.size(); i < n; ++i)
+            combinations.push_back(uint16_t(combinations[i] | mask));
     }
     return combinations;
 }

@@ -2,15 +2,17 @@
 
 #include <xcb/xcb.h>
 
-#include <QList>
+#include <cstdint>
+#include <vector>
 
+// Plain C++ and XCB: the copy-key helper, which links no Qt, uses them too.
 namespace rovan {
 
 // Keycodes whose keysyms include the given one.
-QList<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym);
+std::vector<xcb_keycode_t> keycodesFor(xcb_connection_t *c, xcb_keysym_t keysym);
 
 // Every combination of the lock states (Caps, Num, Scroll Lock) that may be
 // on while a key is pressed: a grab matches the exact modifier state.
-QList<quint16> lockCombinations(xcb_connection_t *c);
+std::vector<uint16_t> lockCombinations(xcb_connection_t *c);
 
 } // namespace rovan
