@@ -1,5 +1,7 @@
 #include "SecondDisplay.h"
 
+#include "E2eSupport.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -18,18 +20,11 @@ QProcessEnvironment environmentFor(const QString &display)
     return environment;
 }
 
-// Runs a tool on the display to its end (bounded); its output, or empty.
+// What a tool run on the display printed; empty when it did not run.
 QString runOn(const QString &display, const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessEnvironment(environmentFor(display));
-    process.start(program, arguments);
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return {};
-    }
-    return process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
+    OnDisplay on(display, qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    return run(program, arguments);
 }
 
 void stopProcess(QProcess &process)

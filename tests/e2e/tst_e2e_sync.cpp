@@ -85,6 +85,33 @@ QStringList pairNames(const QString &library)
     return names;
 }
 
+// Two machines, A on the test's display and B on one of its own, whose
+// library folders one Syncthing folder shares once startSyncing() is called.
+struct TwoMachines {
+    explicit TwoMachines(int groupOfB = kShownGroup) : a(kShownGroup), b(groupOfB, &screenB) {}
+    // Start both programs, or Syncthing for both; false with the reason in problem.
+    bool startPrograms()
+    {
+        problem = screenB.name().isEmpty()    ? screenB.error()
+                  : a.start() && b.start() ? QString()
+                                           : QStringLiteral("a main window did not appear");
+        return problem.isEmpty();
+    }
+    bool startSyncing()
+    {
+        pair = std::make_unique<SyncthingPair>(a.library(), b.library());
+        problem = pair->error();
+        return problem.isEmpty();
+    }
+    bool start() { return startPrograms() && startSyncing(); }
+
+    QString problem;
+    SecondDisplay screenB;
+    Machine a;
+    Machine b;
+    std::unique_ptr<SyncthingPair> pair;
+};
+
 } // namespace
 
 class TestE2eSync : public QObject
@@ -97,17 +124,21 @@ private slots:
             QSKIP("needs an X display (run through scripts/test)");
     }
 
+    void init()
+    {
+        // Every case but the one without Syncthing shares a library through it.
+        if (QTest::currentTestFunction() != QByteArrayLiteral("filesCopiedInFromAShellShow") &&
+            !SyncthingPair::available())
+            QSKIP("syncthing is not installed (scripts/install-deps)");
+    }
+
     // What one machine does to its shown group reaches the other's column.
     void aClipItsNameAndItsDeletionReachTheOtherMachine()
     {
-        if (!SyncthingPair::available())
-            QSKIP("syncthing is not installed (scripts/install-deps)");
-        SecondDisplay screenB;
-        QVERIFY2(!screenB.name().isEmpty(), qPrintable(screenB.error()));
-        Machine a(kShownGroup), b(kShownGroup, &screenB);
-        QVERIFY2(a.start() && b.start(), "a main window did not appear");
-        SyncthingPair pair(a.library(), b.library());
-        QVERIFY2(pair.ok(), qPrintable(pair.error()));
+        TwoMachines machines;
+        QVERIFY2(machines.start(), qPrintable(machines.problem));
+        Machine &a = machines.a, &b = machines.b;
+        SyncthingPair &pair = *machines.pair;
 
         int markB = b.program->mark();
         QVERIFY2(placeByDrag(a, "made on machine A", 3), qPrintable(seen(a)));
@@ -150,14 +181,10 @@ private slots:
     // both clips are in the group on both, and the loser was placed once.
     void aConflictKeepsBothClipsOnBothMachines()
     {
-        if (!SyncthingPair::available())
-            QSKIP("syncthing is not installed (scripts/install-deps)");
-        SecondDisplay screenB;
-        QVERIFY2(!screenB.name().isEmpty(), qPrintable(screenB.error()));
-        Machine a(kShownGroup), b(kShownGroup, &screenB);
-        QVERIFY2(a.start() && b.start(), "a main window did not appear");
-        SyncthingPair pair(a.library(), b.library());
-        QVERIFY2(pair.ok(), qPrintable(pair.error()));
+        TwoMachines machines;
+        QVERIFY2(machines.start(), qPrintable(machines.problem));
+        Machine &a = machines.a, &b = machines.b;
+        SyncthingPair &pair = *machines.pair;
         QVERIFY2(pair.waitInSync(), qPrintable(pair.error()));
         QVERIFY2(pair.pause(), qPrintable(pair.error()));
 
@@ -206,27 +233,37 @@ private slots:
     // group; started again, it shows every clip there, each pair whole.
     void aProgramKilledDuringASyncShowsWholePairsWhenStartedAgain()
     {
-        if (!SyncthingPair::available())
-            QSKIP("syncthing is not installed (scripts/install-deps)");
-        SecondDisplay screenB;
-        QVERIFY2(!screenB.name().isEmpty(), qPrintable(screenB.error()));
-        Machine a(kShownGroup), b(kShownGroup, &screenB);
-        QVERIFY2(a.start() && b.start(), "a main window did not appear");
-        SyncthingPair pair(a.library(), b.library());
-        QVERIFY2(pair.ok(), qPrintable(pair.error()));
+        TwoMachines machines;
+        QVERIFY2(machines.start(), qPrintable(machines.problem));
+        Machine &a = machines.a, &b = machines.b;
+        SyncthingPair &pair = *machines.pair;
 
         // Written on A by a store writer (a hundred drags would take minutes):
         // the group's thirty slots written again and again, each clip large
-        // enough that the transfer takes a while.
+        // enough that the transfer takes a while. The first thirty are shown
+        // on B; B's program dies as soon as the next ones begin to arrive.
+        const auto write = [&](int from, int to) {
+            for (int clip = from; clip < to; ++clip) {
+                if (!writeClipPair(a.library(), kShownGroup, clip % 30, QStringLiteral("clip %1").arg(clip),
+                                   256 * 1024))
+                    return false;
+            }
+            return true;
+        };
         const int markB = b.program->mark();
-        for (int clip = 0; clip < 100; ++clip)
-            QVERIFY(writeClipPair(a.library(), kShownGroup, clip % 30, QStringLiteral("clip %1").arg(clip),
-                                  256 * 1024));
+        QVERIFY(write(0, 30));
         QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
                               [](const ShownGroup &shown) { return !shown.occupied.isEmpty(); }, kArrivalMs),
                  qPrintable(seen(b)));
+        QVERIFY(write(30, 100));
+        const auto laterClipsOnB = [&] {
+            const QStringList names = pairsInFolder(b.library(), kShownGroup).values();
+            return int(std::count_if(names.cbegin(), names.cend(),
+                                     [](const QString &name) { return name.section(' ', 1).toInt() >= 30; }));
+        };
+        QVERIFY2(waitUntil([&] { return laterClipsOnB() > 0; }, kArrivalMs), qPrintable(seen(b)));
         b.kill();
-        qInfo() << "pairs on B when its program was killed:" << pairsInFolder(b.library(), kShownGroup).size();
+        qInfo() << "clips of the second write on B when its program was killed:" << laterClipsOnB() << "of 30";
 
         QVERIFY2(pair.waitInSync(120000), qPrintable(pair.error()));
         QVERIFY2(b.start(), "the main window did not appear again");
@@ -249,14 +286,11 @@ private slots:
     // next to what the user wrote there.
     void filesOfOneMachineStayOnIt()
     {
-        if (!SyncthingPair::available())
-            QSKIP("syncthing is not installed (scripts/install-deps)");
-        SecondDisplay screenB;
-        QVERIFY2(!screenB.name().isEmpty(), qPrintable(screenB.error()));
-        Machine a(kShownGroup), b(7, &screenB);
+        TwoMachines machines(7);
+        Machine &a = machines.a, &b = machines.b;
         const QByteArray usersLine = "my-notes.txt";
         QVERIFY(rovan::replaceFileContent(a.library() + ".stignore", "// my own\n" + usersLine + '\n'));
-        QVERIFY2(a.start() && b.start(), "a main window did not appear");
+        QVERIFY2(machines.startPrograms(), qPrintable(machines.problem));
 
         const QByteArray begin = "// Rovan Clipboard: files kept by this machine only";
         const QByteArray end = "// Rovan Clipboard: end";
@@ -279,8 +313,8 @@ private slots:
         QVERIFY(ignoreLines(a).contains(usersLine));
         QVERIFY(ignoreLines(a).contains("// my own"));
 
-        SyncthingPair pair(a.library(), b.library());
-        QVERIFY2(pair.ok(), qPrintable(pair.error()));
+        QVERIFY2(machines.startSyncing(), qPrintable(machines.problem));
+        SyncthingPair &pair = *machines.pair;
         // A journal as a crash leaves it, and a file of the user's.
         QVERIFY(rovan::replaceFileContent(a.library() + "Arrange.dat", QByteArray(24, '\x01')));
         QVERIFY(rovan::replaceFileContent(a.library() + usersLine, "mine"));
