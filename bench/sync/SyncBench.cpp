@@ -158,8 +158,9 @@ bool measureArrival(double *programMs, double *plainMs, double *plainTwoMs, doub
 // the last write comes within its coalescing time.
 bool waitSettled(RunningProgram &program, int mark)
 {
-    if (!waitForShown(program, kShownGroup, mark, [](const ShownGroup &shown) { return shown.occupied.size() == 30; },
-                      60000))
+    if (!waitForShown(
+            program, kShownGroup, mark, [](const ShownGroup &shown) { return shown.occupied.size() == 30; },
+            60000))
         return false;
     int count = int(program.lines().size());
     QElapsedTimer quiet, overall;
@@ -195,14 +196,17 @@ bool measureRefresh(double *programMs, double *readingMs, double *refreshCount)
         if (!waitSettled(*machine.program, mark))
             return fail("the program did not show the group after the writes (no \"shown\" line)");
         program.append(processCpuMs(machine.program->process().processId()) - before);
-        refreshes.append(double(machine.program->lines().mid(mark).filter(QRegularExpression(QStringLiteral("^shown "))).size()));
+        refreshes.append(double(
+            machine.program->lines().mid(mark).filter(QRegularExpression(QStringLiteral("^shown "))).size()));
 
         // The same 1,000 pairs read once: each data file whole, each description's name.
         const double start = ownCpuMs();
         qint64 bytes = 0;
         for (int n = 0; n < kRefreshPairs; ++n) {
-            bytes += rovan::readWholeFile(copies + QStringLiteral("Group%1.%2").arg(n / 30).arg(n % 30)).size();
-            const auto tail = rovan::readDescriptionTail(copies + QStringLiteral("Thumb%1.%2").arg(n / 30).arg(n % 30));
+            bytes +=
+                rovan::readWholeFile(copies + QStringLiteral("Group%1.%2").arg(n / 30).arg(n % 30)).size();
+            const auto tail =
+                rovan::readDescriptionTail(copies + QStringLiteral("Thumb%1.%2").arg(n / 30).arg(n % 30));
             bytes += tail ? tail->name.size() : 0;
         }
         reading.append(ownCpuMs() - start);
@@ -224,8 +228,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_sync: syncthing is not installed (scripts/install-deps)\n");
         return 77;
     }
-    double programMs = 0, plainMs = 0, plainTwoMs = 0, pairWholeMs = 0, refreshMs = 0, readingMs = 0, refreshCount = 0;
-    if (!measureArrival(&programMs, &plainMs, &plainTwoMs, &pairWholeMs) || !measureRefresh(&refreshMs, &readingMs, &refreshCount))
+    double programMs = 0, plainMs = 0, plainTwoMs = 0, pairWholeMs = 0, refreshMs = 0, readingMs = 0,
+           refreshCount = 0;
+    if (!measureArrival(&programMs, &plainMs, &plainTwoMs, &pairWholeMs) ||
+        !measureRefresh(&refreshMs, &readingMs, &refreshCount))
         return 1;
     const double arrivalRatio = programMs / plainMs;
     const double refreshRatio = refreshMs / qMax(readingMs, 0.001);

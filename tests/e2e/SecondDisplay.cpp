@@ -69,8 +69,8 @@ bool SecondDisplay::startServer()
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setStandardErrorFile(QProcess::nullDevice());
         m_server.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                                                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!m_server.waitForStarted(5000))
             break;
         const bool up = QTest::qWaitFor(
@@ -99,13 +99,14 @@ bool SecondDisplay::startWindowManager()
     m_windowManager.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(QProcess::nullDevice());
-    m_windowManager.start(QStringLiteral("openbox"),
-                          {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"),
-                           QStringLiteral(OPENBOX_RC)});
+    m_windowManager.start(
+        QStringLiteral("openbox"),
+        {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), QStringLiteral(OPENBOX_RC)});
     const bool up = QTest::qWaitFor(
         [&] {
             return m_windowManager.state() == QProcess::NotRunning ||
-                   runOn(m_name, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                   runOn(m_name, QStringLiteral("xprop"),
+                         {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                        .contains(QStringLiteral("window id"));
         },
         15000);

@@ -148,10 +148,10 @@ bool SyncthingDaemon::start(QString *error)
     runSyncthing({QStringLiteral("generate"), QStringLiteral("--home=") + home,
                   QStringLiteral("--no-default-folder"), QStringLiteral("--skip-port-probing")},
                  environment);
-    m_deviceId =
-        runSyncthing({QStringLiteral("serve"), QStringLiteral("--home=") + home, QStringLiteral("--device-id")},
-                     environment)
-            .trimmed();
+    m_deviceId = runSyncthing({QStringLiteral("serve"), QStringLiteral("--home=") + home,
+                               QStringLiteral("--device-id")},
+                              environment)
+                     .trimmed();
     if (m_deviceId.size() < 7) {
         *error = m_name + QStringLiteral(": syncthing generated no device id");
         return false;
@@ -197,9 +197,9 @@ bool SyncthingDaemon::start(QString *error)
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(QDir(home).filePath(QStringLiteral("syncthing.log")));
     m_process.start(QStringLiteral("syncthing"),
-                    {QStringLiteral("serve"), QStringLiteral("--home=") + home, QStringLiteral("--no-browser"),
-                     QStringLiteral("--no-restart"), QStringLiteral("--no-upgrade"),
-                     QStringLiteral("--no-default-folder")});
+                    {QStringLiteral("serve"), QStringLiteral("--home=") + home,
+                     QStringLiteral("--no-browser"), QStringLiteral("--no-restart"),
+                     QStringLiteral("--no-upgrade"), QStringLiteral("--no-default-folder")});
     if (!m_process.waitForStarted(10000)) {
         *error = m_name + QStringLiteral(": syncthing did not start");
         return false;
@@ -216,7 +216,8 @@ bool SyncthingDaemon::start(QString *error)
         },
         60000);
     if (!up || m_process.state() == QProcess::NotRunning) {
-        *error = m_name + QStringLiteral(": the REST interface did not answer (%1); log:\n%2").arg(last, logTail());
+        *error = m_name +
+                 QStringLiteral(": the REST interface did not answer (%1); log:\n%2").arg(last, logTail());
         return false;
     }
     return true;
@@ -241,8 +242,9 @@ QJsonObject SyncthingDaemon::call(const QByteArray &verb, const QString &pathAnd
     const QByteArray data = finished ? reply->readAll() : QByteArray();
     if (!problem.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1 %2: %3 %4").arg(QString::fromLatin1(verb), pathAndQuery, problem,
-                                                       QString::fromUtf8(data.left(200)));
+            *error =
+                QStringLiteral("%1 %2: %3 %4")
+                    .arg(QString::fromLatin1(verb), pathAndQuery, problem, QString::fromUtf8(data.left(200)));
         return {};
     }
     return QJsonDocument::fromJson(data).object();
@@ -280,16 +282,16 @@ SyncthingPair::SyncthingPair(const QString &folderA, const QString &folderB)
             return false;
         // The watcher reports a change after a second; a rescan every ten
         // seconds catches what it missed.
-        QJsonObject shared{
-            {QStringLiteral("id"), kFolderId},
-            {QStringLiteral("label"), QStringLiteral("library")},
-            {QStringLiteral("path"), QDir(folder).absolutePath()},
-            {QStringLiteral("type"), QStringLiteral("sendreceive")},
-            {QStringLiteral("fsWatcherEnabled"), true},
-            {QStringLiteral("fsWatcherDelayS"), 1},
-            {QStringLiteral("rescanIntervalS"), 10},
-            {QStringLiteral("devices"), QJsonArray{QJsonObject{{QStringLiteral("deviceID"), self.deviceId()}},
-                                                   QJsonObject{{QStringLiteral("deviceID"), other.deviceId()}}}}};
+        QJsonObject shared{{QStringLiteral("id"), kFolderId},
+                           {QStringLiteral("label"), QStringLiteral("library")},
+                           {QStringLiteral("path"), QDir(folder).absolutePath()},
+                           {QStringLiteral("type"), QStringLiteral("sendreceive")},
+                           {QStringLiteral("fsWatcherEnabled"), true},
+                           {QStringLiteral("fsWatcherDelayS"), 1},
+                           {QStringLiteral("rescanIntervalS"), 10},
+                           {QStringLiteral("devices"),
+                            QJsonArray{QJsonObject{{QStringLiteral("deviceID"), self.deviceId()}},
+                                       QJsonObject{{QStringLiteral("deviceID"), other.deviceId()}}}}};
         self.call("POST", QStringLiteral("/rest/config/folders"), QJsonDocument(shared).toJson(), &m_error);
         return m_error.isEmpty();
     };
@@ -313,8 +315,9 @@ qint64 SyncthingPair::pidB() const
 bool SyncthingPair::connected(bool wanted, int timeoutMs)
 {
     const auto isConnected = [](SyncthingDaemon &self, SyncthingDaemon &other) {
-        const QJsonObject connections =
-            self.call("GET", QStringLiteral("/rest/system/connections")).value(QStringLiteral("connections")).toObject();
+        const QJsonObject connections = self.call("GET", QStringLiteral("/rest/system/connections"))
+                                            .value(QStringLiteral("connections"))
+                                            .toObject();
         return connections.value(other.deviceId()).toObject().value(QStringLiteral("connected")).toBool();
     };
     const bool reached = QTest::qWaitFor(
@@ -359,8 +362,8 @@ bool SyncthingPair::waitInSync(int timeoutMs)
     QString states;
     const auto sideDone = [&](SyncthingDaemon &self, SyncthingDaemon &other, QJsonObject *status) {
         *status = self.call("GET", QStringLiteral("/rest/db/status") + folder);
-        const QJsonObject completion = self.call(
-            "GET", QStringLiteral("/rest/db/completion") + folder + QStringLiteral("&device=") + other.deviceId());
+        const QJsonObject completion = self.call("GET", QStringLiteral("/rest/db/completion") + folder +
+                                                            QStringLiteral("&device=") + other.deviceId());
         states += compact(*status, {QStringLiteral("state"), QStringLiteral("needTotalItems"),
                                     QStringLiteral("globalTotalItems"), QStringLiteral("pullErrors")}) +
                   QStringLiteral(" other's completion=") +
@@ -382,7 +385,9 @@ bool SyncthingPair::waitInSync(int timeoutMs)
         },
         int(qMax<qint64>(0, deadline.remainingTime())));
     if (!done)
-        m_error = QStringLiteral("the folder was not in sync within %1 ms; last seen:\n%2").arg(timeoutMs).arg(states);
+        m_error = QStringLiteral("the folder was not in sync within %1 ms; last seen:\n%2")
+                      .arg(timeoutMs)
+                      .arg(states);
     return done;
 }
 

@@ -92,7 +92,7 @@ struct TwoMachines {
     // Start both programs, or Syncthing for both; false with the reason in problem.
     bool startPrograms()
     {
-        problem = screenB.name().isEmpty()    ? screenB.error()
+        problem = screenB.name().isEmpty() ? screenB.error()
                   : a.start() && b.start() ? QString()
                                            : QStringLiteral("a main window did not appear");
         return problem.isEmpty();
@@ -142,8 +142,9 @@ private slots:
 
         int markB = b.program->mark();
         QVERIFY2(placeByDrag(a, "made on machine A", 3), qPrintable(seen(a)));
-        QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
-                              [](const ShownGroup &shown) { return shown.occupied == QList<int>{3}; }, kArrivalMs),
+        QVERIFY2(waitForShown(
+                     *b.program, kShownGroup, markB,
+                     [](const ShownGroup &shown) { return shown.occupied == QList<int>{3}; }, kArrivalMs),
                  qPrintable(seen(b)));
         QCOMPARE(pairsInFolder(b.library(), kShownGroup).value(3), QStringLiteral("made on machine A"));
 
@@ -155,26 +156,30 @@ private slots:
         QVERIFY(waitUntil([&] { return activeWindow() == editor.first(); }, 5000));
         run("xdotool", {"type", "--delay", "20", "Shared notes"});
         run("xdotool", {"key", "Return"});
-        QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
-                              [](const ShownGroup &shown) {
-                                  return shown.name == QStringLiteral("Shared notes") && shown.occupied == QList<int>{3};
-                              },
-                              kArrivalMs),
+        QVERIFY2(waitForShown(
+                     *b.program, kShownGroup, markB,
+                     [](const ShownGroup &shown) {
+                         return shown.name == QStringLiteral("Shared notes") &&
+                                shown.occupied == QList<int>{3};
+                     },
+                     kArrivalMs),
                  qPrintable(seen(b)));
 
         markB = b.program->mark();
         const int markA = a.program->mark();
         QVERIFY(dragWithMouse(*a.program, a.window, groupSlot(3), kDeleteTarget, 1));
         QVERIFY(!a.program->waitForLine("dropped", markA).isEmpty());
-        QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
-                              [](const ShownGroup &shown) {
-                                  return shown.occupied.isEmpty() && shown.name == QStringLiteral("Shared notes");
-                              },
-                              kArrivalMs),
+        QVERIFY2(waitForShown(
+                     *b.program, kShownGroup, markB,
+                     [](const ShownGroup &shown) {
+                         return shown.occupied.isEmpty() && shown.name == QStringLiteral("Shared notes");
+                     },
+                     kArrivalMs),
                  qPrintable(seen(b)));
         QVERIFY(pairsInFolder(b.library(), kShownGroup).isEmpty());
-        QVERIFY(pair.waitInSync());
-        QVERIFY2(filesNamed(b.library(), "Group5.").isEmpty(), qPrintable(filesNamed(b.library(), "5.").join(' ')));
+        QVERIFY2(pair.waitInSync(), qPrintable(pair.error()));
+        QVERIFY(!QFile::exists(b.library() + "Group5.3"));
+        QVERIFY(!QFile::exists(b.library() + "Thumb5.3"));
     }
 
     // Both machines fill the same slot while apart: once together again,
@@ -198,35 +203,36 @@ private slots:
         const QStringList both{QStringLiteral("written on A"), QStringLiteral("written on B")};
         const auto settled = [&] {
             return pairNames(a.library()) == both && pairNames(b.library()) == both &&
-                   conflictCopies(a.library()).isEmpty() &&
-                   conflictCopies(b.library()).isEmpty();
+                   conflictCopies(a.library()).isEmpty() && conflictCopies(b.library()).isEmpty();
         };
         QVERIFY2(waitUntil(settled, kArrivalMs * 2),
                  qPrintable(QStringLiteral("A: %1\n%2\nB: %3\n%4")
-                                .arg(pairNames(a.library()).join(','), seen(a), pairNames(b.library()).join(','),
-                                     seen(b))));
+                                .arg(pairNames(a.library()).join(','), seen(a),
+                                     pairNames(b.library()).join(','), seen(b))));
         QVERIFY2(pair.waitInSync(), qPrintable(pair.error()));
         QVERIFY(settled());
 
         // Each column shows both clips, in the slots where the files are.
         for (Machine *machine : {&a, &b}) {
             const QList<int> filled = pairsInFolder(machine->library(), kShownGroup).keys();
-            QVERIFY2(waitForShown(*machine->program, kShownGroup, machine == &a ? markA : markB,
-                                  [&](const ShownGroup &shown) { return shown.occupied == filled; }, kArrivalMs),
+            QVERIFY2(waitForShown(
+                         *machine->program, kShownGroup, machine == &a ? markA : markB,
+                         [&](const ShownGroup &shown) { return shown.occupied == filled; }, kArrivalMs),
                      qPrintable(seen(*machine)));
         }
         const QRegularExpression placedLine(QStringLiteral("^conflict placed "));
-        const QStringList placements = a.program->lines().filter(placedLine) + b.program->lines().filter(placedLine);
+        const QStringList placements =
+            a.program->lines().filter(placedLine) + b.program->lines().filter(placedLine);
         const QRegularExpression story(QStringLiteral("^(shown|conflict) "));
-        QVERIFY2(placements.size() == 1,
-                 qPrintable(QStringLiteral("A:\n%1\nB:\n%2")
-                                .arg(a.program->lines().filter(story).join('\n'),
-                                     b.program->lines().filter(story).join('\n'))));
+        QVERIFY2(placements.size() == 1, qPrintable(QStringLiteral("A:\n%1\nB:\n%2")
+                                                        .arg(a.program->lines().filter(story).join('\n'),
+                                                             b.program->lines().filter(story).join('\n'))));
         const QString placed = placements.value(0);
         const QStringList words = placed.split(QLatin1Char(' '));
         QCOMPARE(words.value(2), QStringLiteral("0"));
         QCOMPARE(words.value(3).toInt(), kShownGroup);
-        QVERIFY2(pairsInFolder(a.library(), kShownGroup).contains(words.value(4).toInt()), qPrintable(placed));
+        QVERIFY2(pairsInFolder(a.library(), kShownGroup).contains(words.value(4).toInt()),
+                 qPrintable(placed));
     }
 
     // The program on B is killed while a hundred clips arrive in its shown
@@ -252,8 +258,9 @@ private slots:
         };
         const int markB = b.program->mark();
         QVERIFY(write(0, 30));
-        QVERIFY2(waitForShown(*b.program, kShownGroup, markB,
-                              [](const ShownGroup &shown) { return !shown.occupied.isEmpty(); }, kArrivalMs),
+        QVERIFY2(waitForShown(
+                     *b.program, kShownGroup, markB,
+                     [](const ShownGroup &shown) { return !shown.occupied.isEmpty(); }, kArrivalMs),
                  qPrintable(seen(b)));
         QVERIFY(write(30, 100));
         const auto laterClipsOnB = [&] {
@@ -263,7 +270,8 @@ private slots:
         };
         QVERIFY2(waitUntil([&] { return laterClipsOnB() > 0; }, kArrivalMs), qPrintable(seen(b)));
         b.kill();
-        qInfo() << "clips of the second write on B when its program was killed:" << laterClipsOnB() << "of 30";
+        qInfo() << "clips of the second write on B when its program was killed:" << laterClipsOnB()
+                << "of 30";
 
         QVERIFY2(pair.waitInSync(120000), qPrintable(pair.error()));
         QVERIFY2(b.start(), "the main window did not appear again");
@@ -271,13 +279,14 @@ private slots:
         for (int clip = 70; clip < 100; ++clip)
             expected.insert(clip % 30, QStringLiteral("clip %1").arg(clip));
         QCOMPARE(pairsInFolder(b.library(), kShownGroup), expected);
-        QVERIFY2(waitForShown(*b.program, kShownGroup, 0,
-                              [&](const ShownGroup &shown) { return shown.occupied == expected.keys(); }, kArrivalMs),
+        QVERIFY2(waitForShown(
+                     *b.program, kShownGroup, 0,
+                     [&](const ShownGroup &shown) { return shown.occupied == expected.keys(); }, kArrivalMs),
                  qPrintable(seen(b)));
         // Each data file is its description's clip.
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            const QByteArray data =
-                rovan::readWholeFile(b.library() + QStringLiteral("Group%1.%2").arg(kShownGroup).arg(it.key()), 4096);
+            const QByteArray data = rovan::readWholeFile(
+                b.library() + QStringLiteral("Group%1.%2").arg(kShownGroup).arg(it.key()), 4096);
             QVERIFY2(data.contains(it.value().toUtf8() + '.'), qPrintable(it.value()));
         }
     }
@@ -303,13 +312,15 @@ private slots:
             const QList<QByteArray> kept = lines.mid(first + 1, last - first - 1);
             // A pattern may carry a prefix of its own (a case rule, a root).
             const auto keeps = [&](const QByteArray &name) {
-                return std::any_of(kept.cbegin(), kept.cend(), [&](const QByteArray &line) { return line.endsWith(name); });
+                return std::any_of(kept.cbegin(), kept.cend(),
+                                   [&](const QByteArray &line) { return line.endsWith(name); });
             };
             return first >= 0 && last > first && keeps("LastGroup.dat") && keeps("LastGroup2.dat") &&
                    keeps("Arrange.dat");
         };
-        QVERIFY2(waitUntil([&] { return complete(a) && complete(b); }, 10000),
-                 qPrintable(QString::fromUtf8(ignoreLines(a).join('\n') + "\n---\n" + ignoreLines(b).join('\n'))));
+        QVERIFY2(
+            waitUntil([&] { return complete(a) && complete(b); }, 10000),
+            qPrintable(QString::fromUtf8(ignoreLines(a).join('\n') + "\n---\n" + ignoreLines(b).join('\n'))));
         QVERIFY(ignoreLines(a).contains(usersLine));
         QVERIFY(ignoreLines(a).contains("// my own"));
 
@@ -349,14 +360,16 @@ private slots:
         };
         copy("Thumb5.4");
         // A description without its data file is no clip yet.
-        const auto half = waitForShown(*a.program, kShownGroup, mark, [](const ShownGroup &) { return true; }, 10000);
+        const auto half = waitForShown(
+            *a.program, kShownGroup, mark, [](const ShownGroup &) { return true; }, 10000);
         QVERIFY2(half, qPrintable(seen(a)));
         QVERIFY(!half->occupied.contains(4));
 
         mark = a.program->mark();
         copy("Group5.4");
-        QVERIFY2(waitForShown(*a.program, kShownGroup, mark,
-                              [](const ShownGroup &shown) { return shown.occupied == QList<int>{4}; }, 10000),
+        QVERIFY2(waitForShown(
+                     *a.program, kShownGroup, mark,
+                     [](const ShownGroup &shown) { return shown.occupied == QList<int>{4}; }, 10000),
                  qPrintable(seen(a)));
     }
 };
