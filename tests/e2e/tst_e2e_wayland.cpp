@@ -106,9 +106,21 @@ private slots:
     }
 
     // A click on a clip pastes it into the native window the user worked in,
-    // typing the pasting keys through the program's own keyboard.
+    // typing the pasting keys through the program's own keyboard. Also when
+    // the program came to the front before the click without a pointer event
+    // of its own: a menu of another application that closes under a resting
+    // pointer leaves sway with no window under the pointer, and the next
+    // press brings the program up but reaches no window.
+    void clickPastesIntoANativeField_data()
+    {
+        QTest::addColumn<bool>("inFrontFirst");
+        QTest::newRow("the pointer brings it up") << false;
+        QTest::newRow("in front before the click") << true;
+    }
+
     void clickPastesIntoANativeField()
     {
+        QFETCH(bool, inFrontFirst);
         ProgramFolder folder;
         RunningProgram program(folder);
         // Asked for from the start, while sway is still placing the window
@@ -124,6 +136,10 @@ private slots:
         QVERIFY(copyWithWlCopy("pasted on Wayland"));
         QCOMPARE(program.waitForLine("captured", mark), QStringLiteral("captured 0"));
 
+        if (inFrontFirst) {
+            run(QStringLiteral("swaymsg"), {QStringLiteral("[app_id=\"%1\"] focus").arg(kProgramAppId)});
+            QVERIFY2(waitUntil([&] { return focusedAppId() == kProgramAppId; }, 5000), "the program did not come up");
+        }
         mark = program.mark();
         QVERIFY(m_pointer.click(main->topLeft() + slotCentre(0)));
         QVERIFY2(program.waitForLine("paste ", mark) == QLatin1String("paste typed"),
