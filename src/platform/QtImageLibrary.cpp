@@ -84,13 +84,19 @@ QByteArray QtImageLibrary::jpegThumbnailOfFile(const QByteArray &file, QSize bou
     return image.isNull() ? QByteArray() : thumbnailOf(image, bound, false, original.isValid() ? original : image.size());
 }
 
-QSize QtImageLibrary::writeJpegOfFile(const QByteArray &file, const QString &path)
+// Writes a picture as a JPEG file, a store file of the data folder written
+// and checked as every other one; gives its size, empty when not written.
+static QSize writeJpegFile(const QImage &image, const QString &path)
 {
-    const QImage image = decodePictureFile(file);
     const QByteArray jpeg = image.isNull() ? QByteArray() : encodeJpeg(image);
     if (jpeg.isEmpty() || !replaceFileContent(path, jpeg))
         return {};
     return image.size();
+}
+
+QSize QtImageLibrary::writeJpegOfFile(const QByteArray &file, const QString &path)
+{
+    return writeJpegFile(decodePictureFile(file), path);
 }
 
 QByteArray QtImageLibrary::fileToDib(const QString &path)
@@ -101,12 +107,7 @@ QByteArray QtImageLibrary::fileToDib(const QString &path)
 
 QSize QtImageLibrary::writeJpeg(const QByteArray &dib, const QString &path)
 {
-    const QImage image = dibToImage(dib);
-    const QByteArray jpeg = image.isNull() ? QByteArray() : encodeJpeg(image);
-    // A store file of the data folder: written and checked as every other one.
-    if (jpeg.isEmpty() || !replaceFileContent(path, jpeg))
-        return {};
-    return image.size();
+    return writeJpegFile(dibToImage(dib), path);
 }
 
 QSize QtImageLibrary::pictureSize(const QByteArray &file)
