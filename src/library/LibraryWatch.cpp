@@ -59,7 +59,6 @@ LibraryWatch::LibraryWatch(AppContext &context, ColumnState &columns, QObject *p
     : QObject(parent), m_context(context), m_columns(columns), m_watch(new FolderWatch(this))
 {
     m_burst.setSingleShot(true);
-    m_burst.setInterval(kBurstMs);
     connect(&m_burst, &QTimer::timeout, this, &LibraryWatch::takeBurst);
     connect(m_watch, &FolderWatch::changed, this, &LibraryWatch::take);
     connect(&columns, &ColumnState::groupFilled, this, &LibraryWatch::follow);
@@ -96,7 +95,7 @@ void LibraryWatch::take(const QString &folder, const QStringList &names)
     if (!news.any())
         m_news.remove(folder);
     else if (!m_burst.isActive())
-        m_burst.start();
+        m_burst.start(kBurstMs); // the interval a retry may have changed
 }
 
 void LibraryWatch::takeBurst()
