@@ -29,48 +29,6 @@ bool moveLibraryFolder(const QString &dataFolder, int source, int target)
     return renameStoreFile(from, to);
 }
 
-namespace {
-
-struct ClipFileName {
-    bool description = false; // "Thumb" rather than "Group"
-    int group = -1;
-    int slot = -1;
-};
-
-// A number as the program writes it: no sign, no leading zero.
-int plainNumber(const QString &text)
-{
-    if (text.size() > 1 && text.startsWith(u'0'))
-        return -1;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : -1;
-}
-
-std::optional<ClipFileName> parseClipFileName(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(Group|Thumb)([0-9]{1,2})\\.([0-9]{1,2})$"));
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return std::nullopt;
-    ClipFileName parsed;
-    parsed.description = match.captured(1) == QLatin1String("Thumb");
-    parsed.group = plainNumber(match.captured(2));
-    parsed.slot = plainNumber(match.captured(3));
-    if (parsed.group < 0 || parsed.group >= kGroupsPerLibrary || parsed.slot < 0 ||
-        parsed.slot >= kSlotsPerColumn)
-        return std::nullopt;
-    return parsed;
-}
-
-QString clipFileName(const ClipFileName &name)
-{
-    return name.description ? ClipFiles::groupDescription(name.group, name.slot)
-                            : ClipFiles::groupData(name.group, name.slot);
-}
-
-} // namespace
-
 QStringList groupClipFiles(const QString &libraryFolder, int group)
 {
     QList<ClipFileName> found;

@@ -15,32 +15,6 @@
 
 namespace rovan {
 
-namespace {
-
-// The group number of a clip file name this program writes ("Group" or
-// "Thumb", then 0..99 and a slot 0..29, no leading zeros); -1 otherwise.
-int groupOfClipFile(const QString &name)
-{
-    const bool clipFile = name.startsWith(QLatin1String("Group")) || name.startsWith(QLatin1String("Thumb"));
-    if (!clipFile)
-        return -1;
-    const QStringList parts = name.mid(5).split(QLatin1Char('.'));
-    if (parts.size() != 2)
-        return -1;
-    const auto number = [](const QString &text, int bound) {
-        bool ok = false;
-        const int value = text.toInt(&ok);
-        const bool plain = ok && !text.isEmpty() && text.size() <= 2 && text.front().isDigit() &&
-                           text.back().isDigit() && !(text.size() == 2 && text.front() == QLatin1Char('0'));
-        return plain && value < bound ? value : -1;
-    };
-    const int slot = number(parts.at(1), kSlotsPerColumn);
-    const int group = number(parts.at(0), kGroupsPerLibrary);
-    return slot < 0 ? -1 : group;
-}
-
-} // namespace
-
 void FolderNews::note(const QString &name)
 {
     if (name.isEmpty()) {
@@ -50,8 +24,8 @@ void FolderNews::note(const QString &name)
         sync = true;
     } else if (name == QLatin1String(kGroupCatalogueName) || name == QLatin1String("GroupNames.hlt")) {
         catalogue = true;
-    } else if (const int group = groupOfClipFile(name); group >= 0) {
-        groups.set(size_t(group));
+    } else if (const auto clipFile = parseClipFileName(name)) {
+        groups.set(size_t(clipFile->group));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <bitset>
+#include <optional>
 
 namespace rovan {
 
@@ -45,6 +46,17 @@ QString paletteDescription(int digit, int slot);
 QString groupData(int group, int slot);
 QString groupDescription(int group, int slot);
 } // namespace ClipFiles
+
+// A group clip file's name as this program writes it: "Group" (data) or
+// "Thumb" (description), the group 0..99 and the slot 0..29, without leading
+// zeros. Names that merely look alike ("Group07.1", "Group5.3.new") are none.
+struct ClipFileName {
+    bool description = false; // "Thumb" rather than "Group"
+    int group = -1;
+    int slot = -1;
+};
+std::optional<ClipFileName> parseClipFileName(const QString &name);
+QString clipFileName(const ClipFileName &name);
 
 // Renames files of the older two-palette layout: "Key*" files become
 // palette 2 ("1Pal..."), then "Pal*" files become palette 1 ("0Pal...").
