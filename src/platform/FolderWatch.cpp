@@ -16,6 +16,8 @@ namespace {
 constexpr uint32_t kEvents = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                              IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
 
+constexpr int kMaxReadsPerWake = 16;
+
 } // namespace
 
 FolderWatch::FolderWatch(QObject *parent) : QObject(parent)
@@ -60,7 +62,9 @@ void FolderWatch::readEvents()
     QSet<QString> lostFolders;
     bool overflow = false;
     alignas(inotify_event) char buffer[64 * 1024];
-    for (;;) {
+    // A bounded share per wake: with notices pouring in, the window still
+    // gets its turn, and the notifier wakes again for the rest.
+    for (int reads = 0; reads < kMaxReadsPerWake; ++reads) {
         const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
         if (got <= 0) {
             if (got < 0 && errno == EINTR)
